@@ -1,0 +1,24 @@
+#pragma once
+
+namespace mox {
+
+struct Editor;
+
+// The magnified grid: cell (i, j) covers x 1+10i to 10+10i, y 1+10j to
+// 10+10j inside the frame (0, 0)-(401, 401). All of these run with the
+// pointer hidden.
+
+void draw_grid_frame(Editor& e);
+
+// Paints the cell whose top-left pixel is (cell_x, cell_y) and its tile pixel.
+void plot_cell(Editor& e, int cell_x, int cell_y);
+// Flood fill of side-connected cells from cell (column, row).
+void fill_cells(Editor& e, int column, int row);
+void copy_grid_to_slot(Editor& e);
+void redraw_grid_from_slot(Editor& e);
+// Grid and tile to colour 0; the tile loses its name.
+void clear_tile(Editor& e);
+// The blank tile into the tile area; the name field from CurrentFileName.
+void blank_slot(Editor& e);
+
+}  // namespace mox

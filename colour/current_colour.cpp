@@ -1,0 +1,61 @@
+#include "colour/current_colour.h"
+
+#include "canvas/pointer.h"
+#include "canvas/text.h"
+#include "platform/keys.h"
+#include "shell/editor.h"
+
+namespace mox {
+
+void pick_colour(Editor& e, int x, int y) {
+  const int index = e.screen.get_point(x, y);
+  e.CurrentColour.index = index;
+  e.CurrentColour.red = e.palette[3 * index];
+  e.CurrentColour.green = e.palette[3 * index + 1];
+  e.CurrentColour.blue = e.palette[3 * index + 2];
+}
+
+void show_current_colour(Editor& e) {
+  const int index = e.CurrentColour.index;
+  draw_status(e, "Current Color =" + status_number(index) + "  ", 1, 402);
+  e.screen.draw_filled_box(kModeReplace, index, 1, 420, 60, 440);
+  show_rgb(e);
+}
+
+void show_rgb(Editor& e) {
+  PointerHidden hidden(e);
+  draw_status(e, "R   G   B", 80, 415);
+  draw_status(e, status_number(e.CurrentColour.red) + " ", 70, 428);
+  draw_status(e, status_number(e.CurrentColour.green) + " ", 102, 428);
+  draw_status(e, status_number(e.CurrentColour.blue) + " ", 134, 428);
+}
+
+void apply_rgb(Editor& e) {
+  const int index = e.CurrentColour.index;
+  e.palette[3 * index] = static_cast<uint8_t>(e.CurrentColour.red);
+  e.palette[3 * index + 1] = static_cast<uint8_t>(e.CurrentColour.green);
+  e.palette[3 * index + 2] = static_cast<uint8_t>(e.CurrentColour.blue);
+  e.screen.palette_set(e.palette, 0, 255);
+  show_rgb(e);
+}
+
+bool step_rgb_key(Editor& e, int key) {
+  int* component = nullptr;
+  int step = 0;
+  switch (key) {
+    case key::kF1: component = &e.CurrentColour.red, step = -1; break;
+    case key::kF2: component = &e.CurrentColour.red, step = 1; break;
+    case key::kF3: component = &e.CurrentColour.green, step = -1; break;
+    case key::kF4: component = &e.CurrentColour.green, step = 1; break;
+    case key::kF5: component = &e.CurrentColour.blue, step = -1; break;
+    case key::kF6: component = &e.CurrentColour.blue, step = 1; break;
+    default: return false;
+  }
+  const int value = *component + step;
+  if (value < 0 || value > 63) return true;
+  *component = value;
+  apply_rgb(e);
+  return true;
+}
+
+}  // namespace mox

@@ -1,0 +1,35 @@
+#include "colour/cycling.h"
+
+#include <algorithm>
+
+#include "shell/editor.h"
+
+namespace mox {
+
+namespace {
+
+constexpr int kFirstCycled = 102;
+constexpr int kLastCycled = 127;
+constexpr int kDelayStep = 10;
+constexpr int kSlowestDelay = 750;
+
+}  // namespace
+
+void cycle_tick(Editor& e) {
+  if (++e.CycleCounter <= e.CycleDelay) return;
+  if (e.CyclingOn) {
+    e.screen.palette_rotate(e.palette, kFirstCycled, kLastCycled, 1);
+    // The working palette follows the display, so a stored palette keeps the
+    // phase the rotation has reached.
+    e.screen.palette_get(e.palette, 0, 255);
+  }
+  e.CycleCounter = 0;
+}
+
+void toggle_cycling(Editor& e) { e.CyclingOn = !e.CyclingOn; }
+
+void cycle_faster(Editor& e) { e.CycleDelay = std::max(0, e.CycleDelay - kDelayStep); }
+
+void cycle_slower(Editor& e) { e.CycleDelay = std::min(kSlowestDelay, e.CycleDelay + kDelayStep); }
+
+}  // namespace mox

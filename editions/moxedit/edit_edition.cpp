@@ -1,0 +1,48 @@
+#include "editions/moxedit/edit_edition.h"
+
+#include "canvas/pointer.h"
+#include "canvas/slots.h"
+#include "shell/editor.h"
+#include "store/gif_import.h"
+#include "store/load_dialog.h"
+#include "transform/shift.h"
+
+namespace mox {
+
+Point EditEdition::tile_origin(const Editor& e) const {
+  const TileSlot& slot = e.SlotTable[e.CurrentSlot];
+  return {slot.x, slot.y};
+}
+
+void EditEdition::palette_number_rejected(Editor&) {}
+
+void EditEdition::set_up_tile_screen(Editor& e) { set_up_slots(e); }
+
+bool EditEdition::handle_key(Editor& e, int key) {
+  // The digits come before every other key, so 8 always means slot 8.
+  if (key < '1' || key > '9') return false;
+  PointerHidden hidden(e);
+  select_slot(e, key - '0');
+  return true;
+}
+
+void EditEdition::plot_tile_pixel(Editor& e, int i, int j, int colour) {
+  const Point o = tile_origin(e);
+  e.screen.draw_point(kModeReplace, colour, o.x + i, o.y + j);
+}
+
+void EditEdition::tile_area_changed(Editor&) {}
+
+std::string EditEdition::tile_name(const Editor& e) const { return e.SlotTable[e.CurrentSlot].name; }
+
+void EditEdition::set_tile_name(Editor& e, const std::string& name) {
+  e.SlotTable[e.CurrentSlot].name = name;
+}
+
+void EditEdition::load_command(Editor& e) {
+  run_load_command(e, e.LoadMode == 0 ? gif_question : nullptr);
+}
+
+void EditEdition::shift_step(Editor& e, ShiftDirection direction) { shift_slot_step(e, direction); }
+
+}  // namespace mox

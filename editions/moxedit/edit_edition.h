@@ -1,0 +1,24 @@
+#pragma once
+
+#include "shell/edition.h"
+
+namespace mox {
+
+// The nine-slot editor: the tile is the current slot, slots are chosen with
+// the digit keys, and the load command offers GIF import.
+class EditEdition final : public Edition {
+ public:
+  Point tile_origin(const Editor& e) const override;
+  void palette_number_rejected(Editor& e) override;
+  void set_up_tile_screen(Editor& e) override;
+  bool handle_key(Editor& e, int key) override;
+  void plot_tile_pixel(Editor& e, int i, int j, int colour) override;
+  void tile_area_changed(Editor& e) override;
+  std::string tile_name(const Editor& e) const override;
+  void set_tile_name(Editor& e, const std::string& name) override;
+  bool fill_redraws_frame() const override { return true; }
+  void load_command(Editor& e) override;
+  void shift_step(Editor& e, ShiftDirection direction) override;
+};
+
+}  // namespace mox

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <string>
+
+#include "platform/screen.h"
+
+namespace mox {
+
+// What the mouse driver reports: position in screen pixels and the buttons
+// as bits (left 1, right 2, middle 4).
+struct MouseState {
+  int x = 0;
+  int y = 0;
+  int buttons = 0;
+  bool operator==(const MouseState&) const = default;
+};
+
+// The services the editor calls besides the screen: mouse, keyboard, beep,
+// the text screen and the display mode. One implementation drives a real
+// window, another replays a script for the tests.
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  // Start-up detections; the editor never looks at the answers.
+  virtual int detect_processor() { return 0; }
+  virtual int detect_chipset() { return 0; }
+  virtual int detect_video_memory() { return 0; }
+  virtual int detect_mouse() = 0;
+
+  // Graphics mode shows `screen` (a window opens); text mode returns to the
+  // terminal (the window closes).
+  virtual int set_graphics_mode(const Screen& screen) = 0;
+  virtual int set_text_mode() = 0;
+
+  // Mouse driver, DOS style. Setting the range orders its bounds, confines
+  // the position and moves the mouse to the range's centre.
+  virtual void mouse_enable() = 0;
+  virtual MouseState mouse_status() = 0;
+  virtual void mouse_move_to(int x, int y) = 0;
+  virtual void mouse_set_range(int x1, int y1, int x2, int y2) = 0;
+
+  // Non-waiting keyboard read: key::kNone, a plain character code, or
+  // key::extended(scan). Also where the real window paces the editor's
+  // loops and presents the screen.
+  virtual int read_key() = 0;
+
+  virtual void beep() = 0;
+
+  // The text screen: 80 columns, written line by line.
+  virtual void text_clear() = 0;
+  virtual void text_write_line(const std::string& text) = 0;
+  virtual void text_write(const std::string& text) = 0;
+  virtual void text_column_one() = 0;
+};
+
+}  // namespace mox

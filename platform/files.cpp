@@ -1,0 +1,156 @@
+#include "platform/files.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <system_error>
+#include <unistd.h>
+
+namespace mox {
+
+namespace {
+
+std::string describe(const std::string& what, const std::filesystem::path& p) {
+  return what + " " + p.string() + ": " + std::strerror(errno);
+}
+
+}  // namespace
+
+bool Files::opens_for_reading(const std::string& name) const {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path(name), ec)) return false;
+  std::FILE* f = std::fopen(path(name).c_str(), "rb");
+  if (!f) return false;
+  std::fclose(f);
+  return true;
+}
+
+std::vector<std::string> Files::list() const {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(dir_, ec)) {
+    names.push_back(entry.path().filename().string());
+  }
+  return names;
+}
+
+void Files::check_write(const std::string& name) const {
+  if (fail_write && fail_write(name)) throw FileError("cannot write " + name + ": disk full");
+}
+
+void Files::remove(const std::string& name) const {
+  std::error_code ec;
+  if (!std::filesystem::remove(path(name), ec) && ec) {
+    throw FileError("cannot delete " + name + ": " + ec.message());
+  }
+}
+
+void Files::rename(const std::string& from, const std::string& to) const {
+  check_write(to);
+  std::error_code ec;
+  std::filesystem::rename(path(from), path(to), ec);
+  if (ec) throw FileError("cannot rename " + from + " to " + to + ": " + ec.message());
+}
+
+void Files::write_whole(const std::string& name, std::span<const uint8_t> bytes) const {
+  check_write(name);
+  std::filesystem::path target = path(name);
+  std::filesystem::path temp = path("." + name + ".tmp" + std::to_string(::getpid()));
+  std::FILE* f = std::fopen(temp.c_str(), "wb");
+  if (!f) throw FileError(describe("cannot create", temp));
+  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  ok = std::fflush(f) == 0 && ok;
+  ok = ::fsync(::fileno(f)) == 0 && ok;
+  ok = std::fclose(f) == 0 && ok;
+  std::error_code ec;
+  if (ok) std::filesystem::rename(temp, target, ec);
+  if (!ok || ec) {
+    std::filesystem::remove(temp, ec);
+    throw FileError("cannot write " + target.string());
+  }
+}
+
+std::vector<uint8_t> Files::read_whole(const std::string& name) const {
+  std::FILE* f = std::fopen(path(name).c_str(), "rb");
+  if (!f) throw FileError(describe("cannot open", path(name)));
+  std::vector<uint8_t> bytes;
+  uint8_t buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.insert(bytes.end(), buf, buf + n);
+  bool failed = std::ferror(f);
+  std::fclose(f);
+  if (failed) throw FileError("cannot read " + name);
+  return bytes;
+}
+
+void Files::write_block_file(const std::string& name, std::span<const uint8_t> data,
+                             uint16_t segment, uint16_t offset) const {
+  std::vector<uint8_t> bytes;
+  bytes.reserve(7 + data.size());
+  uint16_t length = static_cast<uint16_t>(data.size());
+  bytes.push_back(0xFD);
+  for (uint16_t word : {segment, offset, length}) {
+    bytes.push_back(static_cast<uint8_t>(word & 0xFF));
+    bytes.push_back(static_cast<uint8_t>(word >> 8));
+  }
+  bytes.insert(bytes.end(), data.begin(), data.end());
+  write_whole(name, bytes);
+}
+
+size_t Files::read_block_file(const std::string& name, std::span<uint8_t> out) const {
+  if (!opens_for_reading(name)) throw FileError("cannot open " + name);
+  std::FILE* f = std::fopen(path(name).c_str(), "rb");
+  if (!f) throw FileError(describe("cannot open", path(name)));
+  uint8_t header[7];
+  bool ok = std::fread(header, 1, 7, f) == 7;
+  size_t length = ok ? static_cast<size_t>(header[5] | (header[6] << 8)) : 0;
+  if (ok && length > out.size()) ok = false;
+  if (ok) ok = std::fread(out.data(), 1, length, f) == length;
+  std::fclose(f);
+  if (!ok) throw FileError("bad block file " + name);
+  return length;
+}
+
+RecordFile::RecordFile(const Files& files, const std::string& name, size_t record_length)
+    : files_(files), name_(name), length_(record_length) {
+  auto p = files.path(name);
+  file_ = std::fopen(p.c_str(), "r+b");
+  if (!file_ && errno == ENOENT) {
+    if (files.fail_write && files.fail_write(name)) throw FileError("cannot create " + name);
+    file_ = std::fopen(p.c_str(), "w+b");
+  }
+  if (!file_) throw FileError(describe("cannot open", p));
+}
+
+RecordFile::~RecordFile() {
+  if (file_) std::fclose(file_);
+}
+
+bool RecordFile::read(int n, std::span<uint8_t> record) {
+  std::fill(record.begin(), record.end(), 0);
+  if (n < 1) return false;
+  if (std::fseek(file_, static_cast<long>((n - 1) * length_), SEEK_SET) != 0) return false;
+  size_t got = std::fread(record.data(), 1, std::min(length_, record.size()), file_);
+  if (std::ferror(file_)) throw FileError("cannot read " + name_);
+  std::clearerr(file_);
+  return got == length_;
+}
+
+void RecordFile::write(int n, std::span<const uint8_t> record) {
+  if (n < 1 || record.size() < length_) throw FileError("bad record for " + name_);
+  if (files_.fail_write && files_.fail_write(name_)) throw FileError("cannot write " + name_);
+  bool ok = std::fseek(file_, static_cast<long>((n - 1) * length_), SEEK_SET) == 0;
+  ok = ok && std::fwrite(record.data(), 1, length_, file_) == length_;
+  ok = ok && std::fflush(file_) == 0;
+  if (!ok) throw FileError("cannot write " + name_);
+}
+
+int RecordFile::count() {
+  if (std::fseek(file_, 0, SEEK_END) != 0) throw FileError("cannot read " + name_);
+  long size = std::ftell(file_);
+  if (size < 0) throw FileError("cannot read " + name_);
+  return static_cast<int>(static_cast<size_t>(size) / length_);
+}
+
+}  // namespace mox

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace mox {
+
+// A file operation that failed. The editor's recovery routines catch it.
+class FileError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The files of one working directory. Names are plain file names inside it.
+class Files {
+ public:
+  explicit Files(std::filesystem::path dir) : dir_(std::move(dir)) {}
+
+  const std::filesystem::path& dir() const { return dir_; }
+  std::filesystem::path path(const std::string& name) const { return dir_ / name; }
+
+  // Whether the file can be opened for reading (a directory cannot).
+  bool opens_for_reading(const std::string& name) const;
+  std::vector<std::string> list() const;
+
+  void remove(const std::string& name) const;
+  void rename(const std::string& from, const std::string& to) const;
+
+  // Replaces the whole file: written to a temporary file in the same
+  // directory, flushed, then renamed over the old one.
+  void write_whole(const std::string& name, std::span<const uint8_t> bytes) const;
+  std::vector<uint8_t> read_whole(const std::string& name) const;
+
+  // Block files: a mark byte (0xFD), two address words, the data length as a
+  // little-endian word, then the data.
+  void write_block_file(const std::string& name, std::span<const uint8_t> data,
+                        uint16_t segment, uint16_t offset) const;
+  // Reads the length word's worth of data into `out` and returns it;
+  // throws when the file is short or the data would not fit.
+  size_t read_block_file(const std::string& name, std::span<uint8_t> out) const;
+
+  // Tests may make writes fail, to see how the editor recovers from a full
+  // disk: the hook is asked before every write with the file's name.
+  std::function<bool(const std::string& name)> fail_write;
+
+ private:
+  void check_write(const std::string& name) const;
+  std::filesystem::path dir_;
+};
+
+// A file of fixed-length records numbered from 1, opened for one operation.
+// A missing file is created empty.
+class RecordFile {
+ public:
+  RecordFile(const Files& files, const std::string& name, size_t record_length);
+  ~RecordFile();
+  RecordFile(const RecordFile&) = delete;
+  RecordFile& operator=(const RecordFile&) = delete;
+
+  // Reads record n; bytes past the end of the file read as zero. Returns
+  // whether the whole record was in the file.
+  bool read(int n, std::span<uint8_t> record);
+  // Writes record n, extending the file so that it ends with it if shorter.
+  void write(int n, std::span<const uint8_t> record);
+  // Number of whole records in the file.
+  int count();
+
+ private:
+  const Files& files_;
+  std::string name_;
+  size_t length_;
+  std::FILE* file_ = nullptr;
+};
+
+}  // namespace mox

@@ -1,0 +1,32 @@
+#pragma once
+
+// Keyboard codes as the editor sees them. A read gives nothing, one plain
+// character, or an extended key (a 0 followed by a scan code on the PC
+// keyboard); extended keys are folded into one int as 0x100 | scan code.
+namespace mox::key {
+
+constexpr int kNone = -1;
+constexpr int kBackspace = 8;
+constexpr int kEnter = 13;
+constexpr int kEsc = 27;
+
+constexpr int extended(int scan) { return 0x100 | scan; }
+constexpr bool is_extended(int k) { return k >= 0x100; }
+constexpr int scan_code(int k) { return k & 0xFF; }
+
+constexpr int kUp = extended(72);
+constexpr int kDown = extended(80);
+constexpr int kLeft = extended(75);
+constexpr int kRight = extended(77);
+constexpr int kF1 = extended(59);
+constexpr int kF2 = extended(60);
+constexpr int kF3 = extended(61);
+constexpr int kF4 = extended(62);
+constexpr int kF5 = extended(63);
+constexpr int kF6 = extended(64);
+constexpr int kAltL = extended(38);
+
+// Letters count as their capitals before any comparison.
+constexpr int upper(int k) { return (k >= 'a' && k <= 'z') ? k - 'a' + 'A' : k; }
+
+}  // namespace mox::key

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <string>
+
+namespace mox {
+
+struct Editor;
+
+struct Point {
+  int x = 0;
+  int y = 0;
+};
+
+enum class ShiftDirection { Up, Down, Left, Right };
+
+// What one program does differently from the other. The shared operations
+// call these hooks; each program supplies one implementation.
+class Edition {
+ public:
+  virtual ~Edition() = default;
+
+  // Top-left screen pixel of the tile being edited.
+  virtual Point tile_origin(const Editor& e) const = 0;
+
+  // Start-up: the start palette number on the command line was rejected.
+  virtual void palette_number_rejected(Editor& e) = 0;
+  // Start-up: the slots, their frames, the grid frame and the name field.
+  virtual void set_up_tile_screen(Editor& e) = 0;
+
+  // Keys the program handles before the shared key table (right after Esc).
+  // Returns whether the key was taken.
+  virtual bool handle_key(Editor& e, int key) = 0;
+
+  // The tile pixel (i, j) was painted in `colour`.
+  virtual void plot_tile_pixel(Editor& e, int i, int j, int colour) = 0;
+  // The tile area was changed as a whole and copies of it must follow.
+  virtual void tile_area_changed(Editor& e) = 0;
+
+  // The name that belongs to the tile being edited, shown in the name field
+  // after slot changes, saves and loads.
+  virtual std::string tile_name(const Editor& e) const = 0;
+  virtual void set_tile_name(Editor& e, const std::string& name) = 0;
+
+  // The fill draws the grid frame again first in the nine-slot editor.
+  virtual bool fill_redraws_frame() const = 0;
+
+  // The load command: the question about a GIF picture, or none.
+  virtual void load_command(Editor& e) = 0;
+
+  // One step of the shift mode.
+  virtual void shift_step(Editor& e, ShiftDirection direction) = 0;
+};
+
+}  // namespace mox

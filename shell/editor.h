@@ -1,0 +1,86 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/files.h"
+#include "platform/screen.h"
+
+namespace mox {
+
+// One tile in the screen's block layout: 39, 39 as little-endian words, then
+// 1600 colour indexes row by row; kept in buffers of 804 16-bit words.
+using TileImage = std::array<uint8_t, 1608>;
+constexpr int kTileSize = 40;
+constexpr size_t kTileBlockBytes = 1604;
+
+// 256 entries of red, green, blue, each 0 to 63.
+using Palette = std::array<uint8_t, 768>;
+
+// Pointer images in the block layout.
+using SmallPointerImage = std::array<uint8_t, 4 + 7 * 7>;
+using LargePointerImage = std::array<uint8_t, 4 + 23 * 23>;
+
+struct TileSlot {
+  int x = 0;
+  int y = 0;
+  TileImage image{};
+  std::string name;
+};
+
+struct CurrentColourState {
+  int index = 1;
+  int red = 0;
+  int green = 0;
+  int blue = 0;
+};
+
+class Edition;
+
+// The editor's program-wide state: every table and scalar, created at
+// start-up and alive until the program ends. Operations are plain functions
+// taking this record.
+struct Editor {
+  Editor(Screen& screen, Backend& backend, Files& files, Edition& edition)
+      : screen(screen), backend(backend), files(files), edition(edition) {}
+
+  Screen& screen;
+  Backend& backend;
+  Files& files;
+  Edition& edition;
+
+  SmallPointerImage SmallPointer{};
+  LargePointerImage LargePointer{};
+  TileImage WorkTile{};
+  TileImage BlankTile{};
+  std::array<TileSlot, 10> SlotTable{};  // entries 1 to 9
+  int CurrentSlot = 7;
+  Palette palette{};  // the working Palette, equal to the display's registers
+
+  int InterfaceColour = 24;
+  int PaletteNumber = 1;
+  static constexpr int MinPaletteNumber = 1;
+  static constexpr int MaxPaletteNumber = 100;
+  CurrentColourState CurrentColour;
+  std::string CurrentFileName;
+  const std::string TileExtension = ".mox";
+  int BrowsePosition = 0;
+  int CycleDelay = 150;
+  int CycleCounter = 0;
+  bool CyclingOn = false;
+  MouseState mouse{200, 200, 0};
+  MouseState PointerState{200, 200, 0};
+  int CellX = 0;
+  int CellY = 0;
+  int LoadMode = 0;
+  bool CatalogueExists = false;
+
+  // Pointer hiding nests: the image is off the screen while the depth is
+  // above zero, and comes back when the outermost hider shows it again.
+  int pointer_hide_depth = 1;  // hidden until start-up shows it
+  bool pointer_on_screen = false;
+};
+
+}  // namespace mox

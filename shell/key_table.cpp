@@ -1,0 +1,74 @@
+#include "canvas/grid.h"
+#include "canvas/pointer.h"
+#include "colour/blend.h"
+#include "colour/current_colour.h"
+#include "colour/cycling.h"
+#include "colour/palette_library.h"
+#include "platform/keys.h"
+#include "shell/edition.h"
+#include "shell/editor.h"
+#include "shell/main_loop.h"
+#include "store/save_dialog.h"
+#include "transform/mirror_rotate.h"
+#include "transform/shift.h"
+
+namespace mox {
+
+namespace {
+
+template <typename Work>
+void hidden(Editor& e, Work work) {
+  PointerHidden guard(e);
+  work();
+}
+
+bool pointer_in_grid(const Editor& e) {
+  return e.PointerState.x >= 0 && e.PointerState.x <= 399 && e.PointerState.y >= 0 &&
+         e.PointerState.y <= 399;
+}
+
+}  // namespace
+
+bool dispatch_key(Editor& e, int key) {
+  if (key == key::kEsc) return false;
+  if (e.edition.handle_key(e, key)) return true;
+  switch (key) {
+    case ',':
+    case '<': cycle_faster(e); break;
+    case '.':
+    case '>': cycle_slower(e); break;
+    case 'P': toggle_cycling(e); break;
+    case 'C':
+      e.CurrentFileName.clear();
+      hidden(e, [&] { clear_tile(e); });
+      break;
+    case 'B': blend_colours(e); break;
+    case 'M': hidden(e, [&] { mirror_tile(e); }); break;
+    case 'R': hidden(e, [&] { rotate_tile(e); }); break;
+    case '*': hidden(e, [&] { shift_mode(e); }); break;
+    case '+':
+      if (e.PaletteNumber < Editor::MaxPaletteNumber) hidden(e, [&] { next_palette(e); });
+      break;
+    case '-':
+      if (e.PaletteNumber > Editor::MinPaletteNumber) hidden(e, [&] { previous_palette(e); });
+      break;
+    case 'F':
+      if (pointer_in_grid(e)) {
+        hidden(e, [&] { fill_cells(e, e.PointerState.x / 10, e.PointerState.y / 10); });
+      }
+      break;
+    case 'S': hidden(e, [&] { save_dialog(e); }); break;
+    case 'L':
+      e.LoadMode = 0;
+      hidden(e, [&] { e.edition.load_command(e); });
+      break;
+    case key::kAltL:
+      e.LoadMode = 1;
+      hidden(e, [&] { e.edition.load_command(e); });
+      break;
+    default: step_rgb_key(e, key); break;
+  }
+  return true;
+}
+
+}  // namespace mox

@@ -1,0 +1,38 @@
+#include "shell/program.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "shell/command_line.h"
+#include "shell/editor.h"
+#include "shell/startup.h"
+
+namespace mox {
+
+std::optional<int> handle_info_options(int argc, char** argv, const ProgramInfo& info) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(usage_text(info.name, info.summary).c_str(), stdout);
+      return 0;
+    }
+    if (arg == "--version") {
+      std::fputs(version_text(info.name).c_str(), stdout);
+      return 0;
+    }
+  }
+  return std::nullopt;
+}
+
+int run_program(int argc, char** argv, Backend& backend, Edition& edition) {
+  std::vector<std::string> arguments(argv + 1, argv + argc);
+  std::error_code ec;
+  Files files(std::filesystem::current_path(ec));
+  auto screen = std::make_unique<Screen>();
+  auto editor = std::make_unique<Editor>(*screen, backend, files, edition);
+  return run_editor(*editor, command_line_text(arguments));
+}
+
+}  // namespace mox

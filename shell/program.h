@@ -1,0 +1,23 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "platform/backend.h"
+#include "shell/edition.h"
+
+namespace mox {
+
+struct ProgramInfo {
+  const char* name;
+  const char* summary;
+};
+
+// --help and --version: what to print and the exit status, or nothing when
+// the arguments are for the editor.
+std::optional<int> handle_info_options(int argc, char** argv, const ProgramInfo& info);
+
+// Runs the editor in the current working directory.
+int run_program(int argc, char** argv, Backend& backend, Edition& edition);
+
+}  // namespace mox

@@ -1,0 +1,79 @@
+#include "shell/startup.h"
+
+#include <exception>
+
+#include "canvas/palette_strip.h"
+#include "canvas/pointer.h"
+#include "colour/current_colour.h"
+#include "colour/palette_library.h"
+#include "shell/command_line.h"
+#include "shell/edition.h"
+#include "shell/editor.h"
+#include "shell/main_loop.h"
+#include "store/catalogue.h"
+
+namespace mox {
+
+namespace {
+
+void start_graphics(Editor& e, const std::string& command_line) {
+  e.backend.set_graphics_mode(e.screen);
+  e.InterfaceColour = 24;
+  std::optional<int> palette = parse_start_palette(command_line);
+  if (!palette) e.edition.palette_number_rejected(e);
+  e.PaletteNumber = palette.value_or(1);
+
+  build_pointer_images(e);
+  e.edition.set_up_tile_screen(e);
+  load_palette(e);
+  draw_palette_strip(e);
+  show_current_colour(e);
+
+  e.backend.mouse_enable();
+  e.backend.mouse_move_to(200, 200);
+  e.mouse = e.PointerState = MouseState{200, 200, 0};
+  show_pointer(e);
+}
+
+}  // namespace
+
+void shut_down(Editor& e) {
+  save_palette(e);
+  e.backend.set_text_mode();
+  e.backend.text_clear();
+  e.backend.text_write_line("Thank You for using Mox by the Mox tile editor team");
+  e.backend.text_write_line("Please E-Mail any comments if you like or ");
+  e.backend.text_write_line("dislike this program to mox-editor@example.org");
+  e.backend.text_write_line("");
+  e.backend.text_write_line("(c) 2026 The Mox tile editor authors");
+}
+
+int run_editor(Editor& e, const std::string& command_line) {
+  e.backend.detect_processor();
+  e.backend.detect_chipset();
+  e.backend.detect_video_memory();
+  e.backend.detect_mouse();
+  e.backend.text_clear();
+
+  if (palette_library_missing(e)) {
+    e.backend.text_write_line("Palettes.dat file is missing!!!");
+    return 1;
+  }
+  rebuild_catalogue(e);
+
+  // The general handler: any failure from here on that no dialog handles
+  // ends the program without storing anything.
+  try {
+    start_graphics(e, command_line);
+    run_main_loop(e);
+    shut_down(e);
+    return 0;
+  } catch (const std::exception&) {
+    e.backend.set_text_mode();
+    e.backend.text_clear();
+    e.backend.text_write_line("An unexpected error has occured!!!");
+    return 1;
+  }
+}
+
+}  // namespace mox

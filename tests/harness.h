@@ -1,0 +1,64 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editions/moxedit/edit_edition.h"
+#include "platform/files.h"
+#include "platform/scripted/script.h"
+#include "platform/scripted/scripted_backend.h"
+#include "platform/screen.h"
+#include "shell/editor.h"
+#include "shell/startup.h"
+
+namespace mox::test {
+
+// A fresh working directory under the system's temporary folder, removed
+// again at the end of the test.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// 100 palettes in which palette n has every component of colour i equal to
+// (i + n) mod 64, except colour 0 black and colour 24 white, so that tests
+// can tell palettes and entries apart.
+std::vector<uint8_t> test_palette_library(int palettes = 100);
+uint8_t test_palette_byte(int palette, int colour, int component);
+
+void write_file(const std::filesystem::path& p, const std::vector<uint8_t>& bytes);
+std::vector<uint8_t> read_file(const std::filesystem::path& p);
+
+// One editor run in its own working directory with the scripted backend.
+template <typename EditionType = EditEdition>
+class EditorRun {
+ public:
+  explicit EditorRun(bool with_library = true) {
+    if (with_library) write_file(dir.path() / "palettes.dat", test_palette_library());
+  }
+
+  // Runs the editor on the script until it ends; returns the exit status.
+  int run(const Script& script, const std::string& command_line = "") {
+    backend.append(script);
+    return run_editor(editor, command_line);
+  }
+
+  std::filesystem::path file(const std::string& name) const { return dir.path() / name; }
+  int pixel(int x, int y) const { return screen.pixels()[y * Screen::kWidth + x]; }
+
+  TempDir dir;
+  Screen screen;
+  ScriptedBackend backend;
+  Files files{dir.path()};
+  EditionType edition;
+  Editor editor{screen, backend, files, edition};
+};
+
+}  // namespace mox::test
