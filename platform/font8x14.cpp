@@ -11,6 +11,7 @@
 #include "platform/font8x14.h"
 
 #include <cstddef>
+#include <iterator>
 #include <string_view>
 
 namespace mox {
@@ -24,7 +25,7 @@ constexpr std::size_t kGlyphColumns = 8;
 using Font = std::array<std::array<uint8_t, kGlyphRows>, kGlyphCount>;
 
 // Glyph c - 32, fourteen rows each, top row first.
-constexpr std::string_view kPictures[kGlyphCount * kGlyphRows] = {
+constexpr std::string_view kPictures[] = {
     // ' ' (space)
     "........",
     "........",
@@ -1451,6 +1452,7 @@ constexpr std::string_view kPictures[kGlyphCount * kGlyphRows] = {
     "........",
     "........",
 };
+static_assert(std::size(kPictures) == kGlyphCount * kGlyphRows, "every glyph has fourteen rows");
 
 // Packs one row picture into a byte, the leftmost pixel in bit 7.
 consteval uint8_t pack_row(std::string_view row) {
