@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Sets everything up on a fresh Debian machine and starts moxedit.
+# Usage: scripts/start.sh [WORKING_DIRECTORY] [PALETTE]
+# The working directory (default ~/mox-tiles) gets the default palette
+# library if it holds none; tiles and the catalogue are kept there.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+workdir=${1:-$HOME/mox-tiles}
+shift || true
+
+"$root/scripts/install-deps.sh"
+"$root/scripts/build.sh" release
+
+mkdir -p "$workdir"
+if [ ! -e "$workdir/palettes.dat" ]; then
+  cp "$root/build/release/palettes.dat" "$workdir/palettes.dat"
+  echo "start: copied the default palette library into $workdir"
+fi
+cd "$workdir"
+exec "$root/build/release/moxedit" "$@"
