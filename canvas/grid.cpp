@@ -40,7 +40,8 @@ void copy_grid_to_slot(Editor& e) {
   const Point o = e.edition.tile_origin(e);
   for (int j = 0; j < kTileSize; ++j) {
     for (int i = 0; i < kTileSize; ++i) {
-      e.screen.draw_point(kModeReplace, e.screen.get_point(5 + 10 * i, 5 + 10 * j), o.x + i, o.y + j);
+      e.screen.draw_point(kModeReplace, e.screen.get_point(5 + 10 * i, 5 + 10 * j), o.x + i,
+                          o.y + j);
     }
   }
   e.edition.tile_area_changed(e);

@@ -1,20 +1,18 @@
 #pragma once
 
-namespace mox {
-
-struct Editor;
-
-// *: the arrow keys move the tile one pixel with wrap-around until Enter or Esc.
-void shift_mode(Editor& e);
-
-}  // namespace mox
-
 #include "shell/edition.h"
 
 namespace mox {
 
+struct Editor;
+
+// *: the arrow keys move the tile one pixel with wrap-around until Enter or
+// Esc; the grid follows when the mode ends.
+void shift_mode(Editor& e);
+
 // One step on the current slot: the wrapping line through a line buffer,
-// the rest of the tile moved as one block.
+// the rest of the tile moved as one block. The nine-slot editor's shift
+// step; the single-tile editor has its own.
 void shift_slot_step(Editor& e, ShiftDirection direction);
 
 }  // namespace mox

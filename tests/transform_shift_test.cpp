@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/canvas_test_support.h"
+
+namespace mox::test {
+namespace {
+
+const std::string kPrompt = "Use Arrow keys to shift picture around    ";
+
+// The shift as the user sees it, one step per arrow key.
+Tile reference_shift(const Tile& old, int arrow) {
+  Tile t;
+  for (int y = 0; y < 40; ++y) {
+    for (int x = 0; x < 40; ++x) {
+      int ox = x, oy = y;
+      if (arrow == key::kUp) oy = (y + 1) % 40;
+      if (arrow == key::kDown) oy = (y + 39) % 40;
+      if (arrow == key::kLeft) ox = (x + 1) % 40;
+      if (arrow == key::kRight) ox = (x + 39) % 40;
+      t.at(x, y) = old.at(ox, oy);
+    }
+  }
+  return t;
+}
+
+Tile top_row(int colour) {
+  Tile t;
+  for (int i = 0; i < 40; ++i) t.at(i, 0) = static_cast<uint8_t>(colour);
+  return t;
+}
+
+Script keys_of(const std::vector<int>& keys) {
+  Script s;
+  for (int k : keys) s.press(k);
+  return s;
+}
+
+// Slot 7 holds `picture` and its neighbour 8 another one; then *, the passes
+// inside the mode and the end key. The reads inside the mode are left out
+// of the grid check.
+struct ShiftRun {
+  ShiftRun(const Tile& picture, const Script& inside, int end_key = key::kEnter)
+      : picture(picture) {
+    r.at(0, [this] {
+      r.put_slot(7, this->picture);
+      r.put_slot(8, neighbour);
+      r.run.editor.CurrentFileName = "WORK";
+      r.run.editor.SlotTable[7].name = "SEVEN";
+    });
+    script.press('7');
+    star = static_cast<int>(script.passes().size());
+    script.press('*').append(inside).press(end_key);
+    r.skip(star + 1, star + static_cast<int>(inside.passes().size()) + 1);
+  }
+
+  Tile picture;
+  Tile neighbour = random_tile(88);
+  CanvasRun r;
+  Script script;
+  int star = 0;
+};
+
+TEST(Shift, ArrowKeysMoveTheTileWithWrapAround) {
+  const int U = key::kUp, D = key::kDown, L = key::kLeft, R = key::kRight;
+  struct Case {
+    const char* name;
+    Tile picture;
+    std::vector<int> keys;
+    bool gives_start;
+  };
+  const std::vector<int> forty_up(40, U), forty_down(40, D), forty_left(40, L), forty_right(40, R);
+  const Case cases[] = {
+      {"red top row, one up", top_row(4), {U}, false},
+      {"red top row, two up", top_row(4), {U, U}, false},
+      {"one down", random_tile(1), {D}, false},
+      {"one left", random_tile(2), {L}, false},
+      {"one right", random_tile(3), {R}, false},
+      {"a walk", random_tile(4), {U, L, L, D, R, R, R}, false},
+      {"forty up", random_tile(5), forty_up, true},
+      {"forty down", random_tile(6), forty_down, true},
+      {"forty left", random_tile(7), forty_left, true},
+      {"forty right", random_tile(8), forty_right, true},
+      {"up down", random_tile(9), {U, D}, true},
+      {"down up", random_tile(10), {D, U}, true},
+      {"left right", random_tile(11), {L, R}, true},
+      {"right left", random_tile(12), {R, L}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ShiftRun sr(c.picture, keys_of(c.keys));
+    sr.r.go(sr.script);
+    sr.r.finish();
+    Tile want = c.picture;
+    for (int k : c.keys) want = reference_shift(want, k);
+    EXPECT_TRUE(same_tile(sr.r.current_tile(), want));
+    EXPECT_EQ(want == c.picture, c.gives_start);
+    EXPECT_TRUE(grid_shows(sr.r.run.screen, want));
+    EXPECT_TRUE(slot_shows(sr.r.run.screen, 8, sr.neighbour, 7));
+    EXPECT_TRUE(shows_text(sr.r.run.screen, std::string(42, ' '), 100, 445));
+  }
+  // The reference agrees with the plain words: a red top row is at the
+  // bottom after one step up and at row 38 after two.
+  const Tile once = reference_shift(top_row(4), key::kUp);
+  const Tile twice = reference_shift(once, key::kUp);
+  for (int i = 0; i < 40; ++i) {
+    EXPECT_EQ(once.at(i, 39), 4);
+    EXPECT_EQ(twice.at(i, 38), 4);
+    EXPECT_EQ(twice.at(i, 39), 0);
+  }
+}
+
+TEST(Shift, GridKeepsTheOldTileUntilTheModeEnds) {
+  const Tile start = random_tile(21);
+  ShiftRun sr(start, keys_of({key::kUp, key::kRight}));
+  const int enter = sr.star + 3;
+  sr.r.at(enter, [&] {
+    EXPECT_TRUE(grid_shows(sr.r.run.screen, start));
+    EXPECT_TRUE(same_tile(sr.r.current_tile(),
+                          reference_shift(reference_shift(start, key::kUp), key::kRight)));
+    EXPECT_TRUE(shows_text(sr.r.run.screen, kPrompt, 100, 445));
+    // Each step blanks the slot, which writes the working name.
+    EXPECT_TRUE(name_field_shows(sr.r.run.screen, "WORK"));
+  });
+  sr.r.go(sr.script);
+  sr.r.finish();
+  EXPECT_EQ(sr.r.run.editor.SlotTable[7].name, "SEVEN");
+}
+
+TEST(Shift, EnterOrEscAtOnceStillRebuildsTheGridAndWipesThePrompt) {
+  for (int end_key : {key::kEnter, key::kEsc}) {
+    SCOPED_TRACE(end_key);
+    const Tile start = random_tile(22);
+    ShiftRun sr(start, Script{}, end_key);
+    // Spoil the grid behind the slot's back: the end of the mode mends it.
+    sr.r.at(sr.star, [&] { sr.r.run.screen.draw_filled_box(kModeReplace, 0, 1, 1, 400, 400); });
+    sr.r.skip(sr.star + 1, sr.star + 1);
+    sr.r.at(sr.star + 1, [&] { EXPECT_TRUE(shows_text(sr.r.run.screen, kPrompt, 100, 445)); });
+    sr.r.go(sr.script);
+    sr.r.finish();
+    EXPECT_TRUE(same_tile(sr.r.current_tile(), start));
+    EXPECT_TRUE(grid_shows(sr.r.run.screen, start));
+    EXPECT_TRUE(shows_text(sr.r.run.screen, std::string(42, ' '), 100, 445));
+    EXPECT_EQ(sr.r.run.editor.SlotTable[7].name, "SEVEN");
+  }
+}
+
+TEST(Shift, SevenKeysTypedAfterTheEndAreDiscarded) {
+  const Tile start = random_tile(23);
+  ShiftRun sr(start, keys_of({key::kLeft}), key::kEsc);
+  // Each of these would change something visible if it reached the main
+  // loop; the eighth key does.
+  sr.script.press('C').press('M').press('R').press('3').press('+').press('*').press('M');
+  sr.script.press('P');
+  sr.r.go(sr.script);
+  sr.r.finish();
+  EXPECT_TRUE(same_tile(sr.r.current_tile(), reference_shift(start, key::kLeft)));
+  EXPECT_EQ(sr.r.run.editor.CurrentSlot, 7);
+  EXPECT_EQ(sr.r.run.editor.PaletteNumber, 1);
+  EXPECT_TRUE(sr.r.run.editor.CyclingOn);
+}
+
+TEST(Shift, LettersFunctionKeysAndTheMouseDoNothingInTheMode) {
+  const Tile start = random_tile(24);
+  Script inside = keys_of({'C', 'M', 'R', 'F', '9', '+', key::kF2, key::kF5, key::kAltL});
+  paint(inside, 5, 5);
+  ShiftRun sr(start, inside);
+  int red = -1;
+  sr.r.at(1, [&] { red = sr.r.run.editor.CurrentColour.red; });
+  sr.r.go(sr.script);
+  sr.r.finish();
+  EXPECT_TRUE(same_tile(sr.r.current_tile(), start));
+  EXPECT_EQ(sr.r.run.editor.CurrentSlot, 7);
+  EXPECT_EQ(sr.r.run.editor.PaletteNumber, 1);
+  EXPECT_EQ(sr.r.run.editor.CurrentColour.red, red);
+  EXPECT_EQ(sr.r.run.editor.SlotTable[7].name, "SEVEN");
+}
+
+TEST(Shift, EightSelectsSlotEightAndNeverStartsTheMode) {
+  CanvasRun r;
+  const Tile eight = random_tile(25);
+  r.at(0, [&] { r.put_slot(8, eight); });
+  Script s;
+  s.press('8').press(key::kUp).press(key::kEnter);
+  r.at(1, [&] { EXPECT_TRUE(shows_text(r.run.screen, std::string(42, ' '), 100, 445)); });
+  r.go(s);
+  r.finish();
+  EXPECT_EQ(r.run.editor.CurrentSlot, 8);
+  EXPECT_TRUE(same_tile(r.current_tile(), eight));
+  EXPECT_TRUE(grid_shows(r.run.screen, eight));
+}
+
+}  // namespace
+}  // namespace mox::test
