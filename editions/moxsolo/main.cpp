@@ -1,0 +1,12 @@
+#include "editions/moxsolo/solo_edition.h"
+#include "platform/sdl/sdl_backend.h"
+#include "shell/program.h"
+
+int main(int argc, char** argv) {
+  const mox::ProgramInfo info{
+      "moxsolo", "Edit one seamless 40x40 colour tile, shown repeated three by three."};
+  if (auto status = mox::handle_info_options(argc, argv, info)) return *status;
+  mox::SoloEdition edition;
+  auto backend = mox::make_sdl_backend();
+  return mox::run_program(argc, argv, *backend, edition);
+}

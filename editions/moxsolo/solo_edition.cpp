@@ -1,0 +1,96 @@
+#include "editions/moxsolo/solo_edition.h"
+
+#include "canvas/grid.h"
+#include "canvas/pointer.h"
+#include "canvas/text.h"
+#include "editions/moxsolo/tiled_preview.h"
+#include "store/load_dialog.h"
+#include "transform/shift.h"
+
+namespace mox {
+
+Point SoloEdition::tile_origin(const Editor&) const {
+  return {kTileX, kTileY};
+}
+
+// A rejected start palette is only heard, never shown.
+void SoloEdition::palette_number_rejected(Editor& e) {
+  e.backend.beep();
+  e.backend.beep();
+}
+
+// Nothing frames the preview: after the pointer images are built the whole
+// screen, and so the tile in all nine copies, is colour 0.
+void SoloEdition::set_up_tile_screen(Editor& e) {
+  draw_grid_frame(e);
+  draw_name_field(e, e.CurrentFileName);
+}
+
+// There are no slot keys: 8 is the shift key beside *, and the other digits
+// mean nothing.
+bool SoloEdition::handle_key(Editor& e, int key) {
+  if (key == '8') {
+    PointerHidden hidden(e);
+    shift_mode(e);
+    return true;
+  }
+  return key >= '1' && key <= '9';
+}
+
+// Painting plots straight into every copy, so the preview never needs a
+// refresh while the button is held.
+void SoloEdition::plot_tile_pixel(Editor& e, int i, int j, int colour) {
+  for (int r = 0; r < kPreviewCopies; ++r) {
+    for (int c = 0; c < kPreviewCopies; ++c) {
+      e.screen.draw_point(kModeReplace, colour, kTileX + i + kTileSize * c,
+                          kTileY + j + kTileSize * r);
+    }
+  }
+}
+
+void SoloEdition::tile_area_changed(Editor& e) {
+  refresh_tiled_preview(e);
+}
+
+std::string SoloEdition::tile_name(const Editor& e) const {
+  return e.CurrentFileName;
+}
+
+void SoloEdition::set_tile_name(Editor&, const std::string&) {}
+
+// L goes straight to the load dialog; a failure starts it again the same way.
+void SoloEdition::load_command(Editor& e) {
+  run_load_command(e, nullptr);
+}
+
+namespace {
+
+// The 40 by 40 window of the preview, one pixel off the centre copy (451,
+// 191), that holds the tile already shifted with wrap-around.
+Point shift_window(ShiftDirection direction) {
+  const int cx = kTileX + kTileSize, cy = kTileY + kTileSize;
+  switch (direction) {
+    case ShiftDirection::Up:
+      return {cx, cy + 1};
+    case ShiftDirection::Down:
+      return {cx, cy - 1};
+    case ShiftDirection::Left:
+      return {cx + 1, cy};
+    case ShiftDirection::Right:
+      return {cx - 1, cy};
+  }
+  return {cx, cy};
+}
+
+}  // namespace
+
+// Relies on the preview repeating the tile when the key is pressed.
+void SoloEdition::shift_step(Editor& e, ShiftDirection direction) {
+  const Point w = shift_window(direction);
+  e.screen.block_get(w.x, w.y, w.x + kTileSize - 1, w.y + kTileSize - 1, shift_buffer_);
+  blank_slot(e);
+  e.screen.block_put(kModeReplace, kTileX, kTileY, shift_buffer_);
+  refresh_tiled_preview(e);
+}
+
+}  // namespace mox

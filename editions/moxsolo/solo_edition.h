@@ -1,0 +1,30 @@
+#pragma once
+
+#include "shell/edition.h"
+#include "shell/editor.h"
+
+namespace mox {
+
+// The single-tile editor: one tile at (411, 151), repeated three by three
+// beside the grid; no slots, no slot names and no GIF import.
+class SoloEdition final : public Edition {
+ public:
+  Point tile_origin(const Editor& e) const override;
+  void palette_number_rejected(Editor& e) override;
+  void set_up_tile_screen(Editor& e) override;
+  bool handle_key(Editor& e, int key) override;
+  void plot_tile_pixel(Editor& e, int i, int j, int colour) override;
+  void tile_area_changed(Editor& e) override;
+  std::string tile_name(const Editor& e) const override;
+  void set_tile_name(Editor& e, const std::string& name) override;
+  bool fill_redraws_frame() const override { return false; }
+  void load_command(Editor& e) override;
+  void shift_step(Editor& e, ShiftDirection direction) override;
+
+ private:
+  // Holds the shifted tile between taking it from the preview and putting
+  // it back over the blanked tile area.
+  TileImage shift_buffer_{};
+};
+
+}  // namespace mox

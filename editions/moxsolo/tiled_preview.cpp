@@ -1,0 +1,17 @@
+#include "editions/moxsolo/tiled_preview.h"
+
+#include "shell/editor.h"
+
+namespace mox {
+
+void refresh_tiled_preview(Editor& e) {
+  e.screen.block_get(kTileX, kTileY, kTileX + kTileSize - 1, kTileY + kTileSize - 1, e.WorkTile);
+  for (int r = 0; r < kPreviewCopies; ++r) {
+    for (int c = 0; c < kPreviewCopies; ++c) {
+      if (c == 0 && r == 0) continue;
+      e.screen.block_put(kModeReplace, kTileX + kTileSize * c, kTileY + kTileSize * r, e.WorkTile);
+    }
+  }
+}
+
+}  // namespace mox

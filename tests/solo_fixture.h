@@ -1,0 +1,47 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "editions/moxsolo/solo_edition.h"
+#include "tests/harness.h"
+
+namespace mox::test {
+
+using SoloRun = EditorRun<SoloEdition>;
+
+// A tile's colours, indexed [y][x].
+using Picture = std::array<std::array<int, kTileSize>, kTileSize>;
+
+// The 40 by 40 screen pixels at (x, y), the tile area by default, hold `want`.
+testing::AssertionResult shows_picture(const Screen& s, const Picture& want, int x = 411,
+                                       int y = 151);
+
+// All nine copies of the tiled preview equal the tile area.
+testing::AssertionResult preview_follows_tile(const Screen& s);
+// Every grid cell is one colour, the colour of its tile pixel.
+testing::AssertionResult grid_follows_tile(const Screen& s);
+// The status text, in the interface colour on colour 0, at (x, y).
+testing::AssertionResult shows_text(const Screen& s, std::string_view text, int x, int y);
+
+// Input: colour k picked from the strip with the right button; cell (i, j)
+// painted with the left; row j painted in one stroke.
+Script pick(int k);
+Script paint(int i, int j);
+Script paint_row(int j);
+// Ends a script with the pointer out of the way of the grid and the preview.
+Script& park(Script& s);
+
+// A tile with a stroke along the top row, two single cells and a corner,
+// in four colours: no mirror, turn or shift of it looks the same.
+Picture sample_picture();
+Script paint_sample();
+// The same picture in the block layout, as a tile file holds it.
+std::vector<uint8_t> tile_block(const Picture& p);
+Picture striped_picture();
+
+}  // namespace mox::test

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include "canvas/pointer.h"
+#include "tests/solo_fixture.h"
+
+namespace mox::test {
+namespace {
+
+void write_tile(SoloRun& run, const std::string& name, const Picture& p) {
+  run.files.write_block_file(name + ".mox", tile_block(p), 0, 0);
+}
+
+void write_catalogue_entry(SoloRun& run, const std::string& name, int palette) {
+  std::vector<uint8_t> record(name.begin(), name.end());
+  record.resize(8, ' ');
+  record.push_back(static_cast<uint8_t>(palette));
+  record.push_back(0);
+  write_file(run.file("moxidx.dat"), record);
+}
+
+TEST(SoloLoad, LGoesStraightToTheLoadPrompt) {
+  SoloRun run;
+  Script s;
+  s.press('L');
+  const int asked = static_cast<int>(s.passes().size());
+  s.press('N');
+  const int typed = static_cast<int>(s.passes().size());
+  s.press(key::kEsc);
+  bool prompt = false, question = true, echoed = false;
+  run.backend.on_pass = [&](int pass) {
+    if (pass == asked) {
+      prompt = shows_text(run.screen, "Enter Load Filename (8 char.) ->", 100, 445);
+      question = shows_text(run.screen, "Load from gif (Y/N) ->", 100, 445);
+    }
+    // N is no answer here but the first letter of a name.
+    if (pass == typed) echoed = shows_text(run.screen, "N", 360, 445);
+  };
+  run.run(s);
+  EXPECT_TRUE(prompt);
+  EXPECT_FALSE(question);
+  EXPECT_TRUE(echoed);
+}
+
+TEST(SoloLoad, LoadByNameShowsTheTileEverywhereAndTheName) {
+  SoloRun run;
+  write_tile(run, "BRICK", striped_picture());
+  Script s = paint_sample();
+  s.press('L').type("brick").press(key::kEnter);
+  run.run(park(s));
+  hide_pointer(run.editor);
+  EXPECT_TRUE(shows_picture(run.screen, striped_picture()));
+  EXPECT_TRUE(preview_follows_tile(run.screen));
+  EXPECT_TRUE(grid_follows_tile(run.screen));
+  EXPECT_TRUE(shows_text(run.screen, "Filename = BRICK        ", 410, 135));
+  EXPECT_EQ(run.editor.CurrentFileName, "BRICK");
+  EXPECT_EQ(run.editor.PaletteNumber, 1);
+}
+
+TEST(SoloLoad, MissingTileLeavesItBlankAndAsksAgain) {
+  SoloRun run;
+  Script s = paint_sample();
+  s.press('L').type("NONE").press(key::kEnter);
+  const int again = static_cast<int>(s.passes().size());
+  s.press(key::kEsc);
+  bool prompt = false, blank_name = false;
+  run.backend.on_pass = [&](int pass) {
+    if (pass != again) return;
+    prompt = shows_text(run.screen, "Enter Load Filename (8 char.) ->", 100, 445);
+    blank_name = shows_text(run.screen, "Filename =         ", 410, 135);
+  };
+  run.run(park(s));
+  hide_pointer(run.editor);
+  EXPECT_TRUE(prompt);
+  EXPECT_TRUE(blank_name);
+  EXPECT_TRUE(shows_picture(run.screen, Picture{}));
+  EXPECT_TRUE(preview_follows_tile(run.screen));
+  EXPECT_TRUE(grid_follows_tile(run.screen));
+  EXPECT_EQ(run.editor.CurrentFileName, "");
+}
+
+TEST(SoloLoad, BrowsedTileFillsTheCopiesWithItsPalette) {
+  SoloRun run;
+  write_tile(run, "BRICK", striped_picture());
+  write_catalogue_entry(run, "BRICK", 3);
+  Script s = paint_sample();
+  s.press('L').press(key::kDown).press(key::kEnter);
+  run.run(park(s));
+  hide_pointer(run.editor);
+  EXPECT_TRUE(shows_picture(run.screen, striped_picture()));
+  EXPECT_TRUE(preview_follows_tile(run.screen));
+  EXPECT_TRUE(grid_follows_tile(run.screen));
+  EXPECT_TRUE(shows_text(run.screen, "Filename = BRICK        ", 410, 135));
+  EXPECT_EQ(run.editor.PaletteNumber, 3);
+}
+
+TEST(SoloLoad, ViewOnlyLoadLeavesTheTileAlone) {
+  SoloRun run;
+  write_tile(run, "BRICK", striped_picture());
+  Script s = paint_sample();
+  s.press(key::kAltL).type("BRICK").press(key::kEnter);
+  run.run(park(s));
+  hide_pointer(run.editor);
+  EXPECT_TRUE(shows_picture(run.screen, sample_picture()));
+  EXPECT_TRUE(preview_follows_tile(run.screen));
+  EXPECT_TRUE(grid_follows_tile(run.screen));
+  // The enlarged view lies below the preview.
+  const Picture p = striped_picture();
+  for (int r = 0; r < kTileSize; ++r) {
+    for (int c = 0; c < kTileSize; ++c) {
+      ASSERT_EQ(run.pixel(410 + 3 * c + 1, 280 + 3 * r + 1), p[r][c]) << c << ", " << r;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace mox::test

@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "canvas/pointer.h"
+#include "tests/solo_fixture.h"
+
+namespace mox::test {
+namespace {
+
+// new(x, y) = old(from(x, y)) for every pixel.
+Picture remap(const Picture& old, const std::function<std::pair<int, int>(int, int)>& from) {
+  Picture p{};
+  for (int y = 0; y < kTileSize; ++y) {
+    for (int x = 0; x < kTileSize; ++x) {
+      auto [fx, fy] = from(x, y);
+      p[y][x] = old[fy][fx];
+    }
+  }
+  return p;
+}
+
+Picture shifted(const Picture& old, int key) {
+  return remap(old, [key](int x, int y) -> std::pair<int, int> {
+    switch (key) {
+      case key::kUp:
+        return {x, (y + 1) % 40};
+      case key::kDown:
+        return {x, (y + 39) % 40};
+      case key::kLeft:
+        return {(x + 1) % 40, y};
+      default:
+        return {(x + 39) % 40, y};
+    }
+  });
+}
+
+// After the run, all nine copies must hold `want` and the grid must show it.
+void expect_everywhere(SoloRun& run, const Picture& want) {
+  hide_pointer(run.editor);
+  EXPECT_TRUE(shows_picture(run.screen, want));
+  EXPECT_TRUE(preview_follows_tile(run.screen));
+  EXPECT_TRUE(grid_follows_tile(run.screen));
+}
+
+TEST(SoloShift, OneStepMovesTheWrappingLineInAllCopies) {
+  for (int k : {key::kUp, key::kDown, key::kLeft, key::kRight}) {
+    SCOPED_TRACE(k);
+    SoloRun run;
+    Script s = paint_sample();
+    s.press('*').press(k).press(key::kEnter).idle(7);
+    run.run(park(s));
+    expect_everywhere(run, shifted(sample_picture(), k));
+  }
+}
+
+TEST(SoloShift, UpPutsTheTopRowAtTheBottom) {
+  SoloRun run;
+  Script s = pick(5);
+  s.append(paint_row(0)).press('*').press(key::kUp).press(key::kEnter).idle(7);
+  run.run(park(s));
+  hide_pointer(run.editor);
+  for (int c = 0; c < 3; ++c) {
+    for (int r = 0; r < 3; ++r) {
+      for (int i = 0; i < 40; ++i) {
+        ASSERT_EQ(run.pixel(411 + 40 * c + i, 151 + 40 * r + 39), 5);
+        ASSERT_EQ(run.pixel(411 + 40 * c + i, 151 + 40 * r), 0);
+      }
+    }
+  }
+}
+
+TEST(SoloShift, FortyStepsGiveTheStart) {
+  for (int k : {key::kUp, key::kDown, key::kLeft, key::kRight}) {
+    SCOPED_TRACE(k);
+    SoloRun run;
+    Script s = paint_sample();
+    s.press('*');
+    for (int n = 0; n < 40; ++n) s.press(k);
+    s.press(key::kEsc).idle(7);
+    run.run(park(s));
+    expect_everywhere(run, sample_picture());
+  }
+}
+
+TEST(SoloCommands, EveryCommandLeavesTheNineCopiesEqual) {
+  const Picture start = sample_picture();
+  Picture filled = start;
+  for (auto& row : filled) {
+    for (int& c : row) c = c == 0 ? 200 : c;
+  }
+  struct Case {
+    const char* name;
+    Script script;
+    Picture want;
+  };
+  const Case cases[] = {
+      {"fill", pick(200).move(205, 205).press('F'), filled},
+      {"clear", Script{}.press('C'), Picture{}},
+      {"mirror", Script{}.press('M'),
+       remap(start,
+             [](int x, int y) {
+               return std::pair{39 - x, y};
+             })},
+      {"rotate", Script{}.press('R'),
+       remap(start,
+             [](int x, int y) {
+               return std::pair{y, 39 - x};
+             })},
+      {"load", Script{}.press('L').type("BRICK").press(key::kEnter), striped_picture()},
+      {"shift", Script{}.press('*').press(key::kLeft).press(key::kUp).press(key::kEnter).idle(7),
+       shifted(shifted(start, key::kLeft), key::kUp)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SoloRun run;
+    run.files.write_block_file("BRICK.mox", tile_block(striped_picture()), 0, 0);
+    Script s = paint_sample();
+    s.append(c.script);
+    run.run(park(s));
+    expect_everywhere(run, c.want);
+  }
+}
+
+}  // namespace
+}  // namespace mox::test
