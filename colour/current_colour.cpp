@@ -40,20 +40,14 @@ void apply_rgb(Editor& e) {
 }
 
 bool step_rgb_key(Editor& e, int key) {
-  int* component = nullptr;
-  int step = 0;
-  switch (key) {
-    case key::kF1: component = &e.CurrentColour.red, step = -1; break;
-    case key::kF2: component = &e.CurrentColour.red, step = 1; break;
-    case key::kF3: component = &e.CurrentColour.green, step = -1; break;
-    case key::kF4: component = &e.CurrentColour.green, step = 1; break;
-    case key::kF5: component = &e.CurrentColour.blue, step = -1; break;
-    case key::kF6: component = &e.CurrentColour.blue, step = 1; break;
-    default: return false;
-  }
-  const int value = *component + step;
+  // F1 and F2 step red down and up, F3 and F4 green, F5 and F6 blue.
+  if (key < key::kF1 || key > key::kF6) return false;
+  const int n = key - key::kF1;
+  int* const components[] = {&e.CurrentColour.red, &e.CurrentColour.green, &e.CurrentColour.blue};
+  int& component = *components[n / 2];
+  const int value = component + (n % 2 == 0 ? -1 : 1);
   if (value < 0 || value > 63) return true;
-  *component = value;
+  component = value;
   apply_rgb(e);
   return true;
 }

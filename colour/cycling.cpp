@@ -26,10 +26,16 @@ void cycle_tick(Editor& e) {
   e.CycleCounter = 0;
 }
 
-void toggle_cycling(Editor& e) { e.CyclingOn = !e.CyclingOn; }
+void toggle_cycling(Editor& e) {
+  e.CyclingOn = !e.CyclingOn;
+}
 
-void cycle_faster(Editor& e) { e.CycleDelay = std::max(0, e.CycleDelay - kDelayStep); }
+void cycle_faster(Editor& e) {
+  e.CycleDelay = std::max(0, e.CycleDelay - kDelayStep);
+}
 
-void cycle_slower(Editor& e) { e.CycleDelay = std::min(kSlowestDelay, e.CycleDelay + kDelayStep); }
+void cycle_slower(Editor& e) {
+  e.CycleDelay = std::min(kSlowestDelay, e.CycleDelay + kDelayStep);
+}
 
 }  // namespace mox

@@ -13,7 +13,9 @@ constexpr size_t kPaletteBytes = 768;
 
 }  // namespace
 
-bool palette_library_missing(Editor& e) { return !e.files.opens_for_reading(kLibraryName); }
+bool palette_library_missing(Editor& e) {
+  return !e.files.opens_for_reading(kLibraryName);
+}
 
 void save_palette(Editor& e) {
   RecordFile library(e.files, kLibraryName, kPaletteBytes);

@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/colour_test_support.h"
+
+namespace mox::test {
+namespace {
+
+using colour::pick;
+using colour::pixels;
+using colour::registers;
+using colour::shows_only;
+
+std::vector<uint8_t> test_palette(int n) {
+  std::vector<uint8_t> p;
+  for (int i = 0; i < 256; ++i) {
+    for (int c = 0; c < 3; ++c) p.push_back(test_palette_byte(n, i, c));
+  }
+  return p;
+}
+
+std::vector<uint8_t> record(const std::vector<uint8_t>& file, int n) {
+  const size_t at = static_cast<size_t>(n - 1) * 768;
+  if (file.size() < at + 768) return {};
+  return std::vector<uint8_t>(file.begin() + static_cast<long>(at),
+                              file.begin() + static_cast<long>(at + 768));
+}
+
+TEST(PaletteStep, AtTheLimitsNothingIsStoredOrDrawn) {
+  struct Case {
+    const char* start;
+    int key;
+  };
+  for (const Case c : {Case{"100", '+'}, Case{"1", '-'}}) {
+    SCOPED_TRACE(c.start);
+    EditorRun<> run;
+    int writes = 0;
+    run.files.fail_write = [&](const std::string& name) {
+      if (name == "palettes.dat") ++writes;
+      return false;
+    };
+    std::vector<uint8_t> screen_before, screen_after, regs_before, regs_after;
+    int writes_after_key = -1;
+    run.backend.on_pass = [&](int pass) {
+      if (pass == 1) screen_before = pixels(run.screen), regs_before = registers(run.screen);
+      if (pass == 2) {
+        screen_after = pixels(run.screen), regs_after = registers(run.screen);
+        writes_after_key = writes;
+      }
+    };
+    run.run(Script{}.idle(1).press(c.key).idle(1), c.start);
+    EXPECT_EQ(writes_after_key, 0);
+    EXPECT_EQ(writes, 1);  // only the store on Esc
+    EXPECT_EQ(run.editor.PaletteNumber, std::stoi(c.start));
+    EXPECT_EQ(screen_before, screen_after);
+    EXPECT_EQ(regs_before, regs_after);
+  }
+}
+
+TEST(PaletteStep, ThePaletteLeftIsStoredWithItsEditsAndComesBackWithThem) {
+  // Colour 30 of palette 5 is (35, 36, 37); F1 makes its red 34. Palette 6
+  // has (36, 37, 38) there.
+  EditorRun<> run;
+  std::vector<uint8_t> file_on_6, regs_on_6, regs_back_on_5;
+  CurrentColourState colour_on_6;
+  run.backend.on_pass = [&](int pass) {
+    if (pass == 4) {
+      file_on_6 = read_file(run.file("palettes.dat"));
+      regs_on_6 = registers(run.screen);
+      colour_on_6 = run.editor.CurrentColour;
+      EXPECT_TRUE(shows_only(run.screen, 70, 428, " 36 ", 4));
+      EXPECT_TRUE(shows_only(run.screen, 102, 428, " 37 ", 4));
+      EXPECT_TRUE(shows_only(run.screen, 134, 428, " 38 ", 4));
+    }
+    if (pass == 5) regs_back_on_5 = registers(run.screen);
+  };
+  run.run(pick(30).press(key::kF1).press('+').press('-'), "5");
+
+  auto edited = test_palette(5);
+  edited[90] = 34;
+  EXPECT_EQ(record(file_on_6, 5), edited);
+  EXPECT_EQ(record(file_on_6, 6), test_palette(6));
+  EXPECT_EQ(regs_on_6, test_palette(6));
+  EXPECT_EQ(colour_on_6.index, 30);
+  EXPECT_EQ(colour_on_6.red, 36);
+  EXPECT_EQ(colour_on_6.green, 37);
+  EXPECT_EQ(colour_on_6.blue, 38);
+  EXPECT_EQ(regs_back_on_5, edited);
+  EXPECT_EQ(run.editor.CurrentColour.red, 34);
+  // Esc stored the palette on display again; the others are untouched.
+  auto file = read_file(run.file("palettes.dat"));
+  ASSERT_EQ(file.size(), 76800u);
+  EXPECT_EQ(record(file, 5), edited);
+  for (int n : {1, 4, 6, 100}) EXPECT_EQ(record(file, n), test_palette(n)) << n;
+}
+
+TEST(PaletteStep, BeyondTheEndOfAShortLibraryIsBlackAndStoringExtendsByThatRecord) {
+  // Three whole palettes, then `tail` bytes of a fourth.
+  for (int tail : {0, 100}) {
+    SCOPED_TRACE(tail);
+    EditorRun<> run;
+    auto lib = test_palette_library(4);
+    lib.resize(3 * 768 + static_cast<size_t>(tail));
+    write_file(run.file("palettes.dat"), lib);
+
+    std::vector<uint8_t> regs_on_4, regs_on_5;
+    size_t size_on_4 = 0, size_on_5 = 0;
+    std::vector<uint8_t> file_on_5;
+    run.backend.on_pass = [&](int pass) {
+      if (pass == 1)
+        regs_on_4 = registers(run.screen), size_on_4 = read_file(run.file("palettes.dat")).size();
+      if (pass == 2) {
+        regs_on_5 = registers(run.screen);
+        file_on_5 = read_file(run.file("palettes.dat"));
+        size_on_5 = file_on_5.size();
+      }
+    };
+    run.run(Script{}.press('+').press('+'), "3");
+
+    std::vector<uint8_t> fourth = test_palette(4);
+    std::fill(fourth.begin() + tail, fourth.end(), 0);
+    EXPECT_EQ(regs_on_4, fourth);
+    EXPECT_EQ(size_on_4, lib.size());  // loading does not write
+    EXPECT_EQ(size_on_5, 4u * 768);
+    EXPECT_EQ(record(file_on_5, 4), fourth);
+    EXPECT_EQ(regs_on_5, std::vector<uint8_t>(768, 0));
+    EXPECT_EQ(read_file(run.file("palettes.dat")).size(), 5u * 768);  // Esc on palette 5
+  }
+}
+
+TEST(PaletteStep, AShorterLabelLeavesNoDigitOfTheLongerOne) {
+  struct Case {
+    const char* start;
+    int key;
+    const char* label;
+  };
+  const Case cases[] = {
+      {"10", '-', "Palette# 9 "},
+      {"9", '+', "Palette# 10 "},
+      {"100", '-', "Palette# 99 "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    EditorRun<> run;
+    run.run(Script{}.press(c.key), c.start);
+    EXPECT_TRUE(shows_only(run.screen, 1, 445, c.label, 13));
+  }
+}
+
+}  // namespace
+}  // namespace mox::test
