@@ -1,11 +1,14 @@
 #include "platform/files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <system_error>
-#include <unistd.h>
 
 namespace mox {
 
@@ -17,13 +20,15 @@ std::string describe(const std::string& what, const std::filesystem::path& p) {
 
 }  // namespace
 
+// One open and one status query: the catalogue rebuild asks this once for
+// every listed tile.
 bool Files::opens_for_reading(const std::string& name) const {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path(name), ec)) return false;
-  std::FILE* f = std::fopen(path(name).c_str(), "rb");
-  if (!f) return false;
-  std::fclose(f);
-  return true;
+  const int fd = ::open(path(name).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat status;
+  const bool file = ::fstat(fd, &status) == 0 && !S_ISDIR(status.st_mode);
+  ::close(fd);
+  return file;
 }
 
 std::vector<std::string> Files::list() const {
@@ -59,7 +64,7 @@ void Files::write_whole(const std::string& name, std::span<const uint8_t> bytes)
   std::filesystem::path temp = path("." + name + ".tmp" + std::to_string(::getpid()));
   std::FILE* f = std::fopen(temp.c_str(), "wb");
   if (!f) throw FileError(describe("cannot create", temp));
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
   ok = std::fflush(f) == 0 && ok;
   ok = ::fsync(::fileno(f)) == 0 && ok;
   ok = std::fclose(f) == 0 && ok;
@@ -67,6 +72,22 @@ void Files::write_whole(const std::string& name, std::span<const uint8_t> bytes)
   if (ok) std::filesystem::rename(temp, target, ec);
   if (!ok || ec) {
     std::filesystem::remove(temp, ec);
+    throw FileError("cannot write " + target.string());
+  }
+}
+
+void Files::write_fresh(const std::string& name, std::span<const uint8_t> bytes) const {
+  check_write(name);
+  std::filesystem::path target = path(name);
+  std::FILE* f = std::fopen(target.c_str(), "wb");
+  if (!f) throw FileError(describe("cannot create", target));
+  bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  ok = std::fflush(f) == 0 && ok;
+  ok = ::fsync(::fileno(f)) == 0 && ok;
+  ok = std::fclose(f) == 0 && ok;
+  if (!ok) {
+    std::error_code ec;
+    std::filesystem::remove(target, ec);
     throw FileError("cannot write " + target.string());
   }
 }
@@ -120,6 +141,10 @@ RecordFile::RecordFile(const Files& files, const std::string& name, size_t recor
     if (files.fail_write && files.fail_write(name)) throw FileError("cannot create " + name);
     file_ = std::fopen(p.c_str(), "w+b");
   }
+  if (!file_ && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+    file_ = std::fopen(p.c_str(), "rb");
+    read_only_ = file_ != nullptr;
+  }
   if (!file_) throw FileError(describe("cannot open", p));
 }
 
@@ -139,6 +164,7 @@ bool RecordFile::read(int n, std::span<uint8_t> record) {
 
 void RecordFile::write(int n, std::span<const uint8_t> record) {
   if (n < 1 || record.size() < length_) throw FileError("bad record for " + name_);
+  if (read_only_) throw FileError("cannot write " + name_ + ": read-only");
   if (files_.fail_write && files_.fail_write(name_)) throw FileError("cannot write " + name_);
   bool ok = std::fseek(file_, static_cast<long>((n - 1) * length_), SEEK_SET) == 0;
   ok = ok && std::fwrite(record.data(), 1, length_, file_) == length_;

@@ -34,12 +34,16 @@ class Files {
   // Replaces the whole file: written to a temporary file in the same
   // directory, flushed, then renamed over the old one.
   void write_whole(const std::string& name, std::span<const uint8_t> bytes) const;
+  // Creates the file or empties it, then writes the bytes and flushes them
+  // to the disk. For a file that is itself only a scratch copy: a failed
+  // write removes what was written.
+  void write_fresh(const std::string& name, std::span<const uint8_t> bytes) const;
   std::vector<uint8_t> read_whole(const std::string& name) const;
 
   // Block files: a mark byte (0xFD), two address words, the data length as a
   // little-endian word, then the data.
-  void write_block_file(const std::string& name, std::span<const uint8_t> data,
-                        uint16_t segment, uint16_t offset) const;
+  void write_block_file(const std::string& name, std::span<const uint8_t> data, uint16_t segment,
+                        uint16_t offset) const;
   // Reads the length word's worth of data into `out` and returns it;
   // throws when the file is short or the data would not fit.
   size_t read_block_file(const std::string& name, std::span<uint8_t> out) const;
@@ -54,7 +58,8 @@ class Files {
 };
 
 // A file of fixed-length records numbered from 1, opened for one operation.
-// A missing file is created empty.
+// A missing file is created empty. A file that may be read but not written
+// (a read-only disk) is opened for reading, and writing to it throws.
 class RecordFile {
  public:
   RecordFile(const Files& files, const std::string& name, size_t record_length);
@@ -75,6 +80,7 @@ class RecordFile {
   std::string name_;
   size_t length_;
   std::FILE* file_ = nullptr;
+  bool read_only_ = false;
 };
 
 }  // namespace mox

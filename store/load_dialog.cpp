@@ -1,9 +1,107 @@
 #include "store/load_dialog.h"
 
+#include <stdexcept>
+
+#include "canvas/grid.h"
+#include "canvas/text.h"
+#include "colour/cycling.h"
+#include "platform/keys.h"
+#include "shell/edition.h"
 #include "shell/editor.h"
+#include "store/catalogue.h"
+#include "store/catalogue_browser.h"
+#include "store/name_entry.h"
+#include "store/tile_file.h"
+#include "store/tile_preview.h"
 
 namespace mox {
 
-void run_load_command(Editor&, LoadQuestion) {}
+namespace {
+
+constexpr int kPromptBlanks = 42;
+constexpr int kFailureBlanks = 50;
+
+// Both recoveries forget the name, so the restarted dialog opens with none.
+void forget_names(Editor& e, int blanks) {
+  e.CurrentFileName.clear();
+  e.edition.set_tile_name(e, "");
+  wipe_prompt(e, blanks);
+  draw_name_field(e, e.edition.tile_name(e));
+}
+
+bool ask_question(Editor& e, LoadQuestion question) {
+  if (question == nullptr || e.LoadMode != 0) return true;
+  for (;;) {
+    try {
+      return question(e);
+    } catch (const std::runtime_error&) {
+      forget_names(e, kPromptBlanks);
+    }
+  }
+}
+
+// The tile area is cleared before the file is read, so a failed load leaves
+// an empty tile. The palette stays as it is.
+void load_by_name(Editor& e, std::string& name_on_entry) {
+  if (e.LoadMode != 0) {
+    preview_tile(e, name_on_entry);
+    return;
+  }
+  clear_tile(e);
+  read_tile_file(e, e.CurrentFileName);
+  const Point o = e.edition.tile_origin(e);
+  e.screen.block_put(kModeReplace, o.x, o.y, e.WorkTile);
+  e.edition.tile_area_changed(e);
+  redraw_grid_from_slot(e);
+  name_on_entry = e.CurrentFileName;
+}
+
+}  // namespace
+
+void load_dialog(Editor& e) {
+  std::string name_on_entry = e.CurrentFileName;
+  NameEntry entry;
+  e.CurrentFileName.clear();
+  draw_prompt(e, "Enter Load Filename (8 char.) ->");
+  for (;;) {
+    const int k = key::upper(e.backend.read_key());
+    cycle_tick(e);
+    if (k == key::kNone) continue;
+    if (k == key::kEsc) break;
+    if (k == key::kEnter) {
+      if (entry.count > 0) load_by_name(e, name_on_entry);
+      break;
+    }
+    if (edit_name(e, entry, k)) continue;
+    if (k == key::kUp || k == key::kDown) {
+      // Without a catalogue the arrows are silently ignored.
+      if (!e.CatalogueExists) continue;
+      browse_catalogue(e, name_on_entry);
+      break;
+    }
+    e.backend.beep();
+  }
+  // The finish names no tile: after a load by name the tile's name stays
+  // empty, while CurrentFileName holds the loaded name.
+  e.CurrentFileName = name_on_entry;
+  wipe_prompt(e, kPromptBlanks);
+  draw_name_field(e, e.edition.tile_name(e));
+}
+
+void run_load_command(Editor& e, LoadQuestion question) {
+  if (!ask_question(e, question)) return;
+  e.CatalogueExists = e.files.opens_for_reading(kCatalogueFile);
+  // A failed load (no such tile, a damaged file, a catalogue that cannot be
+  // read) forgets the name and opens the dialog again; the user leaves it
+  // with Esc.
+  for (;;) {
+    try {
+      load_dialog(e);
+      return;
+    } catch (const std::runtime_error&) {
+      forget_names(e, kFailureBlanks);
+    }
+  }
+}
 
 }  // namespace mox

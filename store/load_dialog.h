@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace mox {
 
 struct Editor;
@@ -7,8 +9,13 @@ struct Editor;
 // A question asked before the load dialog; returns whether to go on to it.
 using LoadQuestion = bool (*)(Editor& e);
 
-// L and Alt+L: the optional question, then the load dialog, all under the
-// load command's own recovery.
+// L and Alt+L: the optional question (asked only with LoadMode 0), then the
+// load dialog, all under the load command's own recovery: a failure in the
+// question starts the command again from the question, a failure in the
+// dialog starts the dialog again.
 void run_load_command(Editor& e, LoadQuestion question);
+
+// The prompt, then a load by typed name or the catalogue browser.
+void load_dialog(Editor& e);
 
 }  // namespace mox

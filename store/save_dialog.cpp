@@ -1,9 +1,74 @@
 #include "store/save_dialog.h"
 
+#include <stdexcept>
+#include <string>
+
+#include "canvas/text.h"
+#include "platform/keys.h"
+#include "shell/edition.h"
 #include "shell/editor.h"
+#include "store/catalogue.h"
+#include "store/name_entry.h"
+#include "store/tile_file.h"
 
 namespace mox {
 
-void save_dialog(Editor&) {}
+namespace {
+
+constexpr int kPromptBlanks = 42;
+
+// The tile as the screen shows it, into its file and the catalogue.
+void save_tile(Editor& e) {
+  const Point o = e.edition.tile_origin(e);
+  e.screen.block_get(o.x, o.y, o.x + kTileSize - 1, o.y + kTileSize - 1, e.WorkTile);
+  write_tile_file(e, e.CurrentFileName);
+  catalogue_add(e, e.CurrentFileName, e.PaletteNumber);
+}
+
+// Reads the name and saves on Enter. A cancel leaves the name that was
+// current when the dialog opened, and the tile gets that name too.
+void run_save_dialog(Editor& e) {
+  std::string name_on_entry = e.CurrentFileName;
+  NameEntry entry;
+  e.CurrentFileName.clear();
+  draw_prompt(e, "Enter Save Filename (8 char.) ->");
+  for (;;) {
+    const int k = key::upper(e.backend.read_key());
+    if (k == key::kNone) continue;
+    if (k == key::kEsc) break;
+    if (k == key::kEnter) {
+      if (entry.count > 0) {
+        save_tile(e);
+        name_on_entry = e.CurrentFileName;
+      }
+      break;
+    }
+    if (!edit_name(e, entry, k)) e.backend.beep();
+  }
+  e.CurrentFileName = name_on_entry;
+  e.edition.set_tile_name(e, e.CurrentFileName);
+  wipe_prompt(e, kPromptBlanks);
+  draw_name_field(e, e.edition.tile_name(e));
+}
+
+}  // namespace
+
+// A save that fails (a full disk, a name the file system refuses, a
+// catalogue that cannot be written) forgets the name and asks again; the
+// tile file that was there before stays whole, since it is only replaced by
+// a complete new one.
+void save_dialog(Editor& e) {
+  for (;;) {
+    try {
+      run_save_dialog(e);
+      return;
+    } catch (const std::runtime_error&) {
+      e.CurrentFileName.clear();
+      e.edition.set_tile_name(e, "");
+      wipe_prompt(e, kPromptBlanks);
+      draw_name_field(e, e.edition.tile_name(e));
+    }
+  }
+}
 
 }  // namespace mox

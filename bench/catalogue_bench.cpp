@@ -1,0 +1,157 @@
+// Catalogue upkeep at start-up: the rebuild (one existence check per record,
+// the cleaned copy written and renamed into place) plus the sort, for
+// catalogues whose tile files all exist and whose last record is a new name
+// that sorts first, the worst case for an exchange sort on the file. Then
+// the whole start-up to the first main-loop read with 10,000 tiles.
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "editions/moxedit/edit_edition.h"
+#include "platform/files.h"
+#include "platform/screen.h"
+#include "platform/scripted/scripted_backend.h"
+#include "shell/editor.h"
+#include "shell/startup.h"
+#include "store/catalogue.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+void write_bytes(const fs::path& p, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+}
+
+// Distinct names of 7 characters in ascending order, all after "A".
+std::string tile_name(int k) {
+  std::string name = "T000000";
+  for (int at = 6; at >= 1; --at, k /= 36)
+    name[at] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"[k % 36];
+  return name;
+}
+
+std::vector<uint8_t> record(const std::string& name, int palette) {
+  std::vector<uint8_t> r(name.begin(), name.end());
+  r.resize(8, ' ');
+  r.push_back(static_cast<uint8_t>(palette));
+  r.push_back(0);
+  return r;
+}
+
+// A working directory with the library, `count` tile files listed in order,
+// and the new name "A" listed last.
+struct Setting {
+  explicit Setting(int count) {
+    std::random_device rd;
+    dir = fs::temp_directory_path() / ("mox-bench-" + std::to_string(rd()));
+    fs::create_directories(dir);
+    write_bytes(dir / "palettes.dat", std::vector<uint8_t>(100 * 768, 1));
+    std::vector<uint8_t> tile(1611, 0);
+    tile[0] = 0xFD;
+    tile[5] = 0x44;
+    tile[6] = 0x06;
+    tile[7] = tile[9] = 39;
+    for (int k = 0; k < count; ++k) {
+      const std::string name = tile_name(k);
+      write_bytes(dir / (name + ".mox"), tile);
+      auto r = record(name, 1 + k % 100);
+      catalogue.insert(catalogue.end(), r.begin(), r.end());
+    }
+    write_bytes(dir / "A.mox", tile);
+    auto r = record("A", 7);
+    catalogue.insert(catalogue.end(), r.begin(), r.end());
+  }
+  ~Setting() {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+  void reset_catalogue() const { write_bytes(dir / "moxidx.dat", catalogue); }
+
+  fs::path dir;
+  std::vector<uint8_t> catalogue;
+};
+
+double ms_since(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Rebuild plus sort, the best of a few runs.
+double rebuild_ms(const Setting& s) {
+  double best = 1e300;
+  for (int round = 0; round < 3; ++round) {
+    s.reset_catalogue();
+    mox::Screen screen;
+    mox::ScriptedBackend backend;
+    mox::Files files(s.dir);
+    mox::EditEdition edition;
+    mox::Editor editor(screen, backend, files, edition);
+    const auto start = Clock::now();
+    mox::rebuild_catalogue(editor);
+    best = std::min(best, ms_since(start));
+  }
+  return best;
+}
+
+// From the program's start to its first keyboard read in the main loop.
+double start_up_ms(const Setting& s) {
+  double best = 1e300;
+  for (int round = 0; round < 5; ++round) {
+    s.reset_catalogue();
+    mox::Screen screen;
+    mox::ScriptedBackend backend;
+    mox::Files files(s.dir);
+    mox::EditEdition edition;
+    mox::Editor editor(screen, backend, files, edition);
+    Clock::time_point start;
+    double first_frame = 0;
+    backend.on_pass = [&](int pass) {
+      if (pass == 0) first_frame = ms_since(start);
+    };
+    start = Clock::now();
+    mox::run_editor(editor, "");
+    best = std::min(best, first_frame);
+  }
+  return best;
+}
+
+bool sorted_with_the_new_name_first(const Setting& s) {
+  std::ifstream in(s.dir / "moxidx.dat", std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+  return bytes.size() == s.catalogue.size() && bytes[0] == 'A' && bytes[1] == ' ';
+}
+
+}  // namespace
+
+int main() {
+  bool ok = true;
+  std::printf("catalogue rebuild + sort (new name sorting first appended)\n");
+  for (int count : {1'000, 10'000, 100'000}) {
+    Setting s(count);
+    const double ms = rebuild_ms(s);
+    const bool sorted = sorted_with_the_new_name_first(s);
+    std::printf("  %7d records: %9.1f ms%s\n", count + 1, ms, sorted ? "" : "  (NOT SORTED)");
+    ok = ok && sorted;
+    if (count == 100'000) {
+      std::printf("    target: under 1000 ms: %s\n", ms < 1000 ? "met" : "MISSED");
+      ok = ok && ms < 1000;
+    }
+  }
+  {
+    Setting s(10'000);
+    const double ms = start_up_ms(s);
+    std::printf("start-up to the first main-loop read, 10,001 tiles: %.1f ms\n", ms);
+    std::printf("    target: under 100 ms: %s\n", ms < 100 ? "met" : "MISSED");
+    ok = ok && ms < 100;
+  }
+  return ok ? 0 : 1;
+}

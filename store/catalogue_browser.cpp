@@ -1,0 +1,89 @@
+#include "store/catalogue_browser.h"
+
+#include <array>
+
+#include "canvas/grid.h"
+#include "canvas/text.h"
+#include "colour/cycling.h"
+#include "colour/palette_library.h"
+#include "platform/keys.h"
+#include "shell/edition.h"
+#include "shell/editor.h"
+#include "store/catalogue.h"
+#include "store/tile_file.h"
+#include "store/tile_preview.h"
+
+namespace mox {
+
+namespace {
+
+using Record = std::array<uint8_t, kRecordBytes>;
+
+// The palette numbers the library's keys reach; a record with another
+// number (only a damaged catalogue has one) leaves the palette alone.
+bool listed_palette(int palette) {
+  return palette >= Editor::MinPaletteNumber && palette <= Editor::MaxPaletteNumber;
+}
+
+}  // namespace
+
+void browse_catalogue(Editor& e, std::string& name_on_entry) {
+  if (e.LoadMode == 0) {
+    clear_tile(e);
+  } else {
+    e.screen.draw_filled_box(kModeReplace, 0, 410, 290, 530, 410);
+  }
+  e.CurrentFileName.clear();
+  draw_prompt(e, "Press Enter or Esc to start drawing again ");
+  draw_name_field(e, e.CurrentFileName);
+  {
+    RecordFile catalogue(e.files, kCatalogueFile, kRecordBytes);
+    browse_next(e, catalogue, name_on_entry);
+    for (;;) {
+      const int k = key::upper(e.backend.read_key());
+      cycle_tick(e);
+      if (k == key::kEsc || k == key::kEnter) break;
+      if (k == key::kUp) browse_previous(e, catalogue, name_on_entry);
+      if (k == key::kDown) browse_next(e, catalogue, name_on_entry);
+    }
+  }
+  if (e.LoadMode == 0) {
+    redraw_grid_from_slot(e);
+    name_on_entry = e.CurrentFileName;
+  }
+}
+
+void browse_next(Editor& e, RecordFile& catalogue, const std::string& name_on_entry) {
+  Record r;
+  if (!catalogue.read(e.BrowsePosition + 1, r)) return;  // the end: nothing changes
+  ++e.BrowsePosition;
+  e.CurrentFileName = record_name(r);
+  show_browsed_tile(e, record_palette(r), name_on_entry);
+}
+
+void browse_previous(Editor& e, RecordFile& catalogue, const std::string& name_on_entry) {
+  if (e.BrowsePosition <= 1) return;
+  --e.BrowsePosition;
+  Record r;
+  catalogue.read(e.BrowsePosition, r);
+  e.CurrentFileName = record_name(r);
+  show_browsed_tile(e, record_palette(r), name_on_entry);
+}
+
+void show_browsed_tile(Editor& e, int palette, const std::string& name_on_entry) {
+  if (e.LoadMode != 0) {
+    preview_tile(e, name_on_entry);
+    return;
+  }
+  blank_slot(e);
+  read_tile_file(e, e.CurrentFileName);
+  const Point o = e.edition.tile_origin(e);
+  e.screen.block_put(kModeReplace, o.x, o.y, e.WorkTile);
+  e.edition.tile_area_changed(e);
+  e.edition.set_tile_name(e, e.CurrentFileName);
+  draw_name_field(e, e.edition.tile_name(e));
+  // Stores the palette on display before the tile's own is loaded.
+  if (listed_palette(palette)) select_palette(e, palette);
+}
+
+}  // namespace mox

@@ -1,0 +1,47 @@
+#include "store/name_entry.h"
+
+#include <string>
+
+#include "canvas/text.h"
+#include "platform/keys.h"
+#include "shell/editor.h"
+
+namespace mox {
+
+namespace {
+
+constexpr int kMaxNameLength = 8;
+constexpr int kEchoStep = 9;
+
+}  // namespace
+
+bool is_name_character(int key) {
+  return (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9') || (key >= ' ' && key <= '-');
+}
+
+bool edit_name(Editor& e, NameEntry& entry, int key) {
+  if (is_name_character(key)) {
+    if (entry.count == kMaxNameLength) {
+      e.backend.beep();
+      return true;
+    }
+    const char c = static_cast<char>(key);
+    ++entry.count;
+    draw_status(e, std::string(1, c), entry.echo_x, kPromptY);
+    e.CurrentFileName += c;
+    entry.echo_x += kEchoStep;
+    return true;
+  }
+  if (key == key::kBackspace || key == key::kLeft) {
+    if (entry.count > 0) {
+      --entry.count;
+      entry.echo_x -= kEchoStep;
+      if (!e.CurrentFileName.empty()) e.CurrentFileName.pop_back();
+      draw_status(e, " ", entry.echo_x, kPromptY);
+    }
+    return true;
+  }
+  return false;
+}
+
+}  // namespace mox

@@ -1,0 +1,43 @@
+#include "store/tile_file.h"
+
+#include <span>
+
+#include "shell/editor.h"
+
+namespace mox {
+
+namespace {
+
+// No reader looks at the address words; both programs write zeros.
+constexpr uint16_t kSegment = 0;
+constexpr uint16_t kOffset = 0;
+
+int block_word(const TileImage& block, size_t at) {
+  return block[at] | (block[at + 1] << 8);
+}
+
+}  // namespace
+
+std::string tile_file_name(const Editor& e, const std::string& name) {
+  if (name.empty() || name.find_first_of(std::string("/\0", 2)) != std::string::npos) return "";
+  return name + e.TileExtension;
+}
+
+void write_tile_file(Editor& e, const std::string& name) {
+  const std::string file = tile_file_name(e, name);
+  if (file.empty()) throw FileError("no tile file for the name " + name);
+  e.files.write_block_file(file, std::span<const uint8_t>(e.WorkTile.data(), kTileBlockBytes),
+                           kSegment, kOffset);
+}
+
+void read_tile_file(Editor& e, const std::string& name) {
+  const std::string file = tile_file_name(e, name);
+  if (file.empty()) throw FileError("no tile file for the name " + name);
+  e.files.read_block_file(file, e.WorkTile);
+  // Anything but a 40 by 40 block would be drawn as some other shape.
+  if (block_word(e.WorkTile, 0) != kTileSize - 1 || block_word(e.WorkTile, 2) != kTileSize - 1) {
+    throw FileError(file + " does not hold a 40 by 40 tile");
+  }
+}
+
+}  // namespace mox

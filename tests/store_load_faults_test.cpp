@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include "store/load_dialog.h"
+#include "tests/store_test_support.h"
+
+namespace mox::test {
+namespace {
+
+// A tile file with the given length word and block header, followed by
+// `data` bytes (the 1600 pixels of `t` first, then zeros).
+Bytes tile_file(int length, int width_less_one, int height_less_one, size_t data, const Tile& t) {
+  Bytes b = {0xFD,
+             0x12,
+             0x34,
+             0x56,
+             0x78,
+             static_cast<uint8_t>(length & 0xFF),
+             static_cast<uint8_t>(length >> 8),
+             static_cast<uint8_t>(width_less_one),
+             0,
+             static_cast<uint8_t>(height_less_one),
+             0};
+  b.insert(b.end(), t.px.begin(), t.px.end());
+  b.resize(7 + data, 0);
+  return b;
+}
+
+struct Damage {
+  const char* what;
+  Bytes file;
+};
+
+std::vector<Damage> damaged_files() {
+  const Tile t = random_tile(21);
+  const Bytes whole = tile_file_bytes(t);
+  return {
+      {"an empty file", {}},
+      {"a header cut short", Bytes(whole.begin(), whole.begin() + 5)},
+      {"only the header", Bytes(whole.begin(), whole.begin() + 7)},
+      {"a truncated tile", Bytes(whole.begin(), whole.begin() + 1000)},
+      {"a length past the buffer", tile_file(1792, 39, 39, 1792, t)},
+      {"the largest length", tile_file(0xFFFF, 39, 39, 0xFFFF, t)},
+      {"a block of another width", tile_file(1604, 99, 15, 1604, t)},
+      {"a block one row short", tile_file(1604, 39, 38, 1604, t)},
+  };
+}
+
+// After a failed load: the load prompt again, the names empty, and the tile
+// (cleared before the file was read) blank in slot and grid.
+struct AfterFailure {
+  bool prompt = false, field = false, blank = false, black = false;
+  std::string name = "?", slot_name = "?";
+
+  void look(StoreRun& run) {
+    PointerHidden hidden(run.editor);
+    prompt = shows_text(run.screen, "Enter Load Filename (8 char.) ->", 100, 445) &&
+             shows_text(run.screen, std::string(18, ' '), 356, 445);
+    field = name_field_shows(run.screen, "");
+    blank = same_tile(read_slot(run.screen, 7), Tile{});
+    black = grid_shows(run.screen, Tile{});
+    name = run.editor.CurrentFileName;
+    slot_name = run.editor.SlotTable[7].name;
+  }
+  void expect_recovered() const {
+    EXPECT_TRUE(prompt);
+    EXPECT_TRUE(field);
+    EXPECT_TRUE(blank);
+    EXPECT_TRUE(black);
+    EXPECT_EQ(name, "");
+    EXPECT_EQ(slot_name, "");
+  }
+};
+
+TEST(LoadFailure, ADamagedTileFileIsAFailedLoadByName) {
+  for (const Damage& d : damaged_files()) {
+    SCOPED_TRACE(d.what);
+    StoreRun run;
+    write_file(run.file("BAD.mox"), d.file);
+    run.start_with(random_tile(22));
+    run.at(0, [&] { run.editor.SlotTable[7].name = "OLD"; });
+    Script s = Script{}.idle(1).press('L').press('N').type("BAD").press(key::kEnter);
+    const int again = next_pass(s);
+    s.press(key::kEsc);
+    AfterFailure after;
+    run.at(again, [&] { after.look(run); });
+    EXPECT_EQ(run.run(s), 0);
+    after.expect_recovered();
+    EXPECT_EQ(read_file(run.file("BAD.mox")), d.file);
+    EXPECT_EQ(run.backend.beeps(), 0);
+  }
+}
+
+TEST(LoadFailure, ADamagedTileFileIsAFailedBrowse) {
+  for (const Damage& d : damaged_files()) {
+    SCOPED_TRACE(d.what);
+    StoreRun run;
+    write_file(run.file("BAD.mox"), d.file);
+    write_catalogue(run, {{"BAD", 3}});
+    run.start_with(random_tile(23));
+    Script s = Script{}.idle(1).press('L').press('N').press(key::kDown);
+    const int again = next_pass(s);
+    s.press(key::kEsc);
+    AfterFailure after;
+    run.at(again, [&] { after.look(run); });
+    const Bytes library = read_file(run.file("palettes.dat"));
+    Bytes library_then;
+    run.at(again, [&] { library_then = read_file(run.file("palettes.dat")); });
+    EXPECT_EQ(run.run(s), 0);
+    after.expect_recovered();
+    EXPECT_EQ(library_then, library);
+    EXPECT_EQ(run.editor.PaletteNumber, 1);
+    EXPECT_EQ(run.editor.BrowsePosition, 1);
+    EXPECT_EQ(read_file(run.file("BAD.mox")), d.file);
+  }
+}
+
+TEST(LoadFailure, AShorterLengthLeavesTheRestOfTheWorkTileAsItWas) {
+  StoreRun run;
+  const Tile a = random_tile(24), b = random_tile(25);
+  write_tile(run, "A", a);
+  // The block's header and its first 20 rows.
+  write_file(run.file("B.mox"), tile_file(4 + 800, 39, 39, 4 + 800, b));
+  run.run(Script{}
+              .press('L')
+              .press('N')
+              .type("A")
+              .press(key::kEnter)
+              .press('L')
+              .press('N')
+              .type("B")
+              .press(key::kEnter));
+  hide_pointer(run.editor);
+  Tile want = a;
+  std::copy(b.px.begin(), b.px.begin() + 800, want.px.begin());
+  EXPECT_TRUE(same_tile(read_slot(run.screen, 7), want));
+  EXPECT_TRUE(grid_shows(run.screen, want));
+  EXPECT_EQ(run.editor.CurrentFileName, "B");
+}
+
+TEST(LoadFailure, APaletteNumberOutsideTheLibraryKeepsThePalette) {
+  for (int palette : {0, 101, 500, -1}) {
+    SCOPED_TRACE(palette);
+    StoreRun run;
+    const Tile brick = random_tile(26);
+    write_tile(run, "BRICK", brick);
+    write_catalogue(run, {{"BRICK", palette}});
+    const Bytes library = read_file(run.file("palettes.dat"));
+    Script s = Script{}.press('L').press('N').press(key::kDown).press(key::kEnter);
+    const int done = next_pass(s);
+    Bytes library_then;
+    bool display = false;
+    run.at(done, [&] {
+      library_then = read_file(run.file("palettes.dat"));
+      display = std::equal(library.begin(), library.begin() + 768, run.screen.registers());
+    });
+    EXPECT_EQ(run.run(s.idle(1), "1"), 0);
+    hide_pointer(run.editor);
+    EXPECT_EQ(library_then, library);
+    EXPECT_TRUE(display);
+    EXPECT_EQ(run.editor.PaletteNumber, 1);
+    EXPECT_TRUE(same_tile(read_slot(run.screen, 7), brick));
+    EXPECT_TRUE(grid_shows(run.screen, brick));
+    EXPECT_TRUE(name_field_shows(run.screen, "BRICK"));
+  }
+}
+
+TEST(LoadFailure, ATileGoneSinceStartUpIsAFailedBrowse) {
+  StoreRun run;
+  write_tile(run, "GONE", random_tile(27));
+  write_catalogue(run, {{"GONE", 2}});
+  run.at(0, [&] { std::filesystem::remove(run.file("GONE.mox")); });
+  Script s = Script{}.idle(1).press('L').press('N').press(key::kDown);
+  const int again = next_pass(s);
+  s.press(key::kEsc);
+  AfterFailure after;
+  run.at(again, [&] { after.look(run); });
+  EXPECT_EQ(run.run(s), 0);
+  after.expect_recovered();
+  EXPECT_EQ(run.editor.PaletteNumber, 1);
+}
+
+TEST(LoadFailure, ACatalogueThatCannotBeOpenedIsAFailedBrowse) {
+  StoreRun run;
+  write_tile(run, "A", random_tile(28));
+  write_catalogue(run, {{"A", 2}});
+  Script s = Script{}.press('L').press('N');
+  const int browse = next_pass(s);
+  s.press(key::kDown);
+  const int again = next_pass(s);
+  s.press(key::kEsc);
+  run.at(browse, [&] {
+    std::filesystem::remove(run.file("moxidx.dat"));
+    std::filesystem::create_directory(run.file("moxidx.dat"));
+  });
+  AfterFailure after;
+  run.at(again, [&] { after.look(run); });
+  EXPECT_EQ(run.run(s), 0);
+  after.expect_recovered();
+  EXPECT_TRUE(std::filesystem::is_directory(run.file("moxidx.dat")));
+}
+
+// The question is the GIF import's; a failure in it asks it again after the
+// names are forgotten.
+TEST(LoadFailure, AFailedQuestionStartsTheCommandAgain) {
+  static int asked;
+  asked = 0;
+  StoreRun run;
+  run.editor.CurrentFileName = "KEEP";
+  run.editor.SlotTable[7].name = "SLOT";
+  run.editor.LoadMode = 0;
+  run.backend.append(Script{}.press(key::kEsc));
+  run_load_command(run.editor, [](Editor&) {
+    if (++asked == 1) throw FileError("no such picture");
+    return true;
+  });
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(run.editor.CurrentFileName, "");
+  EXPECT_EQ(run.editor.SlotTable[7].name, "");
+  EXPECT_TRUE(name_field_shows(run.screen, ""));
+  EXPECT_EQ(run.backend.passes_read(), 1);  // the load dialog's Esc
+}
+
+TEST(LoadFailure, TheLoadNameTakesTheSaveNamesCharacters) {
+  StoreRun run;
+  run.run(Script{}.press('L').press('N').type("ABCDEFGHI./").press(key::kEsc));
+  EXPECT_EQ(run.backend.beeps(), 3);
+}
+
+}  // namespace
+}  // namespace mox::test
