@@ -20,7 +20,11 @@ Bytes tile_file(int length, int width_less_one, int height_less_one, size_t data
              0,
              static_cast<uint8_t>(height_less_one),
              0};
-  b.insert(b.end(), t.px.begin(), t.px.end());
+  // Grown first and then copied into: GCC 12 warns wrongly about inserting
+  // into a vector made from a short initializer list.
+  const size_t header = b.size();
+  b.resize(header + t.px.size());
+  std::copy(t.px.begin(), t.px.end(), b.begin() + static_cast<std::ptrdiff_t>(header));
   b.resize(7 + data, 0);
   return b;
 }

@@ -43,8 +43,10 @@ inline Bytes catalogue_bytes(const std::vector<std::pair<std::string, int>>& rec
 // The 1611 bytes of a tile file for the picture: the block-file mark, two
 // zero address words, the length 1604, then 39, 39 and the pixels.
 inline Bytes tile_file_bytes(const Tile& t) {
-  Bytes b = {0xFD, 0, 0, 0, 0, 0x44, 0x06, 39, 0, 39, 0};
-  b.insert(b.end(), t.px.begin(), t.px.end());
+  const uint8_t header[] = {0xFD, 0, 0, 0, 0, 0x44, 0x06, 39, 0, 39, 0};
+  Bytes b(sizeof header + t.px.size());
+  std::copy(std::begin(header), std::end(header), b.begin());
+  std::copy(t.px.begin(), t.px.end(), b.begin() + sizeof header);
   return b;
 }
 

@@ -1,0 +1,199 @@
+#include "platform/sdl/sdl_backend.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include "platform/keys.h"
+#include "platform/sdl/beeper.h"
+#include "platform/sdl/event_wait.h"
+#include "platform/sdl/keyboard.h"
+#include "platform/sdl/mouse.h"
+#include "platform/sdl/pass_pacer.h"
+#include "platform/sdl/settings.h"
+#include "platform/sdl/text_screen.h"
+#include "platform/sdl/window.h"
+
+namespace mox {
+
+namespace {
+
+// The longest a keyboard read sleeps before it looks at the clock again.
+constexpr int kWaitMs = 10;
+// A busy editor that never has to wait still sees its input this often.
+// Looking for events costs system calls, so an editor that waits leaves it
+// to the wait.
+constexpr uint64_t kPumpEveryNs = 2'000'000;
+
+uint64_t now_ns() {
+  using namespace std::chrono;
+  return static_cast<uint64_t>(
+      duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+bool display_reachable() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return true;
+  }
+  return false;
+}
+
+class SdlBackend final : public Backend {
+ public:
+  SdlBackend()
+      : settings_(sdl::read_settings()),
+        text_(stdout),
+        mouse_(window_),
+        pacer_(settings_.pass_rate) {}
+
+  ~SdlBackend() override {
+    set_text_mode();
+    SDL_Quit();
+  }
+
+  // Every desktop has a pointer; without a display there is none to read.
+  int detect_mouse() override { return display_reachable() ? 1 : 0; }
+
+  int set_graphics_mode(const Screen& screen) override {
+    keyboard_.clear();
+    quit_ = false;
+    graphics_start_ns_ = now_ns();
+    pacer_ = sdl::PassPacer(settings_.pass_rate);
+    graphics_ = true;
+    window_failed_ = !window_.open(screen, settings_);
+    if (!window_failed_) event_wait_.attach(window_.handle());
+    mouse_.set_present(!window_failed_ && detect_mouse() != 0);
+    return window_failed_ ? 0 : 1;
+  }
+
+  int set_text_mode() override {
+    if (!graphics_) return 1;
+    graphics_ = false;
+    write_pass_count();
+    event_wait_.detach();
+    window_.close();
+    beeper_.close();
+    mouse_.set_present(false);
+    keyboard_.clear();
+    return 1;
+  }
+
+  void mouse_enable() override { mouse_.enable(); }
+  MouseState mouse_status() override { return mouse_.status(); }
+  void mouse_move_to(int x, int y) override { mouse_.move_to(x, y); }
+  void mouse_set_range(int x1, int y1, int x2, int y2) override {
+    mouse_.set_range(x1, y1, x2, y2);
+  }
+
+  int read_key() override {
+    uint64_t now = now_ns();
+    if (now - last_pump_ns_ >= kPumpEveryNs) {
+      pump();
+      now = now_ns();
+    }
+    window_.present(now / 1'000'000);
+    beeper_.idle();
+    pacer_.pay(now);
+    while (!pacer_.take()) {
+      wait_for_event();
+      now = now_ns();
+      window_.present(now / 1'000'000);
+      pacer_.pay(now);
+    }
+    // Without a window there is no way to type: end the program in order.
+    if (quit_ || window_failed_) return key::kEsc;
+    return keyboard_.pop();
+  }
+
+  void beep() override { beeper_.beep(); }
+
+  void text_clear() override { text_.clear(); }
+  void text_write_line(const std::string& text) override { text_.write_line(text); }
+  void text_write(const std::string& text) override { text_.write(text); }
+  void text_column_one() override { text_.column_one(); }
+
+ private:
+  void handle(const SDL_Event& event) {
+    switch (event.type) {
+      case SDL_QUIT:
+        quit_ = true;
+        break;
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+        window_.handle(event);
+        mouse_.handle(event);
+        break;
+      case SDL_MOUSEMOTION:
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        mouse_.handle(event);
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+      case SDL_TEXTINPUT:
+        keyboard_.handle(event);
+        break;
+      default:
+        break;
+    }
+  }
+
+  void pump() {
+    last_pump_ns_ = now_ns();
+    if (!window_.is_open()) return;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) handle(event);
+  }
+
+  // Returns on the first input or after kWaitMs.
+  void wait_for_event() {
+    if (!window_.is_open()) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(kWaitMs));
+      return;
+    }
+    if (event_wait_.wait(kWaitMs, now_ns())) {
+      pump();
+    } else {
+      last_pump_ns_ = now_ns();
+    }
+  }
+
+  // For the benchmark: how many passes the editor made while the window was
+  // open, and over how long.
+  void write_pass_count() {
+    if (settings_.pass_count_file.empty()) return;
+    std::FILE* f = std::fopen(settings_.pass_count_file.c_str(), "w");
+    if (f == nullptr) return;
+    double seconds = static_cast<double>(now_ns() - graphics_start_ns_) / 1e9;
+    std::fprintf(f, "passes %llu\nseconds %.3f\nrate %d\n",
+                 static_cast<unsigned long long>(pacer_.passes_taken()), seconds,
+                 settings_.pass_rate);
+    std::fclose(f);
+  }
+
+  sdl::Settings settings_;
+  sdl::TextScreen text_;
+  sdl::Window window_;
+  sdl::Mouse mouse_;
+  sdl::Keyboard keyboard_;
+  sdl::Beeper beeper_;
+  sdl::EventWait event_wait_;
+  sdl::PassPacer pacer_;
+  bool graphics_ = false;
+  bool window_failed_ = false;
+  bool quit_ = false;
+  uint64_t graphics_start_ns_ = 0;
+  uint64_t last_pump_ns_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> make_sdl_backend() {
+  return std::make_unique<SdlBackend>();
+}
+
+}  // namespace mox

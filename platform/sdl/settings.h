@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+namespace mox::sdl {
+
+// How the window backend is set up, read from the environment once:
+//   MOX_SCALE            whole-number window scale; unset: the largest that fits
+//   MOX_FULLSCREEN=1     fullscreen on the desktop, letterboxed
+//   MOX_PASS_RATE        editor passes a second (default 1000)
+//   MOX_PASS_COUNT_FILE  where to write the pass count when the window closes
+struct Settings {
+  int scale = 0;  // 0: choose from the desktop size
+  bool fullscreen = false;
+  int pass_rate = 1000;
+  std::string pass_count_file;
+};
+
+Settings read_settings();
+
+// A whole number from lo to hi, or `fallback` when `text` is absent or
+// anything else.
+int parse_setting(const char* text, int lo, int hi, int fallback);
+
+}  // namespace mox::sdl

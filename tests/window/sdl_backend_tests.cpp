@@ -1,0 +1,371 @@
+// The window backend's logic, fed with made-up SDL events and clock
+// readings: no window or display is needed.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/keys.h"
+#include "platform/screen.h"
+#include "platform/sdl/frame.h"
+#include "platform/sdl/keyboard.h"
+#include "platform/sdl/mouse.h"
+#include "platform/sdl/pass_pacer.h"
+#include "platform/sdl/settings.h"
+#include "platform/sdl/text_screen.h"
+#include "platform/sdl/window.h"
+
+namespace mox::sdl {
+namespace {
+
+constexpr uint64_t kMs = 1'000'000;
+
+TEST(SixToEight, StretchesEverySixBitValueAndReversesExactly) {
+  for (int v = 0; v < 64; ++v) {
+    const int eight = six_to_eight(static_cast<uint8_t>(v));
+    // The plain reference: the value scaled to 0..255, within one step.
+    EXPECT_NEAR(eight, v * 255.0 / 63.0, 1.0) << v;
+    EXPECT_EQ(eight >> 2, v);
+    // Only the low six bits reach the display.
+    EXPECT_EQ(six_to_eight(static_cast<uint8_t>(v | 0xC0)), eight);
+  }
+  EXPECT_EQ(six_to_eight(0), 0);
+  EXPECT_EQ(six_to_eight(63), 255);
+}
+
+TEST(Layout, LargestWholeScaleCentred) {
+  struct Case {
+    int w, h;
+    Layout want;
+  };
+  const Case cases[] = {
+      {640, 480, {1, 0, 0}},      {1000, 700, {1, 180, 110}}, {1280, 1000, {2, 0, 20}},
+      {1920, 1080, {2, 320, 60}}, {1920, 1440, {3, 0, 0}},    {600, 400, {1, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Layout::fit(c.w, c.h), c.want) << c.w << "x" << c.h;
+  }
+}
+
+TEST(Layout, MapsWindowPointsToScreenPixelsAndBack) {
+  const Layout l{3, 10, 20};
+  EXPECT_EQ(l.screen_x(10), 0);
+  EXPECT_EQ(l.screen_x(12), 0);
+  EXPECT_EQ(l.screen_x(13), 1);
+  // The letterbox lies off the screen, on both sides.
+  EXPECT_EQ(l.screen_x(9), -1);
+  EXPECT_EQ(l.screen_y(19), -1);
+  EXPECT_EQ(l.screen_x(10 + 640 * 3), 640);
+  for (int x : {0, 1, 199, 639}) {
+    EXPECT_EQ(l.screen_x(l.window_x(x)), x);
+    EXPECT_EQ(l.screen_y(l.window_y(x % 480)), x % 480);
+  }
+}
+
+struct Frames {
+  std::vector<uint8_t> before = std::vector<uint8_t>(Screen::kWidth * Screen::kHeight, 0);
+  std::vector<uint8_t> after = before;
+  void set(int x, int y, uint8_t v) { after[y * Screen::kWidth + x] = v; }
+};
+
+TEST(FindDamage, BoundsEveryChangedPixel) {
+  Frames f;
+  EXPECT_TRUE(find_damage(f.before.data(), f.after.data()).empty());
+  f.set(5, 7, 1);
+  EXPECT_EQ(find_damage(f.before.data(), f.after.data()), (Rect{5, 7, 5, 7}));
+  f.set(639, 479, 2);
+  f.set(0, 100, 3);
+  EXPECT_EQ(find_damage(f.before.data(), f.after.data()), (Rect{0, 7, 639, 479}));
+}
+
+// A window buffer of 32-bit pixels, filled with a marker colour.
+struct Buffer {
+  int w, h;
+  std::vector<uint32_t> px;
+  Buffer(int width, int height) : w(width), h(height), px(width * height, 0xDEADBEEF) {}
+  PixelBuffer view() { return {reinterpret_cast<uint8_t*>(px.data()), w * 4, w, h, 4}; }
+  uint32_t at(int x, int y) const { return px[y * w + x]; }
+};
+
+ColourTable test_colours() {
+  ColourTable t{};
+  for (int i = 0; i < 256; ++i) t[i] = 0xFF000000u | static_cast<uint32_t>(i * 0x010101);
+  return t;
+}
+
+TEST(DrawScaled, EachScreenPixelBecomesAScaleByScaleBlock) {
+  Frames f;
+  f.set(0, 0, 7);
+  f.set(639, 479, 9);
+  const ColourTable colours = test_colours();
+  const Layout l{2, 3, 1};
+  Buffer b(640 * 2 + 6, 480 * 2 + 2);
+  draw_scaled(f.after.data(), colours, {0, 0, 639, 479}, l, b.view());
+  for (int dy = 0; dy < 2; ++dy) {
+    for (int dx = 0; dx < 2; ++dx) {
+      EXPECT_EQ(b.at(3 + dx, 1 + dy), colours[7]);
+      EXPECT_EQ(b.at(3 + 1278 + dx, 1 + 958 + dy), colours[9]);
+    }
+  }
+  EXPECT_EQ(b.at(5, 1), colours[0]);
+  // The letterbox is not the screen's.
+  EXPECT_EQ(b.at(2, 1), 0xDEADBEEFu);
+  EXPECT_EQ(b.at(3, 0), 0xDEADBEEFu);
+  EXPECT_EQ(b.at(3 + 1280, 1), 0xDEADBEEFu);
+}
+
+TEST(DrawScaled, OnlyTheDamagedAreaIsWritten) {
+  Frames f;
+  Buffer b(640, 480);
+  draw_scaled(f.after.data(), test_colours(), {10, 20, 11, 20}, Layout{}, b.view());
+  EXPECT_EQ(b.at(10, 20), 0xFF000000u);
+  EXPECT_EQ(b.at(11, 20), 0xFF000000u);
+  EXPECT_EQ(b.at(12, 20), 0xDEADBEEFu);
+  EXPECT_EQ(b.at(10, 21), 0xDEADBEEFu);
+}
+
+TEST(DrawScaled, AWindowSmallerThanTheScreenIsNotOverrun) {
+  Frames f;
+  f.set(599, 399, 5);
+  Buffer b(600, 400);
+  draw_scaled(f.after.data(), test_colours(), {0, 0, 639, 479}, Layout::fit(600, 400), b.view());
+  EXPECT_EQ(b.at(599, 399), test_colours()[5]);
+}
+
+TEST(PassPacer, OwesWhatTheTimePaysFor) {
+  PassPacer p(1000);
+  EXPECT_FALSE(p.take());
+  p.pay(100 * kMs);
+  // The first read never waits.
+  EXPECT_TRUE(p.take());
+  EXPECT_FALSE(p.take());
+  p.pay(110 * kMs);
+  int passes = 0;
+  while (p.take()) ++passes;
+  EXPECT_EQ(passes, 10);
+  EXPECT_EQ(p.passes_taken(), 11u);
+}
+
+TEST(PassPacer, KeepsPartsOfAPassForLater) {
+  PassPacer p(150);  // one pass every 6.67 ms
+  p.pay(0);
+  ASSERT_TRUE(p.take());
+  int passes = 0;
+  for (uint64_t t = 1; t <= 100; ++t) {
+    p.pay(t * kMs);
+    while (p.take()) ++passes;
+  }
+  EXPECT_EQ(passes, 15);
+}
+
+TEST(PassPacer, AStallCausesNoBurst) {
+  struct Case {
+    int rate;
+    int cap;
+  };
+  for (Case c : {Case{1000, 20}, Case{10, 1}, Case{100000, 2000}}) {
+    PassPacer p(c.rate);
+    p.pay(0);
+    ASSERT_TRUE(p.take());
+    p.pay(3'600'000 * kMs);  // an hour
+    int passes = 0;
+    while (p.take()) ++passes;
+    EXPECT_EQ(passes, c.cap) << c.rate;
+    // And the pace goes on from there, not from before the stall.
+    p.pay(3'600'000 * kMs + 1000 * kMs / c.rate);
+    EXPECT_TRUE(p.take()) << c.rate;
+  }
+}
+
+TEST(PassPacer, AClockThatStandsStillOwesNothing) {
+  PassPacer p(1000);
+  p.pay(50 * kMs);
+  ASSERT_TRUE(p.take());
+  p.pay(50 * kMs);
+  p.pay(40 * kMs);
+  EXPECT_FALSE(p.take());
+}
+
+SDL_Event key_down(SDL_Keycode sym, Uint16 mod = KMOD_NONE, Uint8 repeat = 0) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = sym;
+  e.key.keysym.mod = mod;
+  e.key.repeat = repeat;
+  return e;
+}
+
+SDL_Event key_up(SDL_Keycode sym) {
+  SDL_Event e = key_down(sym);
+  e.type = SDL_KEYUP;
+  return e;
+}
+
+SDL_Event text(const char* t) {
+  SDL_Event e{};
+  e.type = SDL_TEXTINPUT;
+  std::snprintf(e.text.text, sizeof e.text.text, "%s", t);
+  return e;
+}
+
+std::vector<int> keys_from(const std::vector<SDL_Event>& events) {
+  Keyboard k;
+  for (const SDL_Event& e : events) k.handle(e);
+  std::vector<int> keys;
+  for (int c = k.pop(); c != key::kNone; c = k.pop()) keys.push_back(c);
+  return keys;
+}
+
+TEST(Keyboard, EachKeyArrivesOnce) {
+  struct Case {
+    const char* what;
+    std::vector<SDL_Event> events;
+    std::vector<int> want;
+  };
+  const Case cases[] = {
+      {"letter", {key_down(SDLK_a), text("a"), key_up(SDLK_a)}, {'a'}},
+      {"shifted sign from its text", {key_down(SDLK_COMMA, KMOD_LSHIFT), text("<")}, {'<'}},
+      {"keypad sign", {key_down(SDLK_KP_MULTIPLY), text("*")}, {'*'}},
+      {"Enter", {key_down(SDLK_RETURN)}, {key::kEnter}},
+      {"keypad Enter", {key_down(SDLK_KP_ENTER)}, {key::kEnter}},
+      {"Esc", {key_down(SDLK_ESCAPE)}, {key::kEsc}},
+      {"Backspace", {key_down(SDLK_BACKSPACE)}, {key::kBackspace}},
+      {"arrows",
+       {key_down(SDLK_UP), key_down(SDLK_DOWN), key_down(SDLK_LEFT), key_down(SDLK_RIGHT)},
+       {key::extended(72), key::extended(80), key::extended(75), key::extended(77)}},
+      {"F1 to F6",
+       {key_down(SDLK_F1), key_down(SDLK_F2), key_down(SDLK_F3), key_down(SDLK_F4),
+        key_down(SDLK_F5), key_down(SDLK_F6)},
+       {key::extended(59), key::extended(60), key::extended(61), key::extended(62),
+        key::extended(63), key::extended(64)}},
+      {"F7 and Tab mean nothing", {key_down(SDLK_F7), key_down(SDLK_TAB)}, {}},
+      {"key repeat", {key_down(SDLK_UP), key_down(SDLK_UP, KMOD_NONE, 1)}, {key::kUp, key::kUp}},
+      {"left Alt+L, its text dropped",
+       {key_down(SDLK_l, KMOD_LALT), text("l"), key_up(SDLK_l)},
+       {key::kAltL}},
+      {"a plain l after Alt+L",
+       {key_down(SDLK_l, KMOD_LALT), text("l"), key_up(SDLK_l), key_down(SDLK_l), text("l")},
+       {key::kAltL, 'l'}},
+      {"Alt+L without text drops no later l",
+       {key_down(SDLK_l, KMOD_LALT), key_up(SDLK_l), key_down(SDLK_l), text("l")},
+       {key::kAltL, 'l'}},
+      {"right Alt (AltGr) types", {key_down(SDLK_l, KMOD_RALT), text("@")}, {'@'}},
+      {"non-ASCII text skipped", {text("\xc3\xa9"), text("x")}, {'x'}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(keys_from(c.events), c.want) << c.what;
+  }
+}
+
+TEST(Keyboard, AFullBufferDropsFurtherKeys) {
+  std::vector<SDL_Event> events;
+  for (int i = 0; i < Keyboard::kCapacity + 4; ++i) events.push_back(text("a"));
+  events.push_back(key_down(SDLK_ESCAPE));
+  std::vector<int> keys = keys_from(events);
+  EXPECT_EQ(keys.size(), static_cast<size_t>(Keyboard::kCapacity));
+  EXPECT_EQ(keys.back(), 'a');
+}
+
+SDL_Event motion(int x, int y) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.x = x;
+  e.motion.y = y;
+  return e;
+}
+
+SDL_Event button(Uint32 type, Uint8 which, int x, int y) {
+  SDL_Event e{};
+  e.type = type;
+  e.button.button = which;
+  e.button.x = x;
+  e.button.y = y;
+  return e;
+}
+
+// A window that is not open: scale 1, no offset, warps do nothing.
+struct MouseFixture : ::testing::Test {
+  Window window;
+  Mouse mouse{window};
+  MouseFixture() {
+    mouse.set_present(true);
+    mouse.enable();
+  }
+};
+
+TEST_F(MouseFixture, FollowsTheSystemPointerWithinTheRange) {
+  EXPECT_EQ(mouse.status(), (MouseState{319, 239, 0}));
+  mouse.handle(motion(100, 50));
+  EXPECT_EQ(mouse.status(), (MouseState{100, 50, 0}));
+  mouse.set_range(398, 398, 0, 0);
+  EXPECT_EQ(mouse.status(), (MouseState{199, 199, 0}));
+  mouse.handle(motion(420, 10));
+  EXPECT_EQ(mouse.status(), (MouseState{398, 10, 0}));
+  mouse.handle(motion(-5, 700));
+  EXPECT_EQ(mouse.status(), (MouseState{0, 398, 0}));
+  mouse.move_to(500, 5);
+  EXPECT_EQ(mouse.status(), (MouseState{398, 5, 0}));
+}
+
+TEST_F(MouseFixture, ButtonsAreBits) {
+  mouse.handle(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 20));
+  EXPECT_EQ(mouse.status(), (MouseState{10, 20, 1}));
+  mouse.handle(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 10, 20));
+  mouse.handle(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE, 10, 20));
+  EXPECT_EQ(mouse.status().buttons, 7);
+  mouse.handle(button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 11, 20));
+  EXPECT_EQ(mouse.status(), (MouseState{11, 20, 6}));
+  SDL_Event lost{};
+  lost.type = SDL_WINDOWEVENT;
+  lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  mouse.handle(lost);
+  EXPECT_EQ(mouse.status().buttons, 0);
+}
+
+TEST_F(MouseFixture, NoMouseReadsAsTheCornerWithNoButtons) {
+  mouse.handle(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 20));
+  mouse.set_present(false);
+  EXPECT_EQ(mouse.status(), (MouseState{0, 0, 0}));
+}
+
+std::string text_screen_output(void (*write)(TextScreen&)) {
+  std::FILE* f = std::tmpfile();
+  {
+    TextScreen t(f);
+    write(t);
+  }
+  std::rewind(f);
+  std::string out;
+  for (int c = std::fgetc(f); c != EOF; c = std::fgetc(f)) out += static_cast<char>(c);
+  std::fclose(f);
+  return out;
+}
+
+TEST(TextScreen, IntoAFileEveryMessageKeepsALineOfItsOwn) {
+  EXPECT_EQ(text_screen_output([](TextScreen& t) {
+              t.clear();
+              t.write_line("Rebuilding Index.....");
+              t.column_one();
+              t.write("A        = found     ");
+              t.column_one();
+              t.write("B        = Deleted!!!      ");
+              t.write_line("");
+              t.write_line("Sorting Index.....");
+            }),
+            "Rebuilding Index.....\nA        = found     \nB        = Deleted!!!      \n"
+            "Sorting Index.....\n");
+}
+
+TEST(Settings, AcceptsWholeNumbersInRangeOnly) {
+  EXPECT_EQ(parse_setting("3", 1, 16, 0), 3);
+  EXPECT_EQ(parse_setting("16", 1, 16, 0), 16);
+  for (const char* bad : {"0", "17", "-2", "2x", "x", "", "2.5"}) {
+    EXPECT_EQ(parse_setting(bad, 1, 16, 9), 9) << bad;
+  }
+  EXPECT_EQ(parse_setting(nullptr, 1, 16, 9), 9);
+}
+
+}  // namespace
+}  // namespace mox::sdl
