@@ -4,6 +4,21 @@
 
 namespace mox::sdl {
 
+namespace {
+
+// Texts can carry bytes read from files (catalogue names); anything outside
+// printable ASCII is shown as '?' so that no control sequence reaches the
+// terminal.
+std::string printable(const std::string& text) {
+  std::string out = text;
+  for (char& c : out) {
+    if (c < 32 || c > 126) c = '?';
+  }
+  return out;
+}
+
+}  // namespace
+
 TextScreen::TextScreen(std::FILE* out) : out_(out), terminal_(isatty(fileno(out)) == 1) {}
 
 void TextScreen::clear() {
@@ -14,7 +29,7 @@ void TextScreen::clear() {
 }
 
 void TextScreen::write_line(const std::string& text) {
-  std::fputs(text.c_str(), out_);
+  std::fputs(printable(text).c_str(), out_);
   std::fputc('\n', out_);
   std::fflush(out_);
   at_line_start_ = true;
@@ -22,7 +37,7 @@ void TextScreen::write_line(const std::string& text) {
 
 void TextScreen::write(const std::string& text) {
   if (text.empty()) return;
-  std::fputs(text.c_str(), out_);
+  std::fputs(printable(text).c_str(), out_);
   std::fflush(out_);
   at_line_start_ = false;
 }
@@ -33,7 +48,7 @@ void TextScreen::column_one() {
   } else if (!at_line_start_) {
     std::fputc('\n', out_);
   }
-  std::fflush(out_);
+  // No flush: a text follows at once and flushes both.
   at_line_start_ = true;
 }
 

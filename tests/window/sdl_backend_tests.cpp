@@ -358,6 +358,15 @@ TEST(TextScreen, IntoAFileEveryMessageKeepsALineOfItsOwn) {
             "Sorting Index.....\n");
 }
 
+TEST(TextScreen, BytesFromFilesCannotSendControlSequences) {
+  // A damaged catalogue's name field goes to the terminal as it is stored.
+  EXPECT_EQ(text_screen_output([](TextScreen& t) {
+              t.write(std::string("\x1b]0;x\x07\x9b" "2J", 9) + std::string(1, '\0') + "A");
+              t.write_line("\r\tB");
+            }),
+            "?]0;x??2J?A??B\n");
+}
+
 TEST(Settings, AcceptsWholeNumbersInRangeOnly) {
   EXPECT_EQ(parse_setting("3", 1, 16, 0), 3);
   EXPECT_EQ(parse_setting("16", 1, 16, 0), 16);
