@@ -15,7 +15,9 @@ void draw_status(Editor& e, std::string_view text, int x, int y) {
   e.screen.draw_text(kModeReplace, e.InterfaceColour, 0, text, x, y);
 }
 
-void draw_prompt(Editor& e, std::string_view text) { draw_status(e, text, kPromptX, kPromptY); }
+void draw_prompt(Editor& e, std::string_view text) {
+  draw_status(e, text, kPromptX, kPromptY);
+}
 
 void wipe_prompt(Editor& e, int blanks) {
   draw_status(e, std::string(static_cast<size_t>(blanks), ' '), kPromptX, kPromptY);

@@ -10,9 +10,15 @@ constexpr int kBackspace = 8;
 constexpr int kEnter = 13;
 constexpr int kEsc = 27;
 
-constexpr int extended(int scan) { return 0x100 | scan; }
-constexpr bool is_extended(int k) { return k >= 0x100; }
-constexpr int scan_code(int k) { return k & 0xFF; }
+constexpr int extended(int scan) {
+  return 0x100 | scan;
+}
+constexpr bool is_extended(int k) {
+  return k >= 0x100;
+}
+constexpr int scan_code(int k) {
+  return k & 0xFF;
+}
 
 constexpr int kUp = extended(72);
 constexpr int kDown = extended(80);
@@ -27,6 +33,8 @@ constexpr int kF6 = extended(64);
 constexpr int kAltL = extended(38);
 
 // Letters count as their capitals before any comparison.
-constexpr int upper(int k) { return (k >= 'a' && k <= 'z') ? k - 'a' + 'A' : k; }
+constexpr int upper(int k) {
+  return (k >= 'a' && k <= 'z') ? k - 'a' + 'A' : k;
+}
 
 }  // namespace mox::key

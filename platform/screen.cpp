@@ -83,7 +83,8 @@ void Screen::draw_filled_box(int mode, int colour, int x1, int y1, int x2, int y
   for (int y = y1; y <= y2; ++y) {
     uint8_t* row = &pixels_[y * kWidth];
     for (int x = x1; x <= x2; ++x) {
-      row[x] = mode == kModeXor ? static_cast<uint8_t>(row[x] ^ colour) : static_cast<uint8_t>(colour);
+      row[x] =
+          mode == kModeXor ? static_cast<uint8_t>(row[x] ^ colour) : static_cast<uint8_t>(colour);
     }
   }
   ++pixel_generation_;
@@ -124,7 +125,9 @@ void Screen::fill_region(int x, int y, int old_colour, int new_colour) {
   if (!in_view(x, y) || old_colour == new_colour) return;
   if (pixels_[y * kWidth + x] != old_colour) return;
   auto inside = [&](int px, int py) { return pixels_[py * kWidth + px] == old_colour; };
-  auto paint = [&](int px, int py) { pixels_[py * kWidth + px] = static_cast<uint8_t>(new_colour); };
+  auto paint = [&](int px, int py) {
+    pixels_[py * kWidth + px] = static_cast<uint8_t>(new_colour);
+  };
   scanline_fill(x, y, view_x1_, view_y1_, view_x2_, view_y2_, inside, paint);
   ++pixel_generation_;
 }

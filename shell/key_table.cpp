@@ -34,18 +34,32 @@ bool dispatch_key(Editor& e, int key) {
   if (e.edition.handle_key(e, key)) return true;
   switch (key) {
     case ',':
-    case '<': cycle_faster(e); break;
+    case '<':
+      cycle_faster(e);
+      break;
     case '.':
-    case '>': cycle_slower(e); break;
-    case 'P': toggle_cycling(e); break;
+    case '>':
+      cycle_slower(e);
+      break;
+    case 'P':
+      toggle_cycling(e);
+      break;
     case 'C':
       e.CurrentFileName.clear();
       hidden(e, [&] { clear_tile(e); });
       break;
-    case 'B': blend_colours(e); break;
-    case 'M': hidden(e, [&] { mirror_tile(e); }); break;
-    case 'R': hidden(e, [&] { rotate_tile(e); }); break;
-    case '*': hidden(e, [&] { shift_mode(e); }); break;
+    case 'B':
+      blend_colours(e);
+      break;
+    case 'M':
+      hidden(e, [&] { mirror_tile(e); });
+      break;
+    case 'R':
+      hidden(e, [&] { rotate_tile(e); });
+      break;
+    case '*':
+      hidden(e, [&] { shift_mode(e); });
+      break;
     case '+':
       if (e.PaletteNumber < Editor::MaxPaletteNumber) hidden(e, [&] { next_palette(e); });
       break;
@@ -57,7 +71,9 @@ bool dispatch_key(Editor& e, int key) {
         hidden(e, [&] { fill_cells(e, e.PointerState.x / 10, e.PointerState.y / 10); });
       }
       break;
-    case 'S': hidden(e, [&] { save_dialog(e); }); break;
+    case 'S':
+      hidden(e, [&] { save_dialog(e); });
+      break;
     case 'L':
       e.LoadMode = 0;
       hidden(e, [&] { e.edition.load_command(e); });
@@ -66,7 +82,9 @@ bool dispatch_key(Editor& e, int key) {
       e.LoadMode = 1;
       hidden(e, [&] { e.edition.load_command(e); });
       break;
-    default: step_rgb_key(e, key); break;
+    default:
+      step_rgb_key(e, key);
+      break;
   }
   return true;
 }

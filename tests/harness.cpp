@@ -3,7 +3,6 @@
 #include <fstream>
 #include <random>
 
-
 namespace mox::test {
 
 TempDir::TempDir() {
@@ -40,7 +39,8 @@ std::vector<uint8_t> test_palette_library(int palettes) {
 
 void write_file(const std::filesystem::path& p, const std::vector<uint8_t>& bytes) {
   std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
 }
 
 std::vector<uint8_t> read_file(const std::filesystem::path& p) {

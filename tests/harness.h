@@ -7,9 +7,9 @@
 
 #include "editions/moxedit/edit_edition.h"
 #include "platform/files.h"
+#include "platform/screen.h"
 #include "platform/scripted/script.h"
 #include "platform/scripted/scripted_backend.h"
-#include "platform/screen.h"
 #include "shell/editor.h"
 #include "shell/startup.h"
 

@@ -7,10 +7,14 @@ namespace mox::test {
 namespace {
 
 // The colour of grid cell (i, j) on the screen, the pointer taken off first.
-int cell_colour(EditorRun<>& run, int i, int j) { return run.pixel(1 + 10 * i, 1 + 10 * j); }
+int cell_colour(EditorRun<>& run, int i, int j) {
+  return run.pixel(1 + 10 * i, 1 + 10 * j);
+}
 
 // Picks colour k from the palette strip with a right click.
-Script pick(int k) { return Script{}.click(5 * (k % 128) + 2, k < 128 ? 465 : 475, 2); }
+Script pick(int k) {
+  return Script{}.click(5 * (k % 128) + 2, k < 128 ? 465 : 475, 2);
+}
 
 TEST(MainLoop, DragIsLimitedToOneCellPerPass) {
   EditorRun<> run;
@@ -120,8 +124,8 @@ TEST(MainLoop, CellReadOutCountsFromOne) {
     int x, y;
     const char* text;
   };
-  const Case cases[] = {{0, 0, " 1 1  "}, {399, 9, " 40 1  "}, {10, 10, " 2 2  "},
-                        {639, 479, " 64 48  "}};
+  const Case cases[] = {
+      {0, 0, " 1 1  "}, {399, 9, " 40 1  "}, {10, 10, " 2 2  "}, {639, 479, " 64 48  "}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     EditorRun<> run;

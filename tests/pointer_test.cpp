@@ -1,9 +1,10 @@
+#include "canvas/pointer.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 #include <utility>
 
-#include "canvas/pointer.h"
 #include "tests/harness.h"
 
 namespace mox::test {

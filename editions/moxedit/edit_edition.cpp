@@ -16,7 +16,9 @@ Point EditEdition::tile_origin(const Editor& e) const {
 
 void EditEdition::palette_number_rejected(Editor&) {}
 
-void EditEdition::set_up_tile_screen(Editor& e) { set_up_slots(e); }
+void EditEdition::set_up_tile_screen(Editor& e) {
+  set_up_slots(e);
+}
 
 bool EditEdition::handle_key(Editor& e, int key) {
   // The digits come before every other key, so 8 always means slot 8.
@@ -33,7 +35,9 @@ void EditEdition::plot_tile_pixel(Editor& e, int i, int j, int colour) {
 
 void EditEdition::tile_area_changed(Editor&) {}
 
-std::string EditEdition::tile_name(const Editor& e) const { return e.SlotTable[e.CurrentSlot].name; }
+std::string EditEdition::tile_name(const Editor& e) const {
+  return e.SlotTable[e.CurrentSlot].name;
+}
 
 void EditEdition::set_tile_name(Editor& e, const std::string& name) {
   e.SlotTable[e.CurrentSlot].name = name;
@@ -43,6 +47,8 @@ void EditEdition::load_command(Editor& e) {
   run_load_command(e, e.LoadMode == 0 ? gif_question : nullptr);
 }
 
-void EditEdition::shift_step(Editor& e, ShiftDirection direction) { shift_slot_step(e, direction); }
+void EditEdition::shift_step(Editor& e, ShiftDirection direction) {
+  shift_slot_step(e, direction);
+}
 
 }  // namespace mox

@@ -11,7 +11,9 @@ constexpr long kMaxReadsAfterEnd = 1'000'000;
 
 }  // namespace
 
-ScriptedBackend::ScriptedBackend(Script script) : script_(script.passes()) { text_clear(); }
+ScriptedBackend::ScriptedBackend(Script script) : script_(script.passes()) {
+  text_clear();
+}
 
 void ScriptedBackend::append(const Script& script) {
   script_.insert(script_.end(), script.passes().begin(), script.passes().end());
@@ -28,7 +30,9 @@ int ScriptedBackend::set_text_mode() {
   return 1;
 }
 
-void ScriptedBackend::mouse_enable() { driver_.reset(); }
+void ScriptedBackend::mouse_enable() {
+  driver_.reset();
+}
 
 void ScriptedBackend::apply_pass_mouse() {
   if (applied_pass_ == pass_ || pass_ >= static_cast<int>(script_.size())) return;
@@ -47,7 +51,9 @@ MouseState ScriptedBackend::mouse_status() {
   return driver_.status();
 }
 
-void ScriptedBackend::mouse_move_to(int x, int y) { driver_.move_to(x, y); }
+void ScriptedBackend::mouse_move_to(int x, int y) {
+  driver_.move_to(x, y);
+}
 
 void ScriptedBackend::mouse_set_range(int x1, int y1, int x2, int y2) {
   driver_.set_range(x1, y1, x2, y2);
