@@ -76,10 +76,7 @@ void show_browsed_tile(Editor& e, int palette, const std::string& name_on_entry)
     return;
   }
   blank_slot(e);
-  read_tile_file(e, e.CurrentFileName);
-  const Point o = e.edition.tile_origin(e);
-  e.screen.block_put(kModeReplace, o.x, o.y, e.WorkTile);
-  e.edition.tile_area_changed(e);
+  put_tile_file_into_tile_area(e, e.CurrentFileName);
   e.edition.set_tile_name(e, e.CurrentFileName);
   draw_name_field(e, e.edition.tile_name(e));
   // Stores the palette on display before the tile's own is loaded.

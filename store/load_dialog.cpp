@@ -48,10 +48,7 @@ void load_by_name(Editor& e, std::string& name_on_entry) {
     return;
   }
   clear_tile(e);
-  read_tile_file(e, e.CurrentFileName);
-  const Point o = e.edition.tile_origin(e);
-  e.screen.block_put(kModeReplace, o.x, o.y, e.WorkTile);
-  e.edition.tile_area_changed(e);
+  put_tile_file_into_tile_area(e, e.CurrentFileName);
   redraw_grid_from_slot(e);
   name_on_entry = e.CurrentFileName;
 }

@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "shell/edition.h"
 #include "shell/editor.h"
 
 namespace mox {
@@ -38,6 +39,13 @@ void read_tile_file(Editor& e, const std::string& name) {
   if (block_word(e.WorkTile, 0) != kTileSize - 1 || block_word(e.WorkTile, 2) != kTileSize - 1) {
     throw FileError(file + " does not hold a 40 by 40 tile");
   }
+}
+
+void put_tile_file_into_tile_area(Editor& e, const std::string& name) {
+  read_tile_file(e, name);
+  const Point o = e.edition.tile_origin(e);
+  e.screen.block_put(kModeReplace, o.x, o.y, e.WorkTile);
+  e.edition.tile_area_changed(e);
 }
 
 }  // namespace mox

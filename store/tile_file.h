@@ -25,4 +25,8 @@ void write_tile_file(Editor& e, const std::string& name);
 // the rest of WorkTile as it was.
 void read_tile_file(Editor& e, const std::string& name);
 
+// Reads the tile file into WorkTile and puts it into the tile area, which
+// the program's copies of the tile then follow.
+void put_tile_file_into_tile_area(Editor& e, const std::string& name);
+
 }  // namespace mox
