@@ -1,10 +1,127 @@
 #include "store/gif_import.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "canvas/grid.h"
+#include "canvas/slots.h"
+#include "canvas/text.h"
+#include "colour/cycling.h"
+#include "platform/keys.h"
+#include "platform/show_gif.h"
+#include "shell/edition.h"
 #include "shell/editor.h"
+#include "store/name_entry.h"
 
 namespace mox {
 
-bool gif_question(Editor&) { return false; }
-void gif_import(Editor&) {}
+namespace {
+
+constexpr int kPromptBlanks = 42;
+constexpr int kQuestionBlanks = 22;
+
+// The slot block's rectangle, where the picture may draw.
+constexpr int kBlockX1 = 411, kBlockY1 = 151, kBlockX2 = 530, kBlockY2 = 270;
+
+char ascii_lower(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool equal_ignoring_case(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return ascii_lower(x) == ascii_lower(y);
+         });
+}
+
+// Puts the whole screen back into the view also when the import fails, so
+// that the load command's recovery draws where it means to.
+class SlotBlockView {
+ public:
+  explicit SlotBlockView(Screen& screen) : screen_(screen) {
+    screen_.set_view(kBlockX1, kBlockY1, kBlockX2, kBlockY2);
+  }
+  ~SlotBlockView() { screen_.set_view(0, 0, Screen::kWidth - 1, Screen::kHeight - 1); }
+  SlotBlockView(const SlotBlockView&) = delete;
+  SlotBlockView& operator=(const SlotBlockView&) = delete;
+
+ private:
+  Screen& screen_;
+};
+
+// The picture goes over the slot block; then every slot takes its tile from
+// the screen and loses its name, and slot 7 becomes current.
+void import_picture(Editor& e) {
+  release_slot(e);
+  {
+    SlotBlockView view(e.screen);
+    const std::string name = gif_file_name(e.files, e.CurrentFileName);
+    show_gif(e.screen, kModeReplace, kBlockX1, kBlockY1, e.files.path(name));
+  }
+  e.CurrentSlot = 7;
+  for (int k = 1; k <= 9; ++k) {
+    TileSlot& slot = e.SlotTable[k];
+    e.screen.block_get(slot.x, slot.y, slot.x + kTileSize - 1, slot.y + kTileSize - 1, slot.image);
+    slot.name.clear();
+  }
+  draw_slot_highlight(e);
+  e.edition.tile_area_changed(e);
+  redraw_grid_from_slot(e);
+  e.CurrentFileName.clear();
+  draw_name_field(e, e.SlotTable[e.CurrentSlot].name);
+  wipe_prompt(e, kPromptBlanks);
+}
+
+}  // namespace
+
+std::string gif_file_name(const Files& files, const std::string& typed) {
+  const std::string exact = typed + ".gif";
+  std::error_code ec;
+  if (std::filesystem::exists(files.path(exact), ec)) return exact;
+  std::vector<std::string> names = files.list();
+  std::sort(names.begin(), names.end());
+  for (const std::string& name : names) {
+    if (equal_ignoring_case(name, exact)) return name;
+  }
+  return exact;
+}
+
+bool gif_question(Editor& e) {
+  draw_prompt(e, "Load from gif (Y/N) ->");
+  for (;;) {
+    const int k = key::upper(e.backend.read_key());
+    if (k == key::kEsc) return false;
+    if (k == 'Y') {
+      gif_import(e);
+      return false;
+    }
+    if (k == 'N' || k == key::kUp || k == key::kDown) {
+      wipe_prompt(e, kQuestionBlanks);
+      return true;
+    }
+  }
+}
+
+void gif_import(Editor& e) {
+  NameEntry entry;
+  e.CurrentFileName.clear();
+  draw_prompt(e, "Enter Gif Filename (8 char.) -->");
+  for (;;) {
+    const int k = key::upper(e.backend.read_key());
+    cycle_tick(e);
+    if (k == key::kEsc || (k == key::kEnter && entry.count == 0)) {
+      wipe_prompt(e, kPromptBlanks);
+      return;
+    }
+    if (k == key::kEnter) {
+      import_picture(e);
+      return;
+    }
+    // Unlike the tile names, a picture's name takes no space, and keys that
+    // do not edit it pass without a sound.
+    if (k != ' ') edit_name(e, entry, k);
+  }
+}
 
 }  // namespace mox

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer harnesses with clang in build/fuzz (or $MOX_FUZZ_BUILD)
+# and runs each one for SECONDS (default 20) on a copy of its seed corpus.
+# Exits non-zero when a harness finds a crash, a leak or a hang; the input
+# that did it is left in the work directory it prints.
+#
+#   fuzz/run_fuzzers.sh            # the short run the test command makes
+#   fuzz/run_fuzzers.sh 600        # the long run: ten minutes each, side by side
+#   MOX_FUZZ_ONLY="gif" fuzz/run_fuzzers.sh 60
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+seconds=${1:-20}
+build=${MOX_FUZZ_BUILD:-$root/build/fuzz}
+fuzzers=${MOX_FUZZ_ONLY:-gif tile_reader catalogue palette_library}
+
+cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DMOX_FUZZ=ON >/dev/null
+cmake --build "$build" -j"$(nproc)" --target fuzz_all >/dev/null
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/mox-fuzz-run.XXXXXX")
+echo "fuzz: $seconds s each, work directory $work"
+pids=()
+for name in $fuzzers; do
+  mkdir -p "$work/$name/corpus" "$work/$name/artifacts"
+  cp "$root/fuzz/corpus/$name/"* "$work/$name/corpus/"
+  # Seeds first, then the harness's own finds; a run over 10 s is a hang.
+  ( cd "$work/$name" &&
+    "$build/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
+      -print_final_stats=1 -artifact_prefix="$work/$name/artifacts/" corpus >"$work/$name/log" 2>&1 ) &
+  pids+=($!)
+done
+
+status=0
+i=0
+for name in $fuzzers; do
+  if wait "${pids[$i]}"; then result=ok; else result=FAILED; status=1; fi
+  runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$work/$name/log" | grep -o '[0-9]*$' || echo '?')
+  echo "fuzz: $name $result, $runs executions"
+  if [ "$result" = FAILED ]; then
+    tail -n 40 "$work/$name/log"
+    ls "$work/$name/artifacts"
+  fi
+  i=$((i + 1))
+done
+if [ "$status" -eq 0 ]; then rm -rf "$work"; fi
+exit "$status"

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <filesystem>
+
+#include "platform/screen.h"
+
+namespace mox {
+
+// What show_gif reports. Only kGifDataError can come after part of the
+// picture has been drawn; the other failures draw nothing.
+constexpr int kGifDrawn = 1;
+constexpr int kGifNotOpened = 0;
+constexpr int kGifNotGif = -1;
+constexpr int kGifInterlaced = -2;   // never returned: interlaced pictures are decoded
+constexpr int kGifColourTable = -3;  // never returned: colour tables are not used
+constexpr int kGifDataError = -4;
+
+// Pictures larger than this are refused before anything is drawn.
+constexpr long kGifMaxWidth = 16384;
+constexpr long kGifMaxPixels = 64L * 1024 * 1024;
+
+// Draws the first picture of a GIF87a or GIF89a file with the top-left
+// corner of its logical screen at (x, y), each pixel as its colour index in
+// the given drawing mode, clipped to the screen's view. The palette is left
+// alone: the picture shows in the colours on display. Decoding goes row by
+// row, so memory grows with the picture's width only.
+int show_gif(Screen& screen, int mode, int x, int y, const std::filesystem::path& file);
+
+}  // namespace mox
