@@ -156,12 +156,13 @@ void Screen::block_get(int x1, int y1, int x2, int y2, std::span<uint8_t> block)
   // A buffer too small for the rectangle gets only the rows that fit.
   if (block.size() < 4) return;
   h = std::min<int>(h, static_cast<int>((block.size() - 4) / static_cast<size_t>(w)));
+  if (h < 1) return;
   block[0] = static_cast<uint8_t>((w - 1) & 0xFF);
   block[1] = static_cast<uint8_t>((w - 1) >> 8);
   block[2] = static_cast<uint8_t>((h - 1) & 0xFF);
   block[3] = static_cast<uint8_t>((h - 1) >> 8);
   uint8_t* out = block.data() + 4;
-  for (int y = y1; y <= y2; ++y) {
+  for (int y = y1; y < y1 + h; ++y) {
     for (int x = x1; x <= x2; ++x) *out++ = static_cast<uint8_t>(get_point(x, y));
   }
 }
