@@ -18,17 +18,49 @@ std::string describe(const std::string& what, const std::filesystem::path& p) {
   return what + " " + p.string() + ": " + std::strerror(errno);
 }
 
+// Opens only a regular file: a named pipe or a device planted under a tile's
+// name would otherwise block the editor or feed it without end. The open
+// itself does not wait; errno tells why it failed.
+int open_regular(const std::filesystem::path& p, int flags) {
+  const int fd = ::open(p.c_str(), flags | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return -1;
+  struct stat status;
+  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    ::close(fd);
+    errno = EINVAL;
+    return -1;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+std::FILE* fdopen_or_close(int fd, const char* mode) {
+  if (fd < 0) return nullptr;
+  std::FILE* f = ::fdopen(fd, mode);
+  if (!f) ::close(fd);
+  return f;
+}
+
+// New files get the usual permissions, as the process's mask allows.
+mode_t creation_mode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
 }  // namespace
+
+std::FILE* open_regular_for_reading(const std::filesystem::path& p) {
+  return fdopen_or_close(open_regular(p, O_RDONLY), "rb");
+}
 
 // One open and one status query: the catalogue rebuild asks this once for
 // every listed tile.
 bool Files::opens_for_reading(const std::string& name) const {
-  const int fd = ::open(path(name).c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = open_regular(path(name), O_RDONLY);
   if (fd < 0) return false;
-  struct stat status;
-  const bool file = ::fstat(fd, &status) == 0 && !S_ISDIR(status.st_mode);
   ::close(fd);
-  return file;
+  return true;
 }
 
 std::vector<std::string> Files::list() const {
@@ -61,9 +93,19 @@ void Files::rename(const std::string& from, const std::string& to) const {
 void Files::write_whole(const std::string& name, std::span<const uint8_t> bytes) const {
   check_write(name);
   std::filesystem::path target = path(name);
-  std::filesystem::path temp = path("." + name + ".tmp" + std::to_string(::getpid()));
-  std::FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) throw FileError(describe("cannot create", temp));
+  // A fresh name of our own, created exclusively, so nothing already there
+  // (a link, another program's file) is written through.
+  std::string pattern = path("." + name + ".XXXXXX").string();
+  const int fd = ::mkstemp(pattern.data());
+  if (fd < 0) throw FileError(describe("cannot create", pattern));
+  ::fchmod(fd, creation_mode());
+  const std::filesystem::path temp = pattern;
+  std::FILE* f = fdopen_or_close(fd, "wb");
+  if (!f) {
+    std::error_code ec;
+    std::filesystem::remove(temp, ec);
+    throw FileError(describe("cannot create", temp));
+  }
   bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
   ok = std::fflush(f) == 0 && ok;
   ok = ::fsync(::fileno(f)) == 0 && ok;
@@ -79,7 +121,10 @@ void Files::write_whole(const std::string& name, std::span<const uint8_t> bytes)
 void Files::write_fresh(const std::string& name, std::span<const uint8_t> bytes) const {
   check_write(name);
   std::filesystem::path target = path(name);
-  std::FILE* f = std::fopen(target.c_str(), "wb");
+  // Emptied or created, never followed if it is a link.
+  const int fd =
+      ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+  std::FILE* f = fdopen_or_close(fd, "wb");
   if (!f) throw FileError(describe("cannot create", target));
   bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
   ok = std::fflush(f) == 0 && ok;
@@ -93,7 +138,7 @@ void Files::write_fresh(const std::string& name, std::span<const uint8_t> bytes)
 }
 
 std::vector<uint8_t> Files::read_whole(const std::string& name) const {
-  std::FILE* f = std::fopen(path(name).c_str(), "rb");
+  std::FILE* f = open_regular_for_reading(path(name));
   if (!f) throw FileError(describe("cannot open", path(name)));
   std::vector<uint8_t> bytes;
   uint8_t buf[4096];
@@ -120,8 +165,7 @@ void Files::write_block_file(const std::string& name, std::span<const uint8_t> d
 }
 
 size_t Files::read_block_file(const std::string& name, std::span<uint8_t> out) const {
-  if (!opens_for_reading(name)) throw FileError("cannot open " + name);
-  std::FILE* f = std::fopen(path(name).c_str(), "rb");
+  std::FILE* f = open_regular_for_reading(path(name));
   if (!f) throw FileError(describe("cannot open", path(name)));
   uint8_t header[7];
   bool ok = std::fread(header, 1, 7, f) == 7;
@@ -136,13 +180,13 @@ size_t Files::read_block_file(const std::string& name, std::span<uint8_t> out) c
 RecordFile::RecordFile(const Files& files, const std::string& name, size_t record_length)
     : files_(files), name_(name), length_(record_length) {
   auto p = files.path(name);
-  file_ = std::fopen(p.c_str(), "r+b");
+  file_ = fdopen_or_close(open_regular(p, O_RDWR), "r+b");
   if (!file_ && errno == ENOENT) {
     if (files.fail_write && files.fail_write(name)) throw FileError("cannot create " + name);
-    file_ = std::fopen(p.c_str(), "w+b");
+    file_ = fdopen_or_close(::open(p.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666), "w+b");
   }
   if (!file_ && (errno == EACCES || errno == EROFS || errno == EPERM)) {
-    file_ = std::fopen(p.c_str(), "rb");
+    file_ = open_regular_for_reading(p);
     read_only_ = file_ != nullptr;
   }
   if (!file_) throw FileError(describe("cannot open", p));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <span>
@@ -15,6 +16,10 @@ class FileError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+// A regular file opened for reading, or null (errno says why): pipes and
+// devices are refused rather than waited on.
+std::FILE* open_regular_for_reading(const std::filesystem::path& p);
 
 // The files of one working directory. Names are plain file names inside it.
 class Files {

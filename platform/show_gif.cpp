@@ -10,6 +10,8 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/files.h"
+
 namespace mox {
 
 namespace {
@@ -96,9 +98,7 @@ constexpr Pass kInterlaced[] = {{0, 8}, {4, 8}, {2, 4}, {1, 2}};
 }  // namespace
 
 int show_gif(Screen& screen, int mode, int x, int y, const std::filesystem::path& file) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(file, ec)) return kGifNotOpened;
-  FileHandle f(std::fopen(file.c_str(), "rb"));
+  FileHandle f(open_regular_for_reading(file));
   if (!f) return kGifNotOpened;
   if (!supported_version(f.get())) return kGifNotGif;
 

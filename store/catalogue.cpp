@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <stdexcept>
 #include <system_error>
 #include <vector>
@@ -88,15 +89,18 @@ void rebuild_catalogue(Editor& e) {
   if (!e.files.opens_for_reading(kCatalogueFile)) return;
   // A catalogue that cannot be read or replaced stays as it is, listing
   // what it listed; the editor starts all the same.
+  // Memory running out on a monstrous file counts as such a failure too.
   try {
     clean_catalogue(e);
   } catch (const std::runtime_error&) {
+  } catch (const std::bad_alloc&) {
   }
   e.backend.text_write_line("");
   e.backend.text_write_line("Sorting Index.....");
   try {
     sort_catalogue(e);
   } catch (const std::runtime_error&) {
+  } catch (const std::bad_alloc&) {
   }
 }
 

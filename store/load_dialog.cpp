@@ -97,6 +97,12 @@ void run_load_command(Editor& e, LoadQuestion question) {
       return;
     } catch (const std::runtime_error&) {
       forget_names(e, kFailureBlanks);
+      // A browse can fail after its tile is in place (the palette cannot be
+      // stored): the grid follows the tile again, as between all operations.
+      if (e.LoadMode == 0) redraw_grid_from_slot(e);
+      // Without a question the command is the catalogue check and the
+      // dialog, so it starts again from the check.
+      if (question == nullptr) e.CatalogueExists = e.files.opens_for_reading(kCatalogueFile);
     }
   }
 }

@@ -44,7 +44,8 @@ void EditEdition::set_tile_name(Editor& e, const std::string& name) {
 }
 
 void EditEdition::load_command(Editor& e) {
-  run_load_command(e, e.LoadMode == 0 ? gif_question : nullptr);
+  // The question is asked for L only; Alt+L goes straight to the dialog.
+  run_load_command(e, gif_question);
 }
 
 void EditEdition::shift_step(Editor& e, ShiftDirection direction) {
