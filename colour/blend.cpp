@@ -124,6 +124,10 @@ void blend_colours(Editor& e) {
 
   wipe_prompt(e);
   show_pointer(e);
+  // The main loop's pass goes on with the mouse where the blend leaves the
+  // pointer: its own reading from before B would move the pointer back and
+  // act on the blend's last click there.
+  e.mouse = e.PointerState;
 }
 
 }  // namespace mox

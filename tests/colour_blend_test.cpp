@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "canvas/pointer.h"
 #include "tests/colour_test_support.h"
 
 namespace mox::test {
@@ -219,6 +220,24 @@ TEST(Blend, DrawsItsTextsWithoutLeavingAFlippedPixel) {
     EXPECT_TRUE(checked);
     EXPECT_EQ(run.editor.CurrentColour.index, 33);
   }
+}
+
+TEST(Blend, ALastClickStillHeldActsWhereThePointerIsNotWhereBWasPressed) {
+  // B pressed with the pointer over the grid; both colours clicked on the
+  // strip, the last button still held when the blend returns. The pointer
+  // must stay on the strip: no jump back into the grid, no cell painted.
+  EditorRun<> run;
+  Script s;
+  s.move(100, 100).idle(1).press('B');
+  s.move(302, 465).buttons(1).buttons(0);
+  s.move(312, 465).buttons(1).idle(3).buttons(0).idle(1);
+  run.run(s);
+  toggle_pointer(run.editor);
+  for (int j = 0; j < 40; ++j) {
+    for (int i = 0; i < 40; ++i) ASSERT_EQ(run.pixel(1 + 10 * i, 1 + 10 * j), 0);
+  }
+  EXPECT_GT(run.editor.PointerState.x, 300);
+  EXPECT_GT(run.editor.PointerState.y, 460);
 }
 
 }  // namespace
