@@ -158,10 +158,10 @@ def expect_strip(shot, colours):
     return wrong
 
 
-def tile_indexes(spec):
+def tile_indexes(picture):
     """The 40x40 colour indexes of a TILE (see above), as rows of columns."""
-    tile = [[int(spec[0])] * TILE for _ in range(TILE)]
-    rest = [int(v) for v in spec[1:]]
+    tile = [[int(picture[0])] * TILE for _ in range(TILE)]
+    rest = [int(v) for v in picture[1:]]
     if len(rest) % 5:
         raise SystemExit("a TILE rectangle is INDEX C1 R1 C2 R2")
     for k in range(0, len(rest), 5):
