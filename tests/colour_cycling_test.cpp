@@ -9,14 +9,6 @@ using colour::pick;
 using colour::registers;
 using colour::shows_only;
 
-std::vector<uint8_t> test_palette(int n) {
-  std::vector<uint8_t> p;
-  for (int i = 0; i < 256; ++i) {
-    for (int c = 0; c < 3; ++c) p.push_back(test_palette_byte(n, i, c));
-  }
-  return p;
-}
-
 // The palette after `turns` rotations, written out the slow way: every
 // colour of 102..127 has moved up `turns` places, wrapping from 127 to 102.
 std::vector<uint8_t> rotated(const std::vector<uint8_t>& p, int turns) {

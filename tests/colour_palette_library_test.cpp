@@ -12,14 +12,6 @@ using colour::pixels;
 using colour::registers;
 using colour::shows_only;
 
-std::vector<uint8_t> test_palette(int n) {
-  std::vector<uint8_t> p;
-  for (int i = 0; i < 256; ++i) {
-    for (int c = 0; c < 3; ++c) p.push_back(test_palette_byte(n, i, c));
-  }
-  return p;
-}
-
 std::vector<uint8_t> record(const std::vector<uint8_t>& file, int n) {
   const size_t at = static_cast<size_t>(n - 1) * 768;
   if (file.size() < at + 768) return {};

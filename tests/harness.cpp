@@ -27,12 +27,19 @@ uint8_t test_palette_byte(int palette, int colour, int component) {
   return static_cast<uint8_t>((colour + palette + component) % 64);
 }
 
+std::vector<uint8_t> test_palette(int n) {
+  std::vector<uint8_t> p;
+  for (int i = 0; i < 256; ++i) {
+    for (int c = 0; c < 3; ++c) p.push_back(test_palette_byte(n, i, c));
+  }
+  return p;
+}
+
 std::vector<uint8_t> test_palette_library(int palettes) {
   std::vector<uint8_t> bytes;
   for (int n = 1; n <= palettes; ++n) {
-    for (int i = 0; i < 256; ++i) {
-      for (int c = 0; c < 3; ++c) bytes.push_back(test_palette_byte(n, i, c));
-    }
+    const std::vector<uint8_t> p = test_palette(n);
+    bytes.insert(bytes.end(), p.begin(), p.end());
   }
   return bytes;
 }

@@ -32,6 +32,8 @@ class TempDir {
 // can tell palettes and entries apart.
 std::vector<uint8_t> test_palette_library(int palettes = 100);
 uint8_t test_palette_byte(int palette, int colour, int component);
+// Palette n of that library, 768 bytes.
+std::vector<uint8_t> test_palette(int n);
 
 void write_file(const std::filesystem::path& p, const std::vector<uint8_t>& bytes);
 std::vector<uint8_t> read_file(const std::filesystem::path& p);
