@@ -146,7 +146,14 @@ class SdlBackend final : public Backend {
     last_pump_ns_ = now_ns();
     if (!window_.is_open()) return;
     SDL_Event event;
-    while (SDL_PollEvent(&event)) handle(event);
+    while (SDL_PollEvent(&event)) {
+      handle(event);
+      // The editor sees only the buttons' present state: a quick click (a
+      // touchpad tap, a synthetic click) would be pressed and released within
+      // one read and never seen. The events after a button change wait for
+      // the next pump, so every change lasts at least one pass.
+      if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) break;
+    }
   }
 
   // Returns on the first input or after kWaitMs.

@@ -501,6 +501,24 @@ scenario_colour_pick_and_edit() {
     only_byte_changed "$palettes" "$workdir/palettes.dat" $offset $((768 + offset))
 }
 
+# Clicks as quick as a touchpad tap (press and release sent together) still
+# count: the right button picks a colour, the left one paints a cell.
+scenario_quick_clicks() {
+  local index=70 box
+  start_editor || return
+  check_screen "start: large pointer at (200,200)" large-pointer 200 200 "$palettes" 1
+  read -ra box <<<"$(strip_box $index)"
+  move_mouse $((box[0] + 2)) $((box[1] + 5))
+  xdotool click 3
+  check_screen "a quick right click on the strip box of colour $index picks it" \
+    area-colour 1 420 60 440 "$palettes" 1 $index
+  point_on_grid 105 105 "$palettes" 1
+  xdotool click 1
+  check_screen "a quick left click on cell (10,10) paints it" colour 105 105 "$palettes" 1 $index
+  xdotool key Escape
+  check_orderly_end "Esc"
+}
+
 # A quick stroke paints every cell it passes: the mouse jumps far across the
 # grid, but the editor lets the pointer go one cell a pass, and while the
 # left button is held the pointer cannot leave the grid. F then fills the
