@@ -20,8 +20,14 @@ int block_word(const TileImage& block, size_t at) {
 }  // namespace
 
 std::string tile_file_name(const Editor& e, const std::string& name) {
-  if (name.empty() || name.find_first_of(std::string("/\0", 2)) != std::string::npos) return "";
-  return name + e.TileExtension;
+  // Trailing blanks are no part of the file name: the catalogue pads names
+  // with blanks and its upkeep looks for the file without them, so a tile
+  // saved as "A " must be A.mox or the next start would drop it.
+  const size_t end = name.find_last_not_of(' ');
+  if (end == std::string::npos) return "";
+  const std::string stem = name.substr(0, end + 1);
+  if (stem.find_first_of(std::string("/\0", 2)) != std::string::npos) return "";
+  return stem + e.TileExtension;
 }
 
 void write_tile_file(Editor& e, const std::string& name) {

@@ -10,9 +10,10 @@ struct Editor;
 // header (the mark 0xFD, two address words, the length word 1604) and then
 // the tile's block, 39 and 39 as words and the 1600 pixels.
 
-// The file of a tile name, or an empty text when the name cannot stand for
-// a file in the working directory (empty, or holding a '/' or a zero byte,
-// which only a damaged catalogue can give).
+// The file of a tile name without its trailing blanks, or an empty text
+// when the name cannot stand for a file in the working directory (only
+// blanks, or holding a '/' or a zero byte, which only a damaged catalogue
+// can give).
 std::string tile_file_name(const Editor& e, const std::string& name);
 
 // WorkTile's block into the tile file, replacing an old file only once the

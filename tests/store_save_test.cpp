@@ -101,6 +101,32 @@ TEST(SaveDialog, TakesBlanksAndTheMarksUpToTheHyphen) {
   EXPECT_EQ(read_file(run.file("moxidx.dat")), catalogue_bytes({{"A B,-!\"9", 1}}));
 }
 
+TEST(SaveDialog, TrailingBlanksAreNoPartOfTheFileSoTheNextStartKeepsTheTile) {
+  EditorRun<> run;
+  run.run(save_as("a  "));
+  EXPECT_TRUE(std::filesystem::exists(run.file("A.mox")));
+  EXPECT_EQ(read_file(run.file("moxidx.dat")), catalogue_bytes({{"A", 1}}));
+  EditorRun<> next;
+  std::filesystem::copy(run.file("A.mox"), next.file("A.mox"));
+  std::filesystem::copy(run.file("moxidx.dat"), next.file("moxidx.dat"));
+  EXPECT_EQ(next.run(Script{}), 0);
+  EXPECT_EQ(read_file(next.file("moxidx.dat")), catalogue_bytes({{"A", 1}}));
+}
+
+TEST(SaveDialog, ANameOfBlanksOnlyIsAFailedSave) {
+  EditorRun<> run;
+  Script s = Script{}.press('S').type("  ").press(key::kEnter);
+  bool asked_again = false;
+  const int again = static_cast<int>(s.passes().size());
+  run.backend.on_pass = [&](int pass) {
+    if (pass == again) asked_again = run.editor.CurrentFileName.empty();
+  };
+  s.press(key::kEsc);
+  run.run(s);
+  EXPECT_TRUE(asked_again);
+  EXPECT_EQ(directory_names(run.dir.path()), (std::vector<std::string>{"palettes.dat"}));
+}
+
 TEST(SaveDialog, EnterWithNothingTypedWritesNothing) {
   EditorRun<> run;
   write_catalogue(run, {{"A", 2}});
