@@ -55,6 +55,9 @@ struct Editor {
   LargePointerImage LargePointer{};
   TileImage WorkTile{};
   TileImage BlankTile{};
+  // The single-tile edition's shift holds the shifted tile here between
+  // taking it from its preview and putting it back.
+  TileImage ShiftBuffer{};
   std::array<TileSlot, 10> SlotTable{};  // entries 1 to 9
   int CurrentSlot = 7;
   Palette palette{};  // the working Palette, equal to the display's registers

@@ -4,6 +4,7 @@
 #include "canvas/pointer.h"
 #include "canvas/text.h"
 #include "editions/moxsolo/tiled_preview.h"
+#include "shell/editor.h"
 #include "store/load_dialog.h"
 #include "transform/shift.h"
 
@@ -87,9 +88,9 @@ Point shift_window(ShiftDirection direction) {
 // Relies on the preview repeating the tile when the key is pressed.
 void SoloEdition::shift_step(Editor& e, ShiftDirection direction) {
   const Point w = shift_window(direction);
-  e.screen.block_get(w.x, w.y, w.x + kTileSize - 1, w.y + kTileSize - 1, shift_buffer_);
+  e.screen.block_get(w.x, w.y, w.x + kTileSize - 1, w.y + kTileSize - 1, e.ShiftBuffer);
   blank_slot(e);
-  e.screen.block_put(kModeReplace, kTileX, kTileY, shift_buffer_);
+  e.screen.block_put(kModeReplace, kTileX, kTileY, e.ShiftBuffer);
   refresh_tiled_preview(e);
 }
 

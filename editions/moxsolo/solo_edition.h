@@ -1,7 +1,6 @@
 #pragma once
 
 #include "shell/edition.h"
-#include "shell/editor.h"
 
 namespace mox {
 
@@ -20,11 +19,6 @@ class SoloEdition final : public Edition {
   bool fill_redraws_frame() const override { return false; }
   void load_command(Editor& e) override;
   void shift_step(Editor& e, ShiftDirection direction) override;
-
- private:
-  // Holds the shifted tile between taking it from the preview and putting
-  // it back over the blanked tile area.
-  TileImage shift_buffer_{};
 };
 
 }  // namespace mox
