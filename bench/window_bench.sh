@@ -26,7 +26,7 @@ if [[ -z "${MOX_WINDOW_BENCH_ON_XVFB:-}" ]]; then
     }
   done
   export MOX_WINDOW_BENCH_ON_XVFB=1
-  exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
+  exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp -noreset" \
     bash "${BASH_SOURCE[0]}" "$moxedit" "$palettes" "$idle_seconds"
 fi
 

@@ -40,7 +40,9 @@ if [[ -z "${MOX_WINDOW_TESTS_ON_XVFB:-}" ]]; then
     fi
   done
   export MOX_WINDOW_TESTS_ON_XVFB=1
-  exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
+  # -noreset: the server would otherwise reset whenever its last client
+  # leaves, between two scenarios, and refuse the next editor meanwhile.
+  exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp -noreset" \
     bash "${BASH_SOURCE[0]}" "$moxedit" "$palettes" "$moxsolo" "$make_test_gif" "$@"
 fi
 
