@@ -81,6 +81,16 @@ struct Setting {
   std::vector<uint8_t> catalogue;
 };
 
+// A nine-slot editor on the scripted backend in the benchmark's directory.
+struct BenchEditor {
+  explicit BenchEditor(const fs::path& dir) : files(dir) {}
+  mox::Screen screen;
+  mox::ScriptedBackend backend;
+  mox::Files files;
+  mox::EditEdition edition;
+  mox::Editor editor{screen, backend, files, edition};
+};
+
 double ms_since(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
@@ -90,13 +100,9 @@ double rebuild_ms(const Setting& s) {
   double best = 1e300;
   for (int round = 0; round < 3; ++round) {
     s.reset_catalogue();
-    mox::Screen screen;
-    mox::ScriptedBackend backend;
-    mox::Files files(s.dir);
-    mox::EditEdition edition;
-    mox::Editor editor(screen, backend, files, edition);
+    BenchEditor b(s.dir);
     const auto start = Clock::now();
-    mox::rebuild_catalogue(editor);
+    mox::rebuild_catalogue(b.editor);
     best = std::min(best, ms_since(start));
   }
   return best;
@@ -107,18 +113,14 @@ double start_up_ms(const Setting& s) {
   double best = 1e300;
   for (int round = 0; round < 5; ++round) {
     s.reset_catalogue();
-    mox::Screen screen;
-    mox::ScriptedBackend backend;
-    mox::Files files(s.dir);
-    mox::EditEdition edition;
-    mox::Editor editor(screen, backend, files, edition);
+    BenchEditor b(s.dir);
     Clock::time_point start;
     double first_frame = 0;
-    backend.on_pass = [&](int pass) {
+    b.backend.on_pass = [&](int pass) {
       if (pass == 0) first_frame = ms_since(start);
     };
     start = Clock::now();
-    mox::run_editor(editor, "");
+    mox::run_editor(b.editor, "");
     best = std::min(best, first_frame);
   }
   return best;

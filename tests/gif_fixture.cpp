@@ -78,4 +78,15 @@ void write_gif(const std::filesystem::path& file, const GifPicture& p) {
   EGifCloseFile(gif, &error);
 }
 
+GifPicture make_picture(int width, int height, const std::function<uint8_t(int c, int r)>& colour,
+                        const GifLayout& layout) {
+  GifPicture p = make_picture(width, height, colour);
+  p.interlaced = layout.interlaced;
+  p.local_table = layout.local_table;
+  p.gif89 = layout.gif89;
+  p.left = layout.left;
+  p.top = layout.top;
+  return p;
+}
+
 }  // namespace mox::test

@@ -28,6 +28,17 @@ struct GifPicture {
 // A picture of the size whose pixel (c, r) is colour(c, r).
 GifPicture make_picture(int width, int height, const std::function<uint8_t(int c, int r)>& colour);
 
+// How a picture is stored: the encodings and placements the decoder handles.
+struct GifLayout {
+  bool interlaced = false;
+  bool local_table = false;
+  bool gif89 = false;
+  int left = 0;
+  int top = 0;
+};
+GifPicture make_picture(int width, int height, const std::function<uint8_t(int c, int r)>& colour,
+                        const GifLayout& layout);
+
 // Index pattern that differs from pixel to pixel and is never 0.
 uint8_t pattern(int c, int r);
 

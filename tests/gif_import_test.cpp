@@ -149,12 +149,8 @@ TEST(GifImport, PicturesFillTheSlotsTheyCover) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ImportRun run;
-    GifPicture p = make_picture(c.width, c.height, pattern);
-    p.interlaced = c.interlaced;
-    p.local_table = c.local_table;
-    p.gif89 = c.gif89;
-    p.left = c.left;
-    p.top = c.top;
+    const GifPicture p = make_picture(c.width, c.height, pattern,
+                                      {c.interlaced, c.local_table, c.gif89, c.left, c.top});
     write_gif(run.r.file("PIC.gif"), p);
     run.run(typed_name("PIC"));
     run.expect_slots(&p);

@@ -64,12 +64,8 @@ TEST_F(ShowGif, DrawsEveryLayoutExactly) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     screen.fill_screen(kBackground);
-    GifPicture p = make_picture(c.width, c.height, pattern);
-    p.interlaced = c.interlaced;
-    p.local_table = c.local_table;
-    p.gif89 = c.gif89;
-    p.left = c.left;
-    p.top = c.top;
+    const GifPicture p = make_picture(c.width, c.height, pattern,
+                                      {c.interlaced, c.local_table, c.gif89, c.left, c.top});
     write_gif(file("p.gif"), p);
     EXPECT_EQ(show_gif(screen, kModeReplace, 100, 50, file("p.gif")), kGifDrawn);
     expect_picture(p, 100, 50);
