@@ -8,6 +8,7 @@ packages=(
   libsdl2-dev libgif-dev libpng-dev libgtest-dev
   clang libclang-rt-14-dev
   xvfb xauth xdotool x11-utils imagemagick python3
+  strace dbus-x11 util-linux
 )
 
 missing=()

@@ -13,6 +13,7 @@
 #include "platform/sdl/keyboard.h"
 #include "platform/sdl/mouse.h"
 #include "platform/sdl/pass_pacer.h"
+#include "platform/sdl/session_bus.h"
 #include "platform/sdl/settings.h"
 #include "platform/sdl/text_screen.h"
 #include "platform/sdl/window.h"
@@ -200,6 +201,7 @@ class SdlBackend final : public Backend {
 }  // namespace
 
 std::unique_ptr<Backend> make_sdl_backend() {
+  sdl::keep_session_bus_from_autolaunching();
   return std::make_unique<SdlBackend>();
 }
 
