@@ -17,12 +17,12 @@
 
 #include "canvas/grid.h"
 #include "canvas/pointer.h"
-#include "canvas/slots.h"
 #include "editions/moxedit/edit_edition.h"
+#include "editions/moxedit/slots.h"
+#include "model/editor.h"
 #include "platform/files.h"
 #include "platform/screen.h"
 #include "platform/scripted/scripted_backend.h"
-#include "shell/editor.h"
 #include "transform/mirror_rotate.h"
 #include "transform/shift.h"
 

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "editions/moxedit/edit_edition.h"
+#include "model/editor.h"
 #include "platform/files.h"
 #include "platform/screen.h"
 #include "platform/scripted/scripted_backend.h"
-#include "shell/editor.h"
 #include "shell/startup.h"
 #include "store/catalogue.h"
 

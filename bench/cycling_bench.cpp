@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "editions/moxedit/edit_edition.h"
+#include "model/editor.h"
 #include "platform/backend.h"
 #include "platform/files.h"
 #include "platform/keys.h"
@@ -34,7 +35,6 @@
 #include "platform/scripted/scripted_backend.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/settings.h"
-#include "shell/editor.h"
 #include "shell/startup.h"
 
 namespace {

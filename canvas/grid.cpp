@@ -1,8 +1,8 @@
 #include "canvas/grid.h"
 
 #include "canvas/text.h"
-#include "shell/edition.h"
-#include "shell/editor.h"
+#include "model/edition.h"
+#include "model/editor.h"
 
 namespace mox {
 

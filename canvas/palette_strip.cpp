@@ -1,6 +1,6 @@
 #include "canvas/palette_strip.h"
 
-#include "shell/editor.h"
+#include "model/editor.h"
 
 namespace mox {
 

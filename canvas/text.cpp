@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "shell/editor.h"
+#include "model/editor.h"
 
 namespace mox {
 

@@ -8,8 +8,8 @@
 #include "canvas/text.h"
 #include "colour/current_colour.h"
 #include "colour/palette_library.h"
+#include "model/editor.h"
 #include "platform/keys.h"
-#include "shell/editor.h"
 
 namespace mox {
 

@@ -2,8 +2,8 @@
 
 #include "canvas/pointer.h"
 #include "canvas/text.h"
+#include "model/editor.h"
 #include "platform/keys.h"
-#include "shell/editor.h"
 
 namespace mox {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "shell/editor.h"
+#include "model/editor.h"
 
 namespace mox {
 

@@ -2,7 +2,7 @@
 
 #include "canvas/text.h"
 #include "colour/current_colour.h"
-#include "shell/editor.h"
+#include "model/editor.h"
 
 namespace mox {
 

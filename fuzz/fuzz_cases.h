@@ -20,13 +20,13 @@
 #include <vector>
 
 #include "editions/moxedit/edit_edition.h"
+#include "editions/moxedit/show_gif.h"
+#include "model/editor.h"
 #include "platform/files.h"
 #include "platform/keys.h"
 #include "platform/screen.h"
 #include "platform/scripted/script.h"
 #include "platform/scripted/scripted_backend.h"
-#include "platform/show_gif.h"
-#include "shell/editor.h"
 #include "shell/startup.h"
 
 namespace mox::fuzz {

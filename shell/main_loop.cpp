@@ -7,8 +7,8 @@
 #include "canvas/text.h"
 #include "colour/current_colour.h"
 #include "colour/cycling.h"
+#include "model/editor.h"
 #include "platform/keys.h"
-#include "shell/editor.h"
 
 namespace mox {
 

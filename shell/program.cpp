@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "model/editor.h"
 #include "shell/command_line.h"
-#include "shell/editor.h"
 #include "shell/startup.h"
 
 namespace mox {

@@ -3,8 +3,8 @@
 #include <memory>
 #include <optional>
 
+#include "model/edition.h"
 #include "platform/backend.h"
-#include "shell/edition.h"
 
 namespace mox {
 

@@ -6,9 +6,9 @@
 #include "canvas/pointer.h"
 #include "colour/current_colour.h"
 #include "colour/palette_library.h"
+#include "model/edition.h"
+#include "model/editor.h"
 #include "shell/command_line.h"
-#include "shell/edition.h"
-#include "shell/editor.h"
 #include "shell/main_loop.h"
 #include "store/catalogue.h"
 

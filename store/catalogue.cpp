@@ -9,7 +9,7 @@
 #include <system_error>
 #include <vector>
 
-#include "shell/editor.h"
+#include "model/editor.h"
 #include "store/tile_file.h"
 
 namespace mox {

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "canvas/text.h"
+#include "model/editor.h"
 #include "platform/keys.h"
-#include "shell/editor.h"
 
 namespace mox {
 

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "canvas/text.h"
+#include "model/edition.h"
+#include "model/editor.h"
 #include "platform/keys.h"
-#include "shell/edition.h"
-#include "shell/editor.h"
 #include "store/catalogue.h"
 #include "store/name_entry.h"
 #include "store/tile_file.h"

@@ -2,8 +2,8 @@
 
 #include <span>
 
-#include "shell/edition.h"
-#include "shell/editor.h"
+#include "model/edition.h"
+#include "model/editor.h"
 
 namespace mox {
 

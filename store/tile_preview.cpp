@@ -1,7 +1,7 @@
 #include "store/tile_preview.h"
 
 #include "canvas/text.h"
-#include "shell/editor.h"
+#include "model/editor.h"
 #include "store/tile_file.h"
 
 namespace mox {

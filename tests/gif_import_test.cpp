@@ -1,4 +1,4 @@
-#include "store/gif_import.h"
+#include "editions/moxedit/gif_import.h"
 
 #include <gtest/gtest.h>
 

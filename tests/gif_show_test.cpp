@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/show_gif.h"
+#include "editions/moxedit/show_gif.h"
 #include "tests/gif_fixture.h"
 #include "tests/harness.h"
 

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "editions/moxedit/edit_edition.h"
+#include "model/editor.h"
 #include "platform/files.h"
 #include "platform/screen.h"
 #include "platform/scripted/script.h"
 #include "platform/scripted/scripted_backend.h"
-#include "shell/editor.h"
 #include "shell/startup.h"
 
 namespace mox::test {

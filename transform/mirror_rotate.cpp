@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "canvas/grid.h"
-#include "shell/edition.h"
-#include "shell/editor.h"
+#include "model/edition.h"
+#include "model/editor.h"
 
 namespace mox {
 

@@ -5,9 +5,9 @@
 
 #include "canvas/grid.h"
 #include "canvas/text.h"
+#include "model/edition.h"
+#include "model/editor.h"
 #include "platform/keys.h"
-#include "shell/edition.h"
-#include "shell/editor.h"
 
 namespace mox {
 

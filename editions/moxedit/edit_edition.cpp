@@ -1,9 +1,9 @@
 #include "editions/moxedit/edit_edition.h"
 
 #include "canvas/pointer.h"
-#include "canvas/slots.h"
-#include "shell/editor.h"
-#include "store/gif_import.h"
+#include "editions/moxedit/gif_import.h"
+#include "editions/moxedit/slots.h"
+#include "model/editor.h"
 #include "store/load_dialog.h"
 #include "transform/shift.h"
 

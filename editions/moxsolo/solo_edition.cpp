@@ -4,7 +4,7 @@
 #include "canvas/pointer.h"
 #include "canvas/text.h"
 #include "editions/moxsolo/tiled_preview.h"
-#include "shell/editor.h"
+#include "model/editor.h"
 #include "store/load_dialog.h"
 #include "transform/shift.h"
 

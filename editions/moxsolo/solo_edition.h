@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/edition.h"
+#include "model/edition.h"
 
 namespace mox {
 

@@ -1,6 +1,6 @@
 #include "editions/moxsolo/tiled_preview.h"
 
-#include "shell/editor.h"
+#include "model/editor.h"
 
 namespace mox {
 

@@ -1,4 +1,4 @@
-#include "store/gif_import.h"
+#include "editions/moxedit/gif_import.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "canvas/grid.h"
-#include "canvas/slots.h"
 #include "canvas/text.h"
 #include "colour/cycling.h"
+#include "editions/moxedit/show_gif.h"
+#include "editions/moxedit/slots.h"
+#include "model/edition.h"
+#include "model/editor.h"
 #include "platform/keys.h"
-#include "platform/show_gif.h"
-#include "shell/edition.h"
-#include "shell/editor.h"
 #include "store/name_entry.h"
 
 namespace mox {

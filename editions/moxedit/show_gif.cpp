@@ -1,4 +1,4 @@
-#include "platform/show_gif.h"
+#include "editions/moxedit/show_gif.h"
 
 #include <gif_lib.h>
 

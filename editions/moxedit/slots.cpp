@@ -1,8 +1,8 @@
-#include "canvas/slots.h"
+#include "editions/moxedit/slots.h"
 
 #include "canvas/grid.h"
 #include "canvas/text.h"
-#include "shell/editor.h"
+#include "model/editor.h"
 
 namespace mox {
 
