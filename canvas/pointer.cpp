@@ -1,6 +1,7 @@
 #include "canvas/pointer.h"
 
 #include "model/editor.h"
+#include "model/screen_map.h"
 
 namespace mox {
 
@@ -28,7 +29,8 @@ void build_pointer_images(Editor& e) {
 }
 
 void draw_pointer_at(Editor& e, int x, int y) {
-  if (x <= 400 && y <= 400) {
+  // Only the lower-right corner bounds it: the pointer never leaves the screen.
+  if (x <= screen_map::kLargePointerArea.x2 && y <= screen_map::kLargePointerArea.y2) {
     e.screen.block_put(kModeXor, x - 12, y - 12, e.LargePointer);
   } else {
     e.screen.block_put(kModeXor, x - 3, y - 3, e.SmallPointer);

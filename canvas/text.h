@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "model/screen_map.h"
+
 namespace mox {
 
 struct Editor;
@@ -15,10 +17,8 @@ std::string status_number(int value);
 void draw_status(Editor& e, std::string_view text, int x, int y);
 
 // The prompt line, and its wiping by blanks.
-constexpr int kPromptX = 100;
-constexpr int kPromptY = 445;
 void draw_prompt(Editor& e, std::string_view text);
-void wipe_prompt(Editor& e, int blanks = 42);
+void wipe_prompt(Editor& e, int blanks = screen_map::kPromptBlanks);
 
 // "Filename = ", the name and eight blanks above the slots.
 void draw_name_field(Editor& e, const std::string& name);

@@ -3,6 +3,7 @@
 #include "canvas/pointer.h"
 #include "canvas/text.h"
 #include "model/editor.h"
+#include "model/screen_map.h"
 #include "platform/keys.h"
 
 namespace mox {
@@ -17,17 +18,21 @@ void pick_colour(Editor& e, int x, int y) {
 
 void show_current_colour(Editor& e) {
   const int index = e.CurrentColour.index;
-  draw_status(e, "Current Color =" + status_number(index) + "  ", 1, 402);
-  e.screen.draw_filled_box(kModeReplace, index, 1, 420, 60, 440);
+  using namespace screen_map;
+  draw_status(e, "Current Color =" + status_number(index) + "  ", kCurrentColourText.x,
+              kCurrentColourText.y);
+  const Rect& r = kCurrentColourSwatch;
+  e.screen.draw_filled_box(kModeReplace, index, r.x1, r.y1, r.x2, r.y2);
   show_rgb(e);
 }
 
 void show_rgb(Editor& e) {
   PointerHidden hidden(e);
-  draw_status(e, "R   G   B", 80, 415);
-  draw_status(e, status_number(e.CurrentColour.red) + " ", 70, 428);
-  draw_status(e, status_number(e.CurrentColour.green) + " ", 102, 428);
-  draw_status(e, status_number(e.CurrentColour.blue) + " ", 134, 428);
+  using namespace screen_map;
+  draw_status(e, "R   G   B", kRgbHeading.x, kRgbHeading.y);
+  draw_status(e, status_number(e.CurrentColour.red) + " ", kRedValue.x, kRedValue.y);
+  draw_status(e, status_number(e.CurrentColour.green) + " ", kGreenValue.x, kGreenValue.y);
+  draw_status(e, status_number(e.CurrentColour.blue) + " ", kBlueValue.x, kBlueValue.y);
 }
 
 void apply_rgb(Editor& e) {

@@ -3,6 +3,7 @@
 #include "canvas/text.h"
 #include "colour/current_colour.h"
 #include "model/editor.h"
+#include "model/screen_map.h"
 
 namespace mox {
 
@@ -52,7 +53,8 @@ void previous_palette(Editor& e) {
 }
 
 void draw_palette_label(Editor& e) {
-  draw_status(e, "Palette#" + status_number(e.PaletteNumber) + " ", 1, 445);
+  draw_status(e, "Palette#" + status_number(e.PaletteNumber) + " ", screen_map::kPaletteNumber.x,
+              screen_map::kPaletteNumber.y);
 }
 
 }  // namespace mox

@@ -2,14 +2,11 @@
 
 #include <string>
 
+#include "model/geometry.h"
+
 namespace mox {
 
 struct Editor;
-
-struct Point {
-  int x = 0;
-  int y = 0;
-};
 
 enum class ShiftDirection { Up, Down, Left, Right };
 

@@ -6,6 +6,7 @@
 #include "colour/palette_library.h"
 #include "model/edition.h"
 #include "model/editor.h"
+#include "model/screen_map.h"
 #include "platform/keys.h"
 #include "shell/main_loop.h"
 #include "store/save_dialog.h"
@@ -23,8 +24,7 @@ void hidden(Editor& e, Work work) {
 }
 
 bool pointer_in_grid(const Editor& e) {
-  return e.PointerState.x >= 0 && e.PointerState.x <= 399 && e.PointerState.y >= 0 &&
-         e.PointerState.y <= 399;
+  return screen_map::kGridPointerArea.contains(e.PointerState.x, e.PointerState.y);
 }
 
 }  // namespace
@@ -68,7 +68,10 @@ bool dispatch_key(Editor& e, int key) {
       break;
     case 'F':
       if (pointer_in_grid(e)) {
-        hidden(e, [&] { fill_cells(e, e.PointerState.x / 10, e.PointerState.y / 10); });
+        hidden(e, [&] {
+          fill_cells(e, e.PointerState.x / screen_map::kCellSize,
+                     e.PointerState.y / screen_map::kCellSize);
+        });
       }
       break;
     case 'S':

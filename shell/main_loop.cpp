@@ -8,6 +8,7 @@
 #include "colour/current_colour.h"
 #include "colour/cycling.h"
 #include "model/editor.h"
+#include "model/screen_map.h"
 #include "platform/keys.h"
 
 namespace mox {
@@ -18,9 +19,17 @@ constexpr int kLeft = 1;
 constexpr int kRight = 2;
 constexpr int kDragLimit = 10;
 
+using screen_map::kCellSize;
+
 void set_cell_from(Editor& e, int x, int y) {
-  e.CellX = 10 * (x / 10) + 1;
-  e.CellY = 10 * (y / 10) + 1;
+  e.CellX = kCellSize * (x / kCellSize) + screen_map::kGridCells.x1;
+  e.CellY = kCellSize * (y / kCellSize) + screen_map::kGridCells.y1;
+}
+
+// The mouse never reports positions off the screen, so only the far sides
+// of the grid bound these tests.
+bool over_grid(int x, int y) {
+  return x <= screen_map::kGridPointerArea.x2 && y <= screen_map::kGridPointerArea.y2;
 }
 
 // At most one cell of movement per pass in each direction, so a fast stroke
@@ -40,7 +49,8 @@ void update_pointer(Editor& e) {
       set_cell_from(e, m.x, m.y);
       if (e.PointerState.buttons != 0) {
         // Setting the range centres the mouse: put it back where it was.
-        e.backend.mouse_set_range(0, 0, 639, 479);
+        e.backend.mouse_set_range(screen_map::kScreen.x1, screen_map::kScreen.y1,
+                                  screen_map::kScreen.x2, screen_map::kScreen.y2);
         e.backend.mouse_move_to(m.x, m.y);
       }
       break;
@@ -56,14 +66,15 @@ void update_pointer(Editor& e) {
         e.backend.mouse_move_to(m.x, m.y);
       }
       set_cell_from(e, m.x, m.y);
-      if (m.x < 400 && m.y < 400) {
-        e.backend.mouse_set_range(0, 0, 398, 398);
+      if (over_grid(m.x, m.y)) {
+        const Rect& r = screen_map::kPaintingRange;
+        e.backend.mouse_set_range(r.x1, r.y1, r.x2, r.y2);
         e.backend.mouse_move_to(m.x, m.y);
       }
-      if (m.y > 460) {
+      if (m.y > screen_map::kStripUpperRow.y1) {
         pick_colour(e, m.x, m.y);
         show_current_colour(e);
-      } else if (e.CellX < 400 && e.CellY < 400) {
+      } else if (over_grid(e.CellX, e.CellY)) {
         plot_cell(e, e.CellX, e.CellY);
       }
       break;

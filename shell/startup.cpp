@@ -8,6 +8,7 @@
 #include "colour/palette_library.h"
 #include "model/edition.h"
 #include "model/editor.h"
+#include "model/screen_map.h"
 #include "shell/command_line.h"
 #include "shell/main_loop.h"
 #include "store/catalogue.h"
@@ -30,8 +31,9 @@ void start_graphics(Editor& e, const std::string& command_line) {
   show_current_colour(e);
 
   e.backend.mouse_enable();
-  e.backend.mouse_move_to(200, 200);
-  e.mouse = e.PointerState = MouseState{200, 200, 0};
+  const Point start = screen_map::kPointerStart;
+  e.backend.mouse_move_to(start.x, start.y);
+  e.mouse = e.PointerState = MouseState{start.x, start.y, 0};
   show_pointer(e);
 }
 

@@ -31,7 +31,7 @@ void browse_catalogue(Editor& e, std::string& name_on_entry) {
   if (e.LoadMode == 0) {
     clear_tile(e);
   } else {
-    e.screen.draw_filled_box(kModeReplace, 0, 410, 290, 530, 410);
+    clear_preview(e);
   }
   e.CurrentFileName.clear();
   draw_prompt(e, "Press Enter or Esc to start drawing again ");

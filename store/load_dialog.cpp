@@ -7,6 +7,7 @@
 #include "colour/cycling.h"
 #include "model/edition.h"
 #include "model/editor.h"
+#include "model/screen_map.h"
 #include "platform/keys.h"
 #include "store/catalogue.h"
 #include "store/catalogue_browser.h"
@@ -18,7 +19,7 @@ namespace mox {
 
 namespace {
 
-constexpr int kPromptBlanks = 42;
+using screen_map::kPromptBlanks;
 constexpr int kFailureBlanks = 50;
 
 // Both recoveries forget the name, so the restarted dialog opens with none.

@@ -27,7 +27,7 @@ bool edit_name(Editor& e, NameEntry& entry, int key) {
     }
     const char c = static_cast<char>(key);
     ++entry.count;
-    draw_status(e, std::string(1, c), entry.echo_x, kPromptY);
+    draw_status(e, std::string(1, c), entry.echo_x, screen_map::kNameEcho.y);
     e.CurrentFileName += c;
     entry.echo_x += kEchoStep;
     return true;
@@ -37,7 +37,7 @@ bool edit_name(Editor& e, NameEntry& entry, int key) {
       --entry.count;
       entry.echo_x -= kEchoStep;
       if (!e.CurrentFileName.empty()) e.CurrentFileName.pop_back();
-      draw_status(e, " ", entry.echo_x, kPromptY);
+      draw_status(e, " ", entry.echo_x, screen_map::kNameEcho.y);
     }
     return true;
   }

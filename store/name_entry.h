@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/screen_map.h"
+
 namespace mox {
 
 struct Editor;
@@ -9,7 +11,7 @@ struct Editor;
 // 9 pixels.
 struct NameEntry {
   int count = 0;
-  int echo_x = 360;
+  int echo_x = screen_map::kNameEcho.x;
 };
 
 // Letters, digits, and the codes 32 to 45 (space to '-'). Neither '.' nor

@@ -6,6 +6,7 @@
 #include "canvas/text.h"
 #include "model/edition.h"
 #include "model/editor.h"
+#include "model/screen_map.h"
 #include "platform/keys.h"
 #include "store/catalogue.h"
 #include "store/name_entry.h"
@@ -15,7 +16,7 @@ namespace mox {
 
 namespace {
 
-constexpr int kPromptBlanks = 42;
+using screen_map::kPromptBlanks;
 
 // The tile as the screen shows it, into its file and the catalogue.
 void save_tile(Editor& e) {

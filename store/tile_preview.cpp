@@ -2,15 +2,16 @@
 
 #include "canvas/text.h"
 #include "model/editor.h"
+#include "model/screen_map.h"
 #include "store/tile_file.h"
 
 namespace mox {
 
 namespace {
 
-constexpr int kTileX = 490, kTileY = 360;
-constexpr int kPreviewX = 410, kPreviewY = 280;
-constexpr int kScale = 3;
+using screen_map::kEnlargedPreview;
+using screen_map::kEnlargedScale;
+using screen_map::kPreviewTile;
 
 }  // namespace
 
@@ -18,19 +19,26 @@ constexpr int kScale = 3;
 void draw_preview(Editor& e) {
   for (int r = 0; r < kTileSize; ++r) {
     for (int c = 0; c < kTileSize; ++c) {
-      const int colour = e.screen.get_point(kTileX + c, kTileY + r);
-      const int x = kPreviewX + kScale * c, y = kPreviewY + kScale * r;
-      e.screen.draw_filled_box(kModeReplace, colour, x, y, x + kScale - 1, y + kScale - 1);
+      const int colour = e.screen.get_point(kPreviewTile.x + c, kPreviewTile.y + r);
+      const int x = kEnlargedPreview.x1 + kEnlargedScale * c;
+      const int y = kEnlargedPreview.y1 + kEnlargedScale * r;
+      e.screen.draw_filled_box(kModeReplace, colour, x, y, x + kEnlargedScale - 1,
+                               y + kEnlargedScale - 1);
     }
   }
 }
 
+void clear_preview(Editor& e) {
+  const Rect& r = screen_map::kPreviewClear;
+  e.screen.draw_filled_box(kModeReplace, 0, r.x1, r.y1, r.x2, r.y2);
+}
+
 void preview_tile(Editor& e, const std::string& name_on_entry) {
-  e.screen.draw_filled_box(kModeReplace, 0, 410, 290, 530, 410);
+  clear_preview(e);
   read_tile_file(e, e.CurrentFileName);
-  e.screen.block_put(kModeReplace, kTileX, kTileY, e.WorkTile);
+  e.screen.block_put(kModeReplace, kPreviewTile.x, kPreviewTile.y, e.WorkTile);
   draw_preview(e);
-  draw_status(e, e.CurrentFileName, 440, 400);
+  draw_status(e, e.CurrentFileName, screen_map::kPreviewName.x, screen_map::kPreviewName.y);
   e.CurrentFileName = name_on_entry;
 }
 

@@ -31,7 +31,7 @@ void mirror_tile(Editor& e) {
   clear_tile(e);
   for (int j = 0; j < kTileSize; ++j) {
     for (int i = 0; i < kTileSize; ++i) {
-      e.screen.draw_point(kModeReplace, w[i][j], o.x + 39 - i, o.y + j);
+      e.screen.draw_point(kModeReplace, w[i][j], o.x + kTileSize - 1 - i, o.y + j);
     }
   }
   e.edition.tile_area_changed(e);
@@ -45,7 +45,7 @@ void rotate_tile(Editor& e) {
   // the picture clockwise.
   for (int j = 0; j < kTileSize; ++j) {
     for (int i = 0; i < kTileSize; ++i) {
-      a[i][j] = static_cast<uint16_t>(e.screen.get_point(o.x + j, o.y + 39 - i));
+      a[i][j] = static_cast<uint16_t>(e.screen.get_point(o.x + j, o.y + kTileSize - 1 - i));
     }
   }
   // Every pixel is drawn again, so the slot needs no blanking and keeps its

@@ -74,7 +74,7 @@ void shift_mode(Editor& e) {
   }
   redraw_grid_from_slot(e);
   for (int i = 0; i < kDiscardedReads; ++i) e.backend.read_key();
-  wipe_prompt(e, 42);
+  wipe_prompt(e);
 }
 
 void shift_slot_step(Editor& e, ShiftDirection direction) {

@@ -12,6 +12,7 @@
 #include "editions/moxedit/slots.h"
 #include "model/edition.h"
 #include "model/editor.h"
+#include "model/screen_map.h"
 #include "platform/keys.h"
 #include "store/name_entry.h"
 
@@ -19,11 +20,11 @@ namespace mox {
 
 namespace {
 
-constexpr int kPromptBlanks = 42;
+using screen_map::kPromptBlanks;
 constexpr int kQuestionBlanks = 22;
 
-// The slot block's rectangle, where the picture may draw.
-constexpr int kBlockX1 = 411, kBlockY1 = 151, kBlockX2 = 530, kBlockY2 = 270;
+// The picture may draw on the slot block only.
+constexpr Rect kBlock = screen_map::kSlotBlock;
 
 char ascii_lower(char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
@@ -40,7 +41,7 @@ bool equal_ignoring_case(const std::string& a, const std::string& b) {
 class SlotBlockView {
  public:
   explicit SlotBlockView(Screen& screen) : screen_(screen) {
-    screen_.set_view(kBlockX1, kBlockY1, kBlockX2, kBlockY2);
+    screen_.set_view(kBlock.x1, kBlock.y1, kBlock.x2, kBlock.y2);
   }
   ~SlotBlockView() { screen_.set_view(0, 0, Screen::kWidth - 1, Screen::kHeight - 1); }
   SlotBlockView(const SlotBlockView&) = delete;
@@ -57,7 +58,7 @@ void import_picture(Editor& e) {
   {
     SlotBlockView view(e.screen);
     const std::string name = gif_file_name(e.files, e.CurrentFileName);
-    show_gif(e.screen, kModeReplace, kBlockX1, kBlockY1, e.files.path(name));
+    show_gif(e.screen, kModeReplace, kBlock.x1, kBlock.y1, e.files.path(name));
   }
   e.CurrentSlot = 7;
   for (int k = 1; k <= 9; ++k) {

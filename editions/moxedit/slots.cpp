@@ -3,31 +3,26 @@
 #include "canvas/grid.h"
 #include "canvas/text.h"
 #include "model/editor.h"
+#include "model/screen_map.h"
 
 namespace mox {
 
 namespace {
 
-struct SlotPosition {
-  int k, x, y;
-};
-
-constexpr SlotPosition kSlotPositions[] = {
-    {7, 411, 151}, {8, 451, 151}, {9, 491, 151}, {4, 411, 191}, {5, 451, 191},
-    {6, 491, 191}, {1, 411, 231}, {2, 451, 231}, {3, 491, 231},
-};
+constexpr int kLast = kTileSize - 1;
 
 }  // namespace
 
 void set_up_slots(Editor& e) {
-  for (const auto& p : kSlotPositions) {
-    e.SlotTable[p.k].x = p.x;
-    e.SlotTable[p.k].y = p.y;
+  for (int k = 1; k <= 9; ++k) {
+    const Point p = screen_map::slot_origin(k);
+    e.SlotTable[k].x = p.x;
+    e.SlotTable[k].y = p.y;
   }
   e.CurrentSlot = 7;
   for (int k = 1; k <= 9; ++k) {
     TileSlot& slot = e.SlotTable[k];
-    e.screen.block_get(slot.x, slot.y, slot.x + 39, slot.y + 39, slot.image);
+    e.screen.block_get(slot.x, slot.y, slot.x + kLast, slot.y + kLast, slot.image);
     slot.name.clear();
   }
   draw_slot_highlight(e);
@@ -36,11 +31,12 @@ void set_up_slots(Editor& e) {
 }
 
 void release_slot(Editor& e) {
-  e.screen.draw_box(kModeReplace, 0, 410, 150, 531, 271);
+  const Rect& f = screen_map::kSlotBlockFrame;
+  e.screen.draw_box(kModeReplace, 0, f.x1, f.y1, f.x2, f.y2);
   for (int k = 1; k <= 9; ++k) {
     TileSlot& slot = e.SlotTable[k];
     if (k == e.CurrentSlot) {
-      e.screen.block_get(slot.x, slot.y, slot.x + 39, slot.y + 39, slot.image);
+      e.screen.block_get(slot.x, slot.y, slot.x + kLast, slot.y + kLast, slot.image);
     } else {
       e.screen.block_put(kModeReplace, slot.x, slot.y, slot.image);
     }
@@ -57,8 +53,8 @@ void select_slot(Editor& e, int k) {
 
 void draw_slot_highlight(Editor& e) {
   const TileSlot& slot = e.SlotTable[e.CurrentSlot];
-  e.screen.draw_box(kModeReplace, e.InterfaceColour, slot.x - 1, slot.y - 1, slot.x + 40,
-                    slot.y + 40);
+  e.screen.draw_box(kModeReplace, e.InterfaceColour, slot.x - 1, slot.y - 1, slot.x + kTileSize,
+                    slot.y + kTileSize);
 }
 
 }  // namespace mox
