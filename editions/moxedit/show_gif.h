@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "formats/gif_picture.h"
 #include "platform/screen.h"
 
 namespace mox {
@@ -15,15 +16,11 @@ constexpr int kGifInterlaced = -2;   // never returned: interlaced pictures are 
 constexpr int kGifColourTable = -3;  // never returned: colour tables are not used
 constexpr int kGifDataError = -4;
 
-// Pictures larger than this are refused before anything is drawn.
-constexpr long kGifMaxWidth = 16384;
-constexpr long kGifMaxPixels = 64L * 1024 * 1024;
-
 // Draws the first picture of a GIF87a or GIF89a file with the top-left
 // corner of its logical screen at (x, y), each pixel as its colour index in
 // the given drawing mode, clipped to the screen's view. The palette is left
-// alone: the picture shows in the colours on display. Decoding goes row by
-// row, so memory grows with the picture's width only.
+// alone: the picture shows in the colours on display. Pictures larger than
+// kGifMaxWidth or kGifMaxPixels are refused before anything is drawn.
 int show_gif(Screen& screen, int mode, int x, int y, const std::filesystem::path& file);
 
 }  // namespace mox
