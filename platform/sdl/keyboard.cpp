@@ -42,16 +42,53 @@ int key_code(SDL_Keycode sym) {
   }
 }
 
+// Without NumLock the PC keypad sends the arrow codes.
+int keypad_arrow(SDL_Keycode sym) {
+  switch (sym) {
+    case SDLK_KP_8:
+      return key::kUp;
+    case SDLK_KP_2:
+      return key::kDown;
+    case SDLK_KP_4:
+      return key::kLeft;
+    case SDLK_KP_6:
+      return key::kRight;
+    default:
+      return key::kNone;
+  }
+}
+
+// Chords: keys held with left Alt, Ctrl or the system key. On the PC they
+// give extended codes that no key table lists, so they are dropped with
+// their text and no chord reaches a letter's command. The chords that do
+// mean something get their own codes here. (Ctrl+C in the terminal is the
+// interrupt, which never comes through here.)
+constexpr Uint16 kChordMods = KMOD_LALT | KMOD_CTRL | KMOD_GUI;
+
+int chord_code(SDL_Keycode sym, Uint16 mod) {
+  const bool left_alt_only = (mod & KMOD_LALT) && !(mod & (KMOD_CTRL | KMOD_GUI));
+  if (sym == SDLK_l && left_alt_only) return key::kAltL;
+  return key::kNone;
+}
+
+// The key's own character, as a key without modifiers types it.
+bool is_plain_text(const char* text, SDL_Keycode sym) {
+  if (text[0] == '\0' || text[1] != '\0') return false;
+  const SDL_Keycode typed = static_cast<unsigned char>(text[0]);
+  return typed == sym || (typed >= 'A' && typed <= 'Z' && typed - 'A' + 'a' == sym);
+}
+
 }  // namespace
 
 void Keyboard::handle(const SDL_Event& event) {
   switch (event.type) {
     case SDL_KEYDOWN:
-      drop_alt_l_text_ = false;
+      commit_keypad_arrow();
       on_key_down(event.key);
       break;
     case SDL_KEYUP:
-      drop_alt_l_text_ = false;
+      commit_keypad_arrow();
+      text_after_key_ = TextAfterKey::kTake;
       break;
     case SDL_TEXTINPUT:
       on_text(event.text.text);
@@ -64,25 +101,45 @@ void Keyboard::handle(const SDL_Event& event) {
 void Keyboard::on_key_down(const SDL_KeyboardEvent& key) {
   const SDL_Keycode sym = key.keysym.sym;
   const Uint16 mod = key.keysym.mod;
-  // Only left Alt: right Alt is AltGr on many layouts and types characters.
-  if (sym == SDLK_l && (mod & KMOD_LALT) && !(mod & (KMOD_CTRL | KMOD_GUI))) {
-    push(key::kAltL);
-    drop_alt_l_text_ = true;
+  key_sym_ = sym;
+  text_after_key_ = TextAfterKey::kTake;
+  if (mod & kChordMods) {
+    text_after_key_ = TextAfterKey::kDrop;
+    const int code = chord_code(sym, mod);
+    if (code != key::kNone) {
+      push(code);
+      return;
+    }
+  } else if (mod & KMOD_RALT) {
+    text_after_key_ = TextAfterKey::kDropIfPlain;
+  }
+  const int arrow = keypad_arrow(sym);
+  if (arrow != key::kNone) {
+    keypad_arrow_ = arrow;
     return;
   }
-  int code = key_code(sym);
+  const int code = key_code(sym);
   if (code != key::kNone) push(code);
 }
 
 void Keyboard::on_text(const char* text) {
-  bool drop = drop_alt_l_text_;
-  drop_alt_l_text_ = false;
-  if (drop && (text[0] == 'l' || text[0] == 'L') && text[1] == '\0') return;
+  const TextAfterKey after = text_after_key_;
+  text_after_key_ = TextAfterKey::kTake;
+  // The keypad key typed a digit (NumLock is on): the digit is the key.
+  keypad_arrow_ = key::kNone;
+  if (after == TextAfterKey::kDrop) return;
+  if (after == TextAfterKey::kDropIfPlain && is_plain_text(text, key_sym_)) return;
   // The editor knows printable ASCII only; other characters are skipped.
   for (const char* p = text; *p != '\0'; ++p) {
     unsigned char c = static_cast<unsigned char>(*p);
     if (c >= 32 && c < 127) push(c);
   }
+}
+
+void Keyboard::commit_keypad_arrow() {
+  if (keypad_arrow_ == key::kNone) return;
+  push(keypad_arrow_);
+  keypad_arrow_ = key::kNone;
 }
 
 void Keyboard::push(int key) {
@@ -92,6 +149,9 @@ void Keyboard::push(int key) {
 }
 
 int Keyboard::pop() {
+  // Text comes in the same batch of events as its key, so an arrow still
+  // waiting when the editor reads had none.
+  commit_keypad_arrow();
   if (count_ == 0) return key::kNone;
   int key = keys_[first_];
   first_ = (first_ + 1) % kCapacity;
@@ -102,7 +162,8 @@ int Keyboard::pop() {
 void Keyboard::clear() {
   first_ = 0;
   count_ = 0;
-  drop_alt_l_text_ = false;
+  text_after_key_ = TextAfterKey::kTake;
+  keypad_arrow_ = key::kNone;
 }
 
 }  // namespace mox::sdl

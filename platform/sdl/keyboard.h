@@ -4,6 +4,8 @@
 
 #include <array>
 
+#include "platform/keys.h"
+
 namespace mox::sdl {
 
 // Turns SDL key and text events into the editor's key codes (platform/keys.h)
@@ -21,15 +23,30 @@ class Keyboard {
   int size() const { return count_; }
 
  private:
+  // What becomes of the text input that follows a key event.
+  enum class TextAfterKey {
+    kTake,
+    // A chord's text: the chord is no character.
+    kDrop,
+    // Right Alt is AltGr on many layouts and types characters there; where
+    // it gives the key's own character it was held as Alt.
+    kDropIfPlain,
+  };
+
   void push(int key);
   void on_key_down(const SDL_KeyboardEvent& key);
   void on_text(const char* text);
+  // A keypad arrow that no text followed is a key of its own.
+  void commit_keypad_arrow();
 
   std::array<int, kCapacity> keys_{};
   int first_ = 0;
   int count_ = 0;
-  // Left Alt+L also produces the text "l" right after its key event.
-  bool drop_alt_l_text_ = false;
+  TextAfterKey text_after_key_ = TextAfterKey::kTake;
+  SDL_Keycode key_sym_ = SDLK_UNKNOWN;
+  // Keypad 8, 2, 4 and 6 are arrows unless NumLock gives them digits, which
+  // arrive as text right after the key event.
+  int keypad_arrow_ = key::kNone;
 };
 
 }  // namespace mox::sdl

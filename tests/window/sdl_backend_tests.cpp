@@ -252,6 +252,32 @@ TEST(Keyboard, EachKeyArrivesOnce) {
        {key_down(SDLK_l, KMOD_LALT), key_up(SDLK_l), key_down(SDLK_l), text("l")},
        {key::kAltL, 'l'}},
       {"right Alt (AltGr) types", {key_down(SDLK_l, KMOD_RALT), text("@")}, {'@'}},
+      {"Shift is no chord", {key_down(SDLK_c, KMOD_LSHIFT), text("C")}, {'C'}},
+      {"left Alt chords are no letters",
+       {key_down(SDLK_c, KMOD_LALT), text("c"), key_down(SDLK_m, KMOD_LALT), text("m"),
+        key_down(SDLK_r, KMOD_LALT), text("r"), key_down(SDLK_f, KMOD_LALT), text("f"),
+        key_down(SDLK_s, KMOD_LALT | KMOD_LSHIFT), text("S")},
+       {}},
+      {"Ctrl and system key chords are no characters",
+       {key_down(SDLK_8, KMOD_LCTRL), text("8"), key_down(SDLK_c, KMOD_LGUI), text("c"),
+        key_down(SDLK_c, KMOD_RCTRL)},
+       {}},
+      {"Ctrl+Alt+L is no Alt+L", {key_down(SDLK_l, KMOD_LALT | KMOD_LCTRL), text("l")}, {}},
+      {"right Alt held as Alt", {key_down(SDLK_c, KMOD_RALT), text("c")}, {}},
+      {"a chord drops only its own text",
+       {key_down(SDLK_m, KMOD_LALT), key_up(SDLK_m), key_down(SDLK_m), text("m")},
+       {'m'}},
+      {"keypad arrows without NumLock",
+       {key_down(SDLK_KP_8), key_up(SDLK_KP_8), key_down(SDLK_KP_2), key_down(SDLK_KP_4),
+        key_down(SDLK_KP_6)},
+       {key::kUp, key::kDown, key::kLeft, key::kRight}},
+      {"keypad digits with NumLock",
+       {key_down(SDLK_KP_8, KMOD_NUM), text("8"), key_up(SDLK_KP_8), key_down(SDLK_KP_2, KMOD_NUM),
+        text("2")},
+       {'8', '2'}},
+      {"other keypad keys without NumLock mean nothing",
+       {key_down(SDLK_KP_5), key_down(SDLK_KP_7)},
+       {}},
       {"non-ASCII text skipped", {text("\xc3\xa9"), text("x")}, {'x'}},
   };
   for (const Case& c : cases) {
@@ -361,7 +387,10 @@ TEST(TextScreen, IntoAFileEveryMessageKeepsALineOfItsOwn) {
 TEST(TextScreen, BytesFromFilesCannotSendControlSequences) {
   // A damaged catalogue's name field goes to the terminal as it is stored.
   EXPECT_EQ(text_screen_output([](TextScreen& t) {
-              t.write(std::string("\x1b]0;x\x07\x9b" "2J", 9) + std::string(1, '\0') + "A");
+              t.write(std::string("\x1b]0;x\x07\x9b"
+                                  "2J",
+                                  9) +
+                      std::string(1, '\0') + "A");
               t.write_line("\r\tB");
             }),
             "?]0;x??2J?A??B\n");
