@@ -13,10 +13,14 @@ class MouseDriver {
   MouseState status() const { return state_; }
   void set_buttons(int buttons) { state_.buttons = buttons; }
 
+  // Where (x, y) lies within the range.
+  int clamp_x(int x) const { return std::clamp(x, x1_, x2_); }
+  int clamp_y(int y) const { return std::clamp(y, y1_, y2_); }
+
   // Moves to (x, y) clamped to the range; returns whether it was clamped.
   bool move_to(int x, int y) {
-    int cx = std::clamp(x, x1_, x2_);
-    int cy = std::clamp(y, y1_, y2_);
+    int cx = clamp_x(x);
+    int cy = clamp_y(y);
     state_.x = cx;
     state_.y = cy;
     return cx != x || cy != y;

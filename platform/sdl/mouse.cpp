@@ -22,43 +22,50 @@ int button_bit(Uint8 button) {
 }  // namespace
 
 void Mouse::handle(const SDL_Event& event) {
+  settle_editor_moves();
   switch (event.type) {
     case SDL_MOUSEMOTION:
-      follow(event.motion.x, event.motion.y);
+      follow(event.motion.x, event.motion.y, hand_.buttons);
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
-      follow(event.button.x, event.button.y);
-      int buttons = driver_.status().buttons;
-      int bit = button_bit(event.button.button);
-      buttons = event.type == SDL_MOUSEBUTTONDOWN ? buttons | bit : buttons & ~bit;
-      driver_.set_buttons(buttons);
+      const int bit = button_bit(event.button.button);
+      const int buttons =
+          event.type == SDL_MOUSEBUTTONDOWN ? hand_.buttons | bit : hand_.buttons & ~bit;
+      follow(event.button.x, event.button.y, buttons);
       break;
     }
     case SDL_WINDOWEVENT:
-      // A release that happens in another window never reaches this one.
-      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) driver_.set_buttons(0);
+      // A release that happens in another window never reaches this one:
+      // the stroke ends where the hand was last seen.
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && hand_.buttons != 0) {
+        hand_.buttons = 0;
+        queue_.push(hand_);
+      }
       break;
     default:
       break;
   }
 }
 
-void Mouse::follow(int window_x, int window_y) {
+void Mouse::follow(int window_x, int window_y, int buttons) {
   const Layout& l = window_.layout();
   const int x = l.screen_x(window_x);
   const int y = l.screen_y(window_y);
   const bool on_screen = x >= 0 && x < Screen::kWidth && y >= 0 && y < Screen::kHeight;
-  if (driver_.move_to(x, y) && (on_screen || !whole_screen_)) warp();
+  const int cx = driver_.clamp_x(x);
+  const int cy = driver_.clamp_y(y);
+  if ((cx != x || cy != y) && (on_screen || !whole_screen_)) window_.warp(cx, cy);
+  hand_ = MouseState{cx, cy, buttons};
+  queue_.push(hand_);
 }
 
-void Mouse::warp() {
-  MouseState s = driver_.status();
-  window_.warp(s.x, s.y);
-}
-
-MouseState Mouse::status() const {
+MouseState Mouse::status() {
   if (!present_) return {};
+  settle_editor_moves();
+  const MouseState next = queue_.next(driver_.status(), driver_);
+  driver_.move_to(next.x, next.y);
+  driver_.set_buttons(next.buttons);
   return driver_.status();
 }
 
@@ -66,16 +73,35 @@ void Mouse::enable() {
   set_range(0, 0, Screen::kWidth - 1, Screen::kHeight - 1);
 }
 
+void Mouse::note_editor_move() {
+  if (editor_moved_) return;
+  editor_moved_ = true;
+  before_editor_moved_ = driver_.status();
+}
+
+// Where the editor put the mouse is where the hand goes on from: the system
+// pointer follows, and what the hand did meanwhile happens there.
+void Mouse::settle_editor_moves() {
+  if (!editor_moved_) return;
+  editor_moved_ = false;
+  const MouseState s = driver_.status();
+  if (s.x == before_editor_moved_.x && s.y == before_editor_moved_.y) return;
+  queue_.move_all_to(s.x, s.y);
+  hand_.x = s.x;
+  hand_.y = s.y;
+  window_.warp(s.x, s.y);
+}
+
 void Mouse::move_to(int x, int y) {
+  note_editor_move();
   driver_.move_to(x, y);
-  warp();
 }
 
 void Mouse::set_range(int x1, int y1, int x2, int y2) {
+  note_editor_move();
   driver_.set_range(x1, y1, x2, y2);
   whole_screen_ = std::min(x1, x2) <= 0 && std::max(x1, x2) >= Screen::kWidth - 1 &&
                   std::min(y1, y2) <= 0 && std::max(y1, y2) >= Screen::kHeight - 1;
-  warp();
 }
 
 }  // namespace mox::sdl

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "platform/mouse_driver.h"
+#include "platform/sdl/motion_queue.h"
 #include "platform/sdl/window.h"
 
 namespace mox::sdl {
@@ -11,6 +12,7 @@ namespace mox::sdl {
 // authoritative: every motion is mapped to screen pixels and confined to the
 // range, and when the range held the pointer back, the system pointer is put
 // where the driver says, so there is no dead zone at the edge of a range.
+// Strokes are handed out along the hand's path (see MotionQueue).
 class Mouse {
  public:
   explicit Mouse(Window& window) : window_(window) {}
@@ -20,21 +22,33 @@ class Mouse {
 
   void handle(const SDL_Event& event);
 
-  MouseState status() const;
+  // One read of the driver: it moves on along the hand's path.
+  MouseState status();
   void enable();
   void move_to(int x, int y);
   void set_range(int x1, int y1, int x2, int y2);
+  // Whether the hand is ahead of what the driver reported.
+  bool catching_up() const { return !queue_.empty(); }
 
  private:
-  void follow(int window_x, int window_y);
-  void warp();
+  void follow(int window_x, int window_y, int buttons);
+  void note_editor_move();
+  void settle_editor_moves();
 
   Window& window_;
   MouseDriver driver_;
+  MotionQueue queue_;
   bool present_ = false;
   // While the range is the whole screen the pointer may leave the window
   // across the letterbox; a smaller range holds it wherever it goes.
   bool whole_screen_ = true;
+  // The hand as the last event had it, which the driver may not have
+  // reported yet.
+  MouseState hand_{};
+  // The editor moves the mouse in steps (setting a range centres it, a
+  // move-to puts it back); only where it ends counts, when it next reads.
+  bool editor_moved_ = false;
+  MouseState before_editor_moved_{};
 };
 
 }  // namespace mox::sdl

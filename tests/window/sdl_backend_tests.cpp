@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -337,17 +338,103 @@ TEST_F(MouseFixture, FollowsTheSystemPointerWithinTheRange) {
 
 TEST_F(MouseFixture, ButtonsAreBits) {
   mouse.handle(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 20));
+  // The way to the press first, then the press.
+  EXPECT_EQ(mouse.status(), (MouseState{10, 20, 0}));
   EXPECT_EQ(mouse.status(), (MouseState{10, 20, 1}));
   mouse.handle(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 10, 20));
   mouse.handle(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE, 10, 20));
+  EXPECT_EQ(mouse.status().buttons, 3);
   EXPECT_EQ(mouse.status().buttons, 7);
   mouse.handle(button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 11, 20));
+  EXPECT_EQ(mouse.status(), (MouseState{11, 20, 7}));
   EXPECT_EQ(mouse.status(), (MouseState{11, 20, 6}));
   SDL_Event lost{};
   lost.type = SDL_WINDOWEVENT;
   lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
   mouse.handle(lost);
   EXPECT_EQ(mouse.status().buttons, 0);
+}
+
+// Reads the mouse `reads` times, as the editor's passes do, and keeps every
+// report.
+void read_passes(Mouse& mouse, int reads, std::vector<MouseState>& reports) {
+  for (int i = 0; i < reads; ++i) reports.push_back(mouse.status());
+}
+
+TEST_F(MouseFixture, AFastStrokeIsHandedOutAlongTheHandsPath) {
+  // Jumps of 30 pixels every 16 ms, while the editor reads 16 times.
+  std::vector<MouseState> reports;
+  mouse.handle(motion(5, 195));
+  mouse.handle(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 5, 195));
+  read_passes(mouse, 16, reports);
+  for (int x = 35; x <= 395; x += 30) {
+    mouse.handle(motion(x, 195 + x / 30));
+    read_passes(mouse, 16, reports);
+  }
+  mouse.handle(button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 395, 208));
+  read_passes(mouse, 16, reports);
+  // Never more than the drag limit's step between two reads with the button
+  // held, so the editor never pulls the mouse back; every column is crossed.
+  std::vector<bool> column(40, false);
+  for (size_t i = 1; i < reports.size(); ++i) {
+    const MouseState& a = reports[i - 1];
+    const MouseState& b = reports[i];
+    if (a.buttons != 1 || b.buttons != 1) continue;
+    EXPECT_LE(std::abs(b.x - a.x), 10) << i;
+    EXPECT_LE(std::abs(b.y - a.y), 10) << i;
+    column[b.x / 10] = true;
+  }
+  for (int c = 0; c < 40; ++c) EXPECT_TRUE(column[c]) << "column " << c + 1;
+  // The release comes where the hand let go, after the whole stroke.
+  EXPECT_EQ(reports.back(), (MouseState{395, 208, 0}));
+  EXPECT_FALSE(mouse.catching_up());
+}
+
+TEST_F(MouseFixture, ASlowStrokeIsReportedAsItComes) {
+  mouse.handle(motion(100, 100));
+  mouse.handle(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 100));
+  mouse.status();
+  mouse.status();
+  for (int i = 1; i <= 20; ++i) {
+    mouse.handle(motion(100 + 7 * i, 100 + (i % 3) * 5));
+    EXPECT_EQ(mouse.status(), (MouseState{100 + 7 * i, 100 + (i % 3) * 5, 1})) << i;
+  }
+  // A jump without a button is no stroke: the pointer goes there at once.
+  mouse.handle(button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 240, 110));
+  mouse.status();
+  mouse.handle(motion(600, 400));
+  EXPECT_EQ(mouse.status(), (MouseState{600, 400, 0}));
+}
+
+TEST_F(MouseFixture, AQuickClickIsSeenPressedAndReleased) {
+  mouse.handle(motion(50, 60));
+  mouse.status();
+  mouse.handle(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 50, 60));
+  mouse.handle(button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 50, 60));
+  EXPECT_EQ(mouse.status(), (MouseState{50, 60, 1}));
+  EXPECT_EQ(mouse.status(), (MouseState{50, 60, 0}));
+}
+
+TEST_F(MouseFixture, WhereTheEditorPutsTheMouseTheStrokeGoesOn) {
+  mouse.handle(motion(100, 100));
+  mouse.handle(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 100));
+  mouse.status();
+  mouse.status();
+  mouse.handle(motion(160, 100));
+  EXPECT_EQ(mouse.status(), (MouseState{110, 100, 1}));
+  // Confining to the grid centres the mouse and the editor puts it back:
+  // that is no move, and the stroke goes on.
+  mouse.set_range(0, 0, 398, 398);
+  mouse.move_to(110, 100);
+  EXPECT_EQ(mouse.status(), (MouseState{120, 100, 1}));
+  // A move of the editor's own takes the rest of the stroke with it.
+  mouse.move_to(300, 300);
+  EXPECT_EQ(mouse.status(), (MouseState{300, 300, 1}));
+  EXPECT_FALSE(mouse.catching_up());
+  // The range holds the stroke.
+  mouse.handle(motion(500, 300));
+  for (int i = 0; i < 20; ++i) mouse.status();
+  EXPECT_EQ(mouse.status(), (MouseState{398, 300, 1}));
 }
 
 TEST_F(MouseFixture, NoMouseReadsAsTheCornerWithNoButtons) {

@@ -1,0 +1,77 @@
+#include "platform/sdl/motion_queue.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace mox::sdl {
+
+namespace {
+
+int distance(const MouseState& a, const MouseState& b) {
+  return std::max(std::abs(a.x - b.x), std::abs(a.y - b.y));
+}
+
+bool same_place(const MouseState& a, const MouseState& b) {
+  return a.x == b.x && a.y == b.y;
+}
+
+// One step from `from` towards `to` along the straight line, at most kStep
+// pixels each way.
+MouseState step_towards(MouseState from, const MouseState& to) {
+  const int dx = to.x - from.x;
+  const int dy = to.y - from.y;
+  const int steps =
+      (std::max(std::abs(dx), std::abs(dy)) + MotionQueue::kStep - 1) / MotionQueue::kStep;
+  if (steps == 0) return from;
+  from.x += dx / steps;
+  from.y += dy / steps;
+  return from;
+}
+
+}  // namespace
+
+void MotionQueue::push(const MouseState& place) {
+  if (places_.size() >= kCapacity && places_.back().buttons == place.buttons) {
+    places_.back() = place;
+    return;
+  }
+  places_.push_back(place);
+}
+
+void MotionQueue::move_all_to(int x, int y) {
+  for (MouseState& p : places_) {
+    p.x = x;
+    p.y = y;
+  }
+}
+
+MouseState MotionQueue::next(const MouseState& now, const MouseDriver& range) {
+  MouseState at = now;
+  while (!places_.empty()) {
+    MouseState to = places_.front();
+    to.x = range.clamp_x(to.x);
+    to.y = range.clamp_y(to.y);
+    const bool unmoved = same_place(at, now);
+    if (to.buttons != at.buttons) {
+      if (!unmoved) break;
+      if (same_place(at, to)) {
+        at.buttons = to.buttons;
+        places_.pop_front();
+      } else {
+        to.buttons = at.buttons;
+        at = at.buttons == 0 ? to : step_towards(at, to);
+      }
+      break;
+    }
+    if (at.buttons == 0 || distance(now, to) <= kStep) {
+      at = to;
+      places_.pop_front();
+      continue;
+    }
+    if (unmoved) at = step_towards(at, to);
+    break;
+  }
+  return at;
+}
+
+}  // namespace mox::sdl
