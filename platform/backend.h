@@ -29,7 +29,8 @@ class Backend {
   virtual int detect_mouse() = 0;
 
   // Graphics mode shows `screen` (a window opens); text mode returns to the
-  // terminal (the window closes).
+  // terminal (the window closes). Entering graphics mode returns 0 when the
+  // screen cannot be shown, once the reason is on standard error.
   virtual int set_graphics_mode(const Screen& screen) = 0;
   virtual int set_text_mode() = 0;
 

@@ -17,8 +17,10 @@ namespace mox {
 
 namespace {
 
-void start_graphics(Editor& e, const std::string& command_line) {
-  e.backend.set_graphics_mode(e.screen);
+// False when the graphics mode cannot be entered (no display, or the window
+// system refuses a window); the backend has said why on standard error.
+bool start_graphics(Editor& e, const std::string& command_line) {
+  if (e.backend.set_graphics_mode(e.screen) == 0) return false;
   e.InterfaceColour = 24;
   std::optional<int> palette = parse_start_palette(command_line);
   if (!palette) e.edition.palette_number_rejected(e);
@@ -35,6 +37,7 @@ void start_graphics(Editor& e, const std::string& command_line) {
   e.backend.mouse_move_to(start.x, start.y);
   e.mouse = e.PointerState = MouseState{start.x, start.y, 0};
   show_pointer(e);
+  return true;
 }
 
 }  // namespace
@@ -66,7 +69,8 @@ int run_editor(Editor& e, const std::string& command_line) {
   // The general handler: any failure from here on that no dialog handles
   // ends the program without storing anything.
   try {
-    start_graphics(e, command_line);
+    // Without a screen nobody can work: no farewell, nothing stored.
+    if (!start_graphics(e, command_line)) return 1;
     run_main_loop(e);
     shut_down(e);
     return 0;

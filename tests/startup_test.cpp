@@ -62,5 +62,22 @@ TEST(StartUp, EscStoresThePaletteAndSaysFarewell) {
   EXPECT_EQ(run.backend.text_row(3), "");
 }
 
+TEST(StartUp, WithoutAScreenNothingIsStoredAndNoFarewellIsShown) {
+  EditorRun<> run;
+  auto lib = test_palette_library();
+  std::fill(lib.begin(), lib.begin() + 768, 7);
+  write_file(run.file("palettes.dat"), lib);
+  // A record whose tile file is gone: the catalogue's upkeep still drops it.
+  write_file(run.file("moxidx.dat"), {'G', 'O', 'N', 'E', ' ', ' ', ' ', ' ', 1, 0});
+  run.backend.graphics_mode_fails = true;
+  EXPECT_EQ(run.run(Script{}.press('C')), 1);
+  EXPECT_EQ(read_file(run.file("palettes.dat")), lib);
+  EXPECT_TRUE(read_file(run.file("moxidx.dat")).empty());
+  EXPECT_NE(run.backend.text_log().find("Rebuilding Index"), std::string::npos);
+  EXPECT_EQ(run.backend.text_log().find("Thank You"), std::string::npos);
+  EXPECT_EQ(run.backend.text_log().find("unexpected"), std::string::npos);
+  EXPECT_EQ(run.backend.passes_read(), 0);
+}
+
 }  // namespace
 }  // namespace mox::test

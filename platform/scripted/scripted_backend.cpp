@@ -20,6 +20,7 @@ void ScriptedBackend::append(const Script& script) {
 }
 
 int ScriptedBackend::set_graphics_mode(const Screen&) {
+  if (graphics_mode_fails) return 0;
   graphics_mode_ = true;
   return 1;
 }

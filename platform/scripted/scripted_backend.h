@@ -24,6 +24,8 @@ class ScriptedBackend final : public Backend {
   // Input.
   void append(const Script& script);
   bool has_mouse = true;
+  // Entering graphics mode fails, as it does without a display.
+  bool graphics_mode_fails = false;
   // Called with the pass number before each keyboard read is answered.
   std::function<void(int pass)> on_pass;
 
