@@ -10,6 +10,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "platform/replace_file.h"
+
 namespace mox {
 
 namespace {
@@ -41,13 +43,6 @@ std::FILE* fdopen_or_close(int fd, const char* mode) {
   return f;
 }
 
-// New files get the usual permissions, as the process's mask allows.
-mode_t creation_mode() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
-}
-
 }  // namespace
 
 std::FILE* open_regular_for_reading(const std::filesystem::path& p) {
@@ -65,11 +60,16 @@ bool Files::opens_for_reading(const std::string& name) const {
 
 std::vector<std::string> Files::list() const {
   std::vector<std::string> names;
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(dir_, ec)) {
-    names.push_back(entry.path().filename().string());
-  }
+  for (const DirectoryEntry& entry : list_directory(dir_)) names.push_back(entry.name);
   return names;
+}
+
+std::string Files::find(const std::string& name) const {
+  struct stat status;
+  if (::lstat(path(name).c_str(), &status) == 0) return name;
+  const std::vector<DirectoryEntry> entries = list_directory(dir_);
+  const DirectoryEntry* found = find_entry(entries, name);
+  return found != nullptr ? found->name : name;
 }
 
 void Files::check_write(const std::string& name) const {
@@ -92,30 +92,7 @@ void Files::rename(const std::string& from, const std::string& to) const {
 
 void Files::write_whole(const std::string& name, std::span<const uint8_t> bytes) const {
   check_write(name);
-  std::filesystem::path target = path(name);
-  // A fresh name of our own, created exclusively, so nothing already there
-  // (a link, another program's file) is written through.
-  std::string pattern = path("." + name + ".XXXXXX").string();
-  const int fd = ::mkstemp(pattern.data());
-  if (fd < 0) throw FileError(describe("cannot create", pattern));
-  ::fchmod(fd, creation_mode());
-  const std::filesystem::path temp = pattern;
-  std::FILE* f = fdopen_or_close(fd, "wb");
-  if (!f) {
-    std::error_code ec;
-    std::filesystem::remove(temp, ec);
-    throw FileError(describe("cannot create", temp));
-  }
-  bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  ok = std::fflush(f) == 0 && ok;
-  ok = ::fsync(::fileno(f)) == 0 && ok;
-  ok = std::fclose(f) == 0 && ok;
-  std::error_code ec;
-  if (ok) std::filesystem::rename(temp, target, ec);
-  if (!ok || ec) {
-    std::filesystem::remove(temp, ec);
-    throw FileError("cannot write " + target.string());
-  }
+  replace_file(dir_, name, bytes);
 }
 
 void Files::write_fresh(const std::string& name, std::span<const uint8_t> bytes) const {

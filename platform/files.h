@@ -9,13 +9,10 @@
 #include <string>
 #include <vector>
 
-namespace mox {
+#include "platform/directory.h"
+#include "platform/file_error.h"
 
-// A file operation that failed. The editor's recovery routines catch it.
-class FileError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+namespace mox {
 
 // A regular file opened for reading, or null (errno says why): pipes and
 // devices are refused rather than waited on.
@@ -31,13 +28,21 @@ class Files {
 
   // Whether the file can be opened for reading (a directory cannot).
   bool opens_for_reading(const std::string& name) const;
+  // The names in the directory. Throws FileError when it cannot be read.
   std::vector<std::string> list() const;
+  // The file that stands for a name: the name itself when a file of that
+  // name exists, else the first name in byte order that equals it ignoring
+  // the case of ASCII letters (files copied from systems that do not tell
+  // case apart arrive as STONE.MOX), else the name itself.
+  std::string find(const std::string& name) const;
 
   void remove(const std::string& name) const;
   void rename(const std::string& from, const std::string& to) const;
 
   // Replaces the whole file: written to a temporary file in the same
-  // directory, flushed, then renamed over the old one.
+  // directory, flushed, then renamed over the old one, whose permission
+  // bits the new one keeps. A file there that the user may not write is
+  // left as it is, and the write fails.
   void write_whole(const std::string& name, std::span<const uint8_t> bytes) const;
   // Creates the file or empties it, then writes the bytes and flushes them
   // to the disk. For a file that is itself only a scratch copy: a failed

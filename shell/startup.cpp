@@ -9,6 +9,7 @@
 #include "model/edition.h"
 #include "model/editor.h"
 #include "model/screen_map.h"
+#include "platform/replace_file.h"
 #include "shell/command_line.h"
 #include "shell/main_loop.h"
 #include "store/catalogue.h"
@@ -64,6 +65,8 @@ int run_editor(Editor& e, const std::string& command_line) {
     e.backend.text_write_line("Palettes.dat file is missing!!!");
     return 1;
   }
+  // Both programs may run side by side: only what a killed one left goes.
+  remove_abandoned_replacements(e.files.dir());
   rebuild_catalogue(e);
 
   // The general handler: any failure from here on that no dialog handles

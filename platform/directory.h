@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace mox {
+
+// One name in a directory: whether it is a regular file (a link counts as
+// what it points to) and its size in bytes (0 for anything else).
+struct DirectoryEntry {
+  std::string name;
+  bool regular = false;
+  uint64_t size = 0;
+};
+
+// Every name in the directory but "." and "..", read in one pass. Throws
+// FileError when the directory cannot be read.
+std::vector<DirectoryEntry> list_directory(const std::filesystem::path& dir);
+
+// Whether two names are equal when the case of ASCII letters is ignored.
+bool names_equal_ignoring_case(const std::string& a, const std::string& b);
+
+// The entry that stands for a name: the entry of that very name, else the
+// first in byte order whose name equals it ignoring case; null when none.
+const DirectoryEntry* find_entry(const std::vector<DirectoryEntry>& entries,
+                                 const std::string& name);
+
+// The same look-up for many names at once, against one listing.
+class DirectoryIndex {
+ public:
+  explicit DirectoryIndex(std::vector<DirectoryEntry> entries);
+  const DirectoryEntry* find(const std::string& name) const;
+
+ private:
+  std::vector<DirectoryEntry> entries_;
+  std::unordered_map<std::string, size_t> exact_;
+  std::unordered_map<std::string, size_t> folded_;  // the first in byte order
+};
+
+}  // namespace mox

@@ -1,0 +1,198 @@
+#include "platform/replace_file.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <optional>
+#include <random>
+
+#include "platform/directory.h"
+#include "platform/file_error.h"
+
+namespace mox {
+
+namespace {
+
+constexpr char kSuffixLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr size_t kSuffixLength = 6;
+
+std::string failure(const std::string& what, const std::string& name, int error) {
+  return what + " " + name + ": " + std::strerror(error);
+}
+
+// ".NAME." and six letters or digits, as mkstemp makes them.
+std::string fresh_name(const std::string& name) {
+  static std::mt19937 random{std::random_device{}()};
+  std::uniform_int_distribution<size_t> pick(0, sizeof kSuffixLetters - 2);
+  std::string suffix(kSuffixLength, 'A');
+  for (char& c : suffix) c = kSuffixLetters[pick(random)];
+  return "." + name + "." + suffix;
+}
+
+class Fd {
+ public:
+  explicit Fd(int fd) : fd_(fd) {}
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return fd_; }
+  // Closing reports a late write error (some network file systems do).
+  bool close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0;
+  }
+
+ private:
+  int fd_;
+};
+
+bool write_all(int fd, std::span<const uint8_t> bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return ::fsync(fd) == 0;
+}
+
+// The old file's permission bits, or none when there is no regular file to
+// replace. A file that the user may not write stops the replacement.
+std::optional<mode_t> permissions_to_keep(const std::filesystem::path& target,
+                                          const std::string& name) {
+  struct stat old;
+  if (::lstat(target.c_str(), &old) != 0 || !S_ISREG(old.st_mode)) return std::nullopt;
+  if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
+    throw FileError(failure("cannot write", name, errno));
+  }
+  return old.st_mode & 0777;
+}
+
+// A file without a name in the directory, locked, holding the bytes; -1
+// where the file system cannot make one.
+int unnamed_file(const std::filesystem::path& dir) {
+  return ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+}
+
+// Gives the unnamed file a fresh name beside the target. False where links
+// to it cannot be made (no /proc), errno set otherwise on failure.
+bool name_unnamed_file(int fd, const std::filesystem::path& dir, const std::string& name,
+                       std::string& temp) {
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temp = fresh_name(name);
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, (dir / temp).c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      return true;
+    }
+    if (errno != EEXIST) return false;
+  }
+  return false;
+}
+
+// A new named file, created exclusively so that nothing already there (a
+// link, another program's file) is written through, and locked at once.
+int named_file(const std::filesystem::path& dir, const std::string& name, std::string& temp) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temp = fresh_name(name);
+    const int fd =
+        ::open((dir / temp).c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      ::flock(fd, LOCK_EX);
+      return fd;
+    }
+    if (errno != EEXIST) return -1;
+  }
+  return -1;
+}
+
+bool suffix_of_mkstemp(const std::string& suffix) {
+  if (suffix.size() != kSuffixLength) return false;
+  for (char c : suffix) {
+    if (std::strchr(kSuffixLetters, c) == nullptr || c == '\0') return false;
+  }
+  return true;
+}
+
+bool ends_with_ignoring_case(const std::string& s, const std::string& end) {
+  return s.size() >= end.size() && names_equal_ignoring_case(s.substr(s.size() - end.size()), end);
+}
+
+}  // namespace
+
+void replace_file(const std::filesystem::path& dir, const std::string& name,
+                  std::span<const uint8_t> bytes) {
+  const std::filesystem::path target = dir / name;
+  const std::optional<mode_t> keep = permissions_to_keep(target, name);
+
+  std::string temp;
+  bool named = false;
+  Fd unnamed(unnamed_file(dir));
+  if (unnamed.get() >= 0) {
+    ::flock(unnamed.get(), LOCK_EX);
+    if (!write_all(unnamed.get(), bytes)) throw FileError(failure("cannot write", name, errno));
+    if (keep) ::fchmod(unnamed.get(), *keep);
+    named = name_unnamed_file(unnamed.get(), dir, name, temp);
+    if (!named && errno != ENOENT && errno != EPERM && errno != EXDEV) {
+      throw FileError(failure("cannot create a new", name, errno));
+    }
+  }
+  // Kept open (and locked) until the rename is done.
+  Fd file(named ? -1 : named_file(dir, name, temp));
+  if (!named) {
+    if (file.get() < 0) throw FileError(failure("cannot create a new", name, errno));
+    if (keep) ::fchmod(file.get(), *keep);
+    if (!write_all(file.get(), bytes)) {
+      const int error = errno;
+      ::unlink((dir / temp).c_str());
+      throw FileError(failure("cannot write", name, error));
+    }
+  }
+  if (::rename((dir / temp).c_str(), target.c_str()) != 0) {
+    const int error = errno;
+    ::unlink((dir / temp).c_str());
+    throw FileError(failure("cannot write", name, error));
+  }
+  if (!(named ? unnamed.close() : file.close())) {
+    throw FileError(failure("cannot write", name, errno));
+  }
+}
+
+bool is_replacement_in_progress_name(const std::string& name) {
+  if (name.size() < 2 + kSuffixLength || name[0] != '.') return false;
+  const size_t dot = name.size() - kSuffixLength - 1;
+  if (name[dot] != '.' || !suffix_of_mkstemp(name.substr(dot + 1))) return false;
+  const std::string file = name.substr(1, dot - 1);
+  return file.size() > 4 &&
+         (ends_with_ignoring_case(file, ".mox") || file == "moxidx.dat" || file == "palettes.dat");
+}
+
+void remove_abandoned_replacements(const std::filesystem::path& dir) {
+  std::vector<DirectoryEntry> entries;
+  try {
+    entries = list_directory(dir);
+  } catch (const FileError&) {
+    return;
+  }
+  for (const DirectoryEntry& entry : entries) {
+    if (!entry.regular || !is_replacement_in_progress_name(entry.name)) continue;
+    const std::filesystem::path p = dir / entry.name;
+    Fd fd(::open(p.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (fd.get() < 0 || ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) continue;
+    // Still the file that was locked: not renamed into place meanwhile.
+    struct stat locked, named;
+    if (::fstat(fd.get(), &locked) == 0 && ::lstat(p.c_str(), &named) == 0 &&
+        locked.st_ino == named.st_ino && locked.st_dev == named.st_dev) {
+      ::unlink(p.c_str());
+    }
+  }
+}
+
+}  // namespace mox

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+
+namespace mox {
+
+// Replaces the file `name` in `dir` by the bytes, or creates it: they go
+// into a new file, flushed to the disk, which is then renamed over the old
+// one, so the old file stays whole until the new one is complete. A file
+// there that the user may not write is a failure and stays as it is; a
+// replaced file's permission bits pass to the new one, and a created one
+// gets what the process's mask allows. Throws FileError.
+//
+// The new file is held under an exclusive lock (flock) for as long as it is
+// written, and where the file system allows it has no name until it is
+// complete (".NAME.XXXXXX" then, just before the rename). A program that
+// is killed meanwhile leaves at most such a name, whose lock has gone.
+void replace_file(const std::filesystem::path& dir, const std::string& name,
+                  std::span<const uint8_t> bytes);
+
+// Whether the name is one that replace_file gives its new files, for one
+// of the programs' own files (tiles, the catalogue, the palette library).
+bool is_replacement_in_progress_name(const std::string& name);
+
+// Removes what replace_file left behind in a program that was killed: the
+// names of its new files whose lock can be taken, so that none that a
+// running program is writing at that moment goes. Errors are ignored: a
+// name that cannot be removed is tried again at the next start.
+void remove_abandoned_replacements(const std::filesystem::path& dir);
+
+}  // namespace mox

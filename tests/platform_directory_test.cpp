@@ -1,0 +1,74 @@
+// The file that stands for a name, with the case of its letters ignored
+// when no file has the name itself.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/directory.h"
+#include "platform/files.h"
+#include "tests/harness.h"
+
+namespace mox::test {
+namespace {
+
+struct Case {
+  std::vector<std::string> files;
+  std::string name;
+  std::string found;  // empty: none
+};
+
+const Case kCases[] = {
+    {{"STONE.mox"}, "STONE.mox", "STONE.mox"},
+    {{"STONE.MOX"}, "STONE.mox", "STONE.MOX"},
+    {{"stone.mox", "Stone.Mox", "STONE.MOX"}, "STONE.mox", "STONE.MOX"},
+    {{"stone.mox", "Stone.Mox"}, "STONE.mox", "Stone.Mox"},
+    {{"STONE.MOX", "STONE.mox"}, "STONE.mox", "STONE.mox"},
+    {{"STONES.mox", "STONE.mo"}, "STONE.mox", ""},
+    {{}, "STONE.mox", ""},
+};
+
+TEST(CaseRule, FindsTheNameItselfElseTheFirstEqualIgnoringCase) {
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.files.size() > 0 ? c.files[0] + "... for " + c.name : "none");
+    TempDir dir;
+    for (const auto& f : c.files) write_file(dir.path() / f, {1});
+    const Files files(dir.path());
+    EXPECT_EQ(files.find(c.name), c.found.empty() ? c.name : c.found);
+    const DirectoryIndex index(list_directory(dir.path()));
+    const DirectoryEntry* e = index.find(c.name);
+    EXPECT_EQ(e ? e->name : "", c.found);
+  }
+}
+
+TEST(DirectoryListing, TellsRegularFilesAndTheirSizes) {
+  TempDir dir;
+  write_file(dir.path() / "A.mox", std::vector<uint8_t>(1611));
+  std::filesystem::create_directory(dir.path() / "B.mox");
+  std::filesystem::create_symlink("A.mox", dir.path() / "C.mox");
+  std::filesystem::create_symlink("nowhere", dir.path() / "D.mox");
+  const DirectoryIndex index(list_directory(dir.path()));
+  struct Want {
+    const char* name;
+    bool regular;
+    uint64_t size;
+  };
+  for (const Want& w : {Want{"A.mox", true, 1611}, Want{"B.mox", false, 0},
+                        Want{"C.mox", true, 1611}, Want{"D.mox", false, 0}}) {
+    SCOPED_TRACE(w.name);
+    const DirectoryEntry* e = index.find(w.name);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->regular, w.regular);
+    EXPECT_EQ(e->size, w.size);
+  }
+}
+
+TEST(DirectoryListing, AnUnreadableDirectoryIsAFileError) {
+  EXPECT_THROW(list_directory("/nonexistent/mox"), FileError);
+  EXPECT_THROW(Files("/nonexistent/mox").list(), FileError);
+}
+
+}  // namespace
+}  // namespace mox::test
