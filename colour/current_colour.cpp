@@ -50,9 +50,11 @@ bool step_rgb_key(Editor& e, int key) {
   const int n = key - key::kF1;
   int* const components[] = {&e.CurrentColour.red, &e.CurrentColour.green, &e.CurrentColour.blue};
   int& component = *components[n / 2];
-  const int value = component + (n % 2 == 0 ? -1 : 1);
-  if (value < 0 || value > 63) return true;
-  component = value;
+  // The guard looks at the value before the step, so a damaged library
+  // byte above 63 still steps down.
+  const bool down = n % 2 == 0;
+  if (down ? component <= 0 : component >= 63) return true;
+  component += down ? -1 : 1;
   apply_rgb(e);
   return true;
 }

@@ -115,5 +115,32 @@ TEST(RgbKeys, StepOneComponentOfTheCurrentColourOrAtALimitNothingAtAll) {
   }
 }
 
+TEST(RgbKeys, ADamagedComponentAboveTheTopStillStepsDown) {
+  // Colour 30 is (70, 200, 64) in a damaged library.
+  struct Case {
+    int key;
+    int red, green, blue;
+  };
+  const Case cases[] = {
+      {key::kF1, 69, 200, 64}, {key::kF2, 70, 200, 64}, {key::kF3, 70, 199, 64},
+      {key::kF4, 70, 200, 64}, {key::kF5, 70, 200, 63}, {key::kF6, 70, 200, 64},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(key::scan_code(c.key));
+    EditorRun<> run;
+    write_file(run.file("palettes.dat"), colour::library_with({{30, 70, 200, 64}}));
+    std::vector<int> entry;
+    run.backend.on_pass = [&](int pass) {
+      if (pass == 3)
+        entry = {run.editor.palette[90], run.editor.palette[91], run.editor.palette[92]};
+    };
+    run.run(pick(30).press(c.key));
+    const CurrentColourState& colour = run.editor.CurrentColour;
+    const std::vector<int> want{c.red, c.green, c.blue};
+    EXPECT_EQ((std::vector<int>{colour.red, colour.green, colour.blue}), want);
+    EXPECT_EQ(entry, want);
+  }
+}
+
 }  // namespace
 }  // namespace mox::test
