@@ -58,6 +58,7 @@ bool pick_blend_ends(Editor& e, int& first, int& last) {
       set_cell_from(e, m);
       if (!waiting_for_first) {
         last = e.screen.get_point(m.x, m.y);
+        e.ButtonsHeldFromBlend = true;
         return true;
       }
       first = e.screen.get_point(m.x, m.y);

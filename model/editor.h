@@ -79,6 +79,9 @@ struct Editor {
   int CellY = 0;
   int LoadMode = 0;
   bool CatalogueExists = false;
+  // The click that ended a blend does nothing else: the main loop takes no
+  // button until all of them have been released once.
+  bool ButtonsHeldFromBlend = false;
 
   // Pointer hiding nests: the image is off the screen while the depth is
   // above zero, and comes back when the outermost hider shows it again.

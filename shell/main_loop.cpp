@@ -91,8 +91,25 @@ void update_pointer(Editor& e) {
   e.PointerState = m;
 }
 
+namespace {
+
+// The click that ended a blend is still down when the main loop reads the
+// mouse again: it neither paints nor picks. The pointer follows the mouse
+// as with no button, until every button has been released.
+void ignore_buttons_held_from_blend(Editor& e) {
+  if (!e.ButtonsHeldFromBlend) return;
+  if (e.mouse.buttons == 0) {
+    e.ButtonsHeldFromBlend = false;
+  } else {
+    e.mouse.buttons = 0;
+  }
+}
+
+}  // namespace
+
 bool main_loop_pass(Editor& e) {
   e.mouse = e.backend.mouse_status();
+  ignore_buttons_held_from_blend(e);
   const int key = key::upper(e.backend.read_key());
   cycle_tick(e);
   if (key != key::kNone && !dispatch_key(e, key)) return false;

@@ -222,7 +222,7 @@ TEST(Blend, DrawsItsTextsWithoutLeavingAFlippedPixel) {
   }
 }
 
-TEST(Blend, ALastClickStillHeldActsWhereThePointerIsNotWhereBWasPressed) {
+TEST(Blend, ALastClickStillHeldLeavesThePointerWhereItIs) {
   // B pressed with the pointer over the grid; both colours clicked on the
   // strip, the last button still held when the blend returns. The pointer
   // must stay on the strip: no jump back into the grid, no cell painted.
@@ -238,6 +238,69 @@ TEST(Blend, ALastClickStillHeldActsWhereThePointerIsNotWhereBWasPressed) {
   }
   EXPECT_GT(run.editor.PointerState.x, 300);
   EXPECT_GT(run.editor.PointerState.y, 460);
+}
+
+// The last click of a blend as a hand gives it: a quick click, which the
+// window delivers pressed for the blend's read and the next pass's, or a
+// button held a while and dragged before it is released.
+struct LastClick {
+  const char* what;
+  int held_passes;
+  int drag_dx;
+};
+constexpr LastClick kLastClicks[] = {{"a quick click", 2, 0}, {"a held button", 12, 25}};
+
+Script last_click(int x, int y, int buttons, const LastClick& how) {
+  Script s;
+  s.move(x, y).buttons(buttons).idle(how.held_passes - 1);
+  for (int dx = 5; dx <= how.drag_dx; dx += 5) s.move(x + dx, y);
+  return s.buttons(0).idle(2);
+}
+
+TEST(Blend, ALastClickOnTheGridPaintsNothing) {
+  for (const LastClick& how : kLastClicks) {
+    SCOPED_TRACE(how.what);
+    EditorRun<> run;
+    write_file(run.file("palettes.dat"), library_with({{16, 0, 0, 0}}));
+    Script s = pick(5).press('B').append(click_colour(16, 1));
+    s.append(last_click(105, 105, 1, how));
+    run.run(s);
+    toggle_pointer(run.editor);
+    for (int j = 0; j < 40; ++j) {
+      for (int i = 0; i < 40; ++i) ASSERT_EQ(run.pixel(1 + 10 * i, 1 + 10 * j), 0) << i << "," << j;
+    }
+    EXPECT_EQ(run.editor.CurrentColour.index, 16);
+  }
+}
+
+TEST(Blend, ALastClickOnTheStripPicksNothing) {
+  for (const LastClick& how : kLastClicks) {
+    for (int buttons : {1, 2}) {
+      SCOPED_TRACE(testing::Message() << how.what << ", buttons " << buttons);
+      EditorRun<> run;
+      write_file(run.file("palettes.dat"), library_with({{16, 0, 0, 0}, {40, 63, 63, 63}}));
+      auto [x, y] = strip_point(40);
+      run.run(
+          pick(5).press('B').append(click_colour(16, 1)).append(last_click(x, y, buttons, how)));
+      EXPECT_EQ(registers(run.screen)[3 * 28], 31);
+      EXPECT_EQ(run.editor.CurrentColour.index, 16);
+      EXPECT_TRUE(shows_only(run.screen, 1, 402, "Current Color = 16  ", 21, 13));
+      EXPECT_EQ(run.pixel(30, 430), 16);  // the swatch
+    }
+  }
+}
+
+TEST(Blend, AfterTheReleaseTheButtonsWorkAsBefore) {
+  EditorRun<> run;
+  write_file(run.file("palettes.dat"), library_with({{16, 0, 0, 0}}));
+  Script s = pick(5).press('B').append(click_colour(16, 1));
+  s.append(last_click(105, 105, 1, kLastClicks[1]));
+  s.move(205, 205).buttons(1).move(215, 205).buttons(0).idle(1);
+  run.run(s);
+  toggle_pointer(run.editor);
+  EXPECT_EQ(run.pixel(201, 201), 16);
+  EXPECT_EQ(run.pixel(211, 201), 16);
+  EXPECT_EQ(run.pixel(101, 101), 0);
 }
 
 }  // namespace
