@@ -75,8 +75,8 @@ void show_browsed_tile(Editor& e, int palette, const std::string& name_on_entry)
     preview_tile(e, name_on_entry);
     return;
   }
-  blank_slot(e);
-  put_tile_file_into_tile_area(e, e.CurrentFileName);
+  // A tile that cannot be read leaves the one shown before.
+  put_tile_file_into_tile_area(e, e.CurrentFileName, blank_slot);
   e.edition.set_tile_name(e, e.CurrentFileName);
   draw_name_field(e, e.edition.tile_name(e));
   // Stores the palette on display before the tile's own is loaded.

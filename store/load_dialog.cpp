@@ -23,9 +23,10 @@ using screen_map::kPromptBlanks;
 constexpr int kFailureBlanks = 50;
 
 // Both recoveries forget the name, so the restarted dialog opens with none.
-void forget_names(Editor& e, int blanks) {
+// A failed load into the tile area leaves the tile there with its name.
+void forget_names(Editor& e, int blanks, bool keep_tile_name = false) {
   e.CurrentFileName.clear();
-  e.edition.set_tile_name(e, "");
+  if (!keep_tile_name) e.edition.set_tile_name(e, "");
   wipe_prompt(e, blanks);
   draw_name_field(e, e.edition.tile_name(e));
 }
@@ -41,15 +42,15 @@ bool ask_question(Editor& e, LoadQuestion question) {
   }
 }
 
-// The tile area is cleared before the file is read, so a failed load leaves
-// an empty tile. The palette stays as it is.
+// The file is read and checked before the tile area is cleared, so a name
+// mistyped or a damaged file leaves the tile being edited as it was. The
+// palette stays as it is.
 void load_by_name(Editor& e, std::string& name_on_entry) {
   if (e.LoadMode != 0) {
     preview_tile(e, name_on_entry);
     return;
   }
-  clear_tile(e);
-  put_tile_file_into_tile_area(e, e.CurrentFileName);
+  put_tile_file_into_tile_area(e, e.CurrentFileName, clear_tile);
   redraw_grid_from_slot(e);
   name_on_entry = e.CurrentFileName;
 }
@@ -97,9 +98,10 @@ void run_load_command(Editor& e, LoadQuestion question) {
       load_dialog(e);
       return;
     } catch (const std::runtime_error&) {
-      forget_names(e, kFailureBlanks);
-      // A browse can fail after its tile is in place (the palette cannot be
-      // stored): the grid follows the tile again, as between all operations.
+      forget_names(e, kFailureBlanks, /*keep_tile_name=*/e.LoadMode == 0);
+      // A browse fails with the grid cleared, or after its tile is in place
+      // (the palette cannot be stored): the grid follows the tile shown
+      // again, as between all operations.
       if (e.LoadMode == 0) redraw_grid_from_slot(e);
       // Without a question the command is the catalogue check and the
       // dialog, so it starts again from the check.

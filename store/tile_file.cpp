@@ -47,8 +47,13 @@ void read_tile_file(Editor& e, const std::string& name) {
   }
 }
 
-void put_tile_file_into_tile_area(Editor& e, const std::string& name) {
+void put_tile_file_into_tile_area(Editor& e, const std::string& name,
+                                  void (*clear_first)(Editor&)) {
   read_tile_file(e, name);
+  // The single-tile edition's copies of the tile pass through WorkTile.
+  const TileImage tile = e.WorkTile;
+  clear_first(e);
+  e.WorkTile = tile;
   const Point o = e.edition.tile_origin(e);
   e.screen.block_put(kModeReplace, o.x, o.y, e.WorkTile);
   e.edition.tile_area_changed(e);

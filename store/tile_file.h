@@ -26,8 +26,10 @@ void write_tile_file(Editor& e, const std::string& name);
 // the rest of WorkTile as it was.
 void read_tile_file(Editor& e, const std::string& name);
 
-// Reads the tile file into WorkTile and puts it into the tile area, which
-// the program's copies of the tile then follow.
-void put_tile_file_into_tile_area(Editor& e, const std::string& name);
+// Reads the tile file into WorkTile and, only once it is read whole, runs
+// `clear_first` on the tile area and puts the tile there; the program's
+// copies of the tile then follow. A file that cannot be read leaves the
+// tile area as it was.
+void put_tile_file_into_tile_area(Editor& e, const std::string& name, void (*clear_first)(Editor&));
 
 }  // namespace mox

@@ -56,7 +56,7 @@ TEST(SoloLoad, LoadByNameShowsTheTileEverywhereAndTheName) {
   EXPECT_EQ(run.editor.PaletteNumber, 1);
 }
 
-TEST(SoloLoad, MissingTileLeavesItBlankAndAsksAgain) {
+TEST(SoloLoad, MissingTileLeavesTheTileAndAsksAgain) {
   SoloRun run;
   Script s = paint_sample();
   s.press('L').type("NONE").press(key::kEnter);
@@ -72,7 +72,7 @@ TEST(SoloLoad, MissingTileLeavesItBlankAndAsksAgain) {
   hide_pointer(run.editor);
   EXPECT_TRUE(prompt);
   EXPECT_TRUE(blank_name);
-  EXPECT_TRUE(shows_picture(run.screen, Picture{}));
+  EXPECT_TRUE(shows_picture(run.screen, sample_picture()));
   EXPECT_TRUE(preview_follows_tile(run.screen));
   EXPECT_TRUE(grid_follows_tile(run.screen));
   EXPECT_EQ(run.editor.CurrentFileName, "");

@@ -49,29 +49,30 @@ std::vector<Damage> damaged_files() {
   };
 }
 
-// After a failed load: the load prompt again, the names empty, and the tile
-// (cleared before the file was read) blank in slot and grid.
+// After a failed load: the load prompt again, the working name empty, and
+// the tile shown before the failure in slot and grid, with its name.
 struct AfterFailure {
-  bool prompt = false, field = false, blank = false, black = false;
+  bool prompt = false, field = false, grid_follows = false;
+  Tile slot;
   std::string name = "?", slot_name = "?";
 
   void look(StoreRun& run) {
     PointerHidden hidden(run.editor);
     prompt = shows_text(run.screen, "Enter Load Filename (8 char.) ->", 100, 445) &&
              shows_text(run.screen, std::string(18, ' '), 356, 445);
-    field = name_field_shows(run.screen, "");
-    blank = same_tile(read_slot(run.screen, 7), Tile{});
-    black = grid_shows(run.screen, Tile{});
+    field = name_field_shows(run.screen, run.editor.SlotTable[7].name);
+    slot = read_slot(run.screen, 7);
+    grid_follows = grid_shows(run.screen, slot);
     name = run.editor.CurrentFileName;
     slot_name = run.editor.SlotTable[7].name;
   }
-  void expect_recovered() const {
+  void expect_recovered(const Tile& tile, const std::string& tile_name) const {
     EXPECT_TRUE(prompt);
     EXPECT_TRUE(field);
-    EXPECT_TRUE(blank);
-    EXPECT_TRUE(black);
+    EXPECT_TRUE(same_tile(slot, tile));
+    EXPECT_TRUE(grid_follows);
     EXPECT_EQ(name, "");
-    EXPECT_EQ(slot_name, "");
+    EXPECT_EQ(slot_name, tile_name);
   }
 };
 
@@ -80,7 +81,8 @@ TEST(LoadFailure, ADamagedTileFileIsAFailedLoadByName) {
     SCOPED_TRACE(d.what);
     StoreRun run;
     write_file(run.file("BAD.mox"), d.file);
-    run.start_with(random_tile(22));
+    const Tile work = random_tile(22);
+    run.start_with(work);
     run.at(0, [&] { run.editor.SlotTable[7].name = "OLD"; });
     Script s = Script{}.idle(1).press('L').press('N').type("BAD").press(key::kEnter);
     const int again = next_pass(s);
@@ -88,7 +90,8 @@ TEST(LoadFailure, ADamagedTileFileIsAFailedLoadByName) {
     AfterFailure after;
     run.at(again, [&] { after.look(run); });
     EXPECT_EQ(run.run(s), 0);
-    after.expect_recovered();
+    // The tile being edited is untouched.
+    after.expect_recovered(work, "OLD");
     EXPECT_EQ(read_file(run.file("BAD.mox")), d.file);
     EXPECT_EQ(run.backend.beeps(), 0);
   }
@@ -110,7 +113,8 @@ TEST(LoadFailure, ADamagedTileFileIsAFailedBrowse) {
     Bytes library_then;
     run.at(again, [&] { library_then = read_file(run.file("palettes.dat")); });
     EXPECT_EQ(run.run(s), 0);
-    after.expect_recovered();
+    // The browse starts on a cleared tile, and that is what stays.
+    after.expect_recovered(Tile{}, "");
     EXPECT_EQ(library_then, library);
     EXPECT_EQ(run.editor.PaletteNumber, 1);
     EXPECT_EQ(run.editor.BrowsePosition, 1);
@@ -179,8 +183,25 @@ TEST(LoadFailure, ATileGoneSinceStartUpIsAFailedBrowse) {
   AfterFailure after;
   run.at(again, [&] { after.look(run); });
   EXPECT_EQ(run.run(s), 0);
-  after.expect_recovered();
+  after.expect_recovered(Tile{}, "");
   EXPECT_EQ(run.editor.PaletteNumber, 1);
+}
+
+TEST(LoadFailure, AFailedBrowseStepLeavesTheTileShownBefore) {
+  StoreRun run;
+  const Tile a = random_tile(29);
+  write_tile(run, "A", a);
+  write_file(run.file("BAD.mox"), damaged_files()[3].file);
+  write_catalogue(run, {{"A", 2}, {"BAD", 3}});
+  Script s = Script{}.idle(1).press('L').press('N').press(key::kDown).press(key::kDown);
+  const int again = next_pass(s);
+  s.press(key::kEsc);
+  AfterFailure after;
+  run.at(again, [&] { after.look(run); });
+  EXPECT_EQ(run.run(s), 0);
+  after.expect_recovered(a, "A");
+  EXPECT_EQ(run.editor.PaletteNumber, 2);
+  EXPECT_EQ(run.editor.BrowsePosition, 2);
 }
 
 TEST(LoadFailure, ACatalogueThatCannotBeOpenedIsAFailedBrowse) {
@@ -199,7 +220,7 @@ TEST(LoadFailure, ACatalogueThatCannotBeOpenedIsAFailedBrowse) {
   AfterFailure after;
   run.at(again, [&] { after.look(run); });
   EXPECT_EQ(run.run(s), 0);
-  after.expect_recovered();
+  after.expect_recovered(Tile{}, "");
   EXPECT_TRUE(std::filesystem::is_directory(run.file("moxidx.dat")));
 }
 

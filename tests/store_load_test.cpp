@@ -38,26 +38,29 @@ testing::AssertionResult preview_shows(const Screen& s, const Tile& t) {
   return testing::AssertionSuccess();
 }
 
-TEST(LoadDialog, AMissingTileLeavesTheSlotBlankAndAsksAgain) {
+TEST(LoadDialog, AMissingTileLeavesTheTileBeingEditedAndAsksAgain) {
   StoreRun run;
-  run.start_with(random_tile(3));
+  const Tile work = random_tile(3);
+  run.start_with(work);
+  run.at(0, [&] { run.editor.SlotTable[7].name = "WORK"; });
   Script s = Script{}.idle(1).append(load("NONE"));
   const int again = next_pass(s);
   s.press(key::kEsc);
-  bool prompt = false, field = false, blank = false, black = false;
+  bool prompt = false, field = false, slot = false, grid = false;
   run.at(again, [&] {
     PointerHidden hidden(run.editor);
     prompt = shows_text(run.screen, "Enter Load Filename (8 char.) ->", 100, 445);
-    field = name_field_shows(run.screen, "");
-    blank = same_tile(read_slot(run.screen, 7), Tile{});
-    black = grid_shows(run.screen, Tile{});
+    field = name_field_shows(run.screen, "WORK");
+    slot = same_tile(read_slot(run.screen, 7), work);
+    grid = grid_shows(run.screen, work);
   });
   run.run(s);
   EXPECT_TRUE(prompt);
   EXPECT_TRUE(field);
-  EXPECT_TRUE(blank);
-  EXPECT_TRUE(black);
+  EXPECT_TRUE(slot);
+  EXPECT_TRUE(grid);
   EXPECT_EQ(run.editor.CurrentFileName, "");
+  EXPECT_EQ(run.editor.SlotTable[7].name, "WORK");
   EXPECT_EQ(run.backend.beeps(), 0);
 }
 
