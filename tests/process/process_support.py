@@ -94,17 +94,31 @@ def unprivileged_uid():
     return UNPRIVILEGED if os.geteuid() == 0 else os.geteuid()
 
 
+def family(pid):
+    """The process and all its descendants (a program run under strace is
+    the tracer's child)."""
+    pids = [pid]
+    for p in pids:
+        try:
+            with open(f"/proc/{p}/task/{p}/children") as f:
+                pids.extend(int(c) for c in f.read().split())
+        except OSError:
+            pass
+    return pids
+
+
 def wait_for_window(process, seconds=20):
     """The window id of the program's visible window, or None when it ends
     or shows none in time."""
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline and process.poll() is None:
-        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Mox$"],
-                               capture_output=True, text=True)
-        if found.stdout.split():
-            # Keys sent before the window has the focus are lost.
-            time.sleep(0.5)
-            return found.stdout.split()[0]
+        for pid in family(process.pid):
+            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)],
+                                   capture_output=True, text=True)
+            if found.stdout.split():
+                # Keys sent before the window has the focus are lost.
+                time.sleep(0.5)
+                return found.stdout.split()[0]
         time.sleep(0.1)
     return None
 
