@@ -117,7 +117,7 @@ def wait_for_window(process, seconds=20):
                                    capture_output=True, text=True)
             if found.stdout.split():
                 # Keys sent before the window has the focus are lost.
-                time.sleep(0.5)
+                time.sleep(1.0)
                 return found.stdout.split()[0]
         time.sleep(0.1)
     return None
