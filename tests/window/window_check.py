@@ -323,6 +323,26 @@ def run_check(window, args):
     raise SystemExit("unknown check " + what)
 
 
+def to_window(window, x, y):
+    """The window point at the centre of screen pixel (x, y)."""
+    scale, off_x, off_y = layout(*window_size(window))
+    return off_x + x * scale + scale // 2, off_y + y * scale + scale // 2
+
+
+def wait_for(window, args, seconds=10.0):
+    """Runs a check until it holds or SECONDS have passed; returns None when
+    it holds, else what differs."""
+    deadline = time.monotonic() + seconds
+    while True:
+        wrong = run_check(window, [str(v) for v in args])
+        if not wrong or time.monotonic() > deadline:
+            break
+        time.sleep(0.1)
+    if not wrong:
+        return None
+    return "%d pixels differ; first: %s" % (len(wrong), "; ".join(wrong[:3]))
+
+
 def main():
     if len(sys.argv) < 3:
         raise SystemExit(__doc__)
@@ -331,20 +351,13 @@ def main():
     if args[0] == "--within":
         seconds, args = float(args[1]), args[2:]
     if args[0] == "to-window":
-        scale, off_x, off_y = layout(*window_size(window))
-        x, y = int(args[1]), int(args[2])
-        print(off_x + x * scale + scale // 2, off_y + y * scale + scale // 2)
+        print(*to_window(window, int(args[1]), int(args[2])))
         return 0
-    deadline = time.monotonic() + seconds
-    while True:
-        wrong = run_check(window, args)
-        if not wrong or time.monotonic() > deadline:
-            break
-        time.sleep(0.1)
-    if not wrong:
+    wrong = wait_for(window, args, seconds)
+    if wrong is None:
         print("ok")
         return 0
-    print("%d pixels differ; first: %s" % (len(wrong), "; ".join(wrong[:3])))
+    print(wrong)
     return 1
 
 
