@@ -1,0 +1,219 @@
+#include "model/history.h"
+
+#include <unordered_set>
+
+namespace mox {
+
+namespace {
+
+constexpr size_t kPaletteBytes = 768;
+// What the allocator and a history's queue add to each step.
+constexpr size_t kStepOverhead = 64;
+
+size_t string_bytes(const std::string& s) {
+  // Short names live inside the string itself.
+  return s.capacity() > 15 ? s.capacity() + 1 : 0;
+}
+
+void push(std::deque<StepPtr>& q, StepList& list, const StepPtr& s) {
+  q.push_back(s);
+  list.bytes += s->bytes();
+}
+
+// Removes the steps that `drop` picks from one queue of a list and hands
+// each to `dropped`.
+template <typename Pick, typename Dropped>
+void remove_from(std::deque<StepPtr>& q, StepList& list, Pick drop, Dropped dropped) {
+  for (auto it = q.begin(); it != q.end();) {
+    if (drop(*it)) {
+      list.bytes -= (*it)->bytes();
+      StepPtr s = *it;
+      it = q.erase(it);
+      dropped(s);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace
+
+size_t Step::bytes() const {
+  size_t n =
+      sizeof(Step) + kStepOverhead + colours.heap_bytes() + slots.capacity() * sizeof(SlotChange);
+  for (const SlotChange& c : slots) {
+    n += c.picture.heap_bytes() + string_bytes(c.name_before) + string_bytes(c.name_after);
+  }
+  return n;
+}
+
+void History::add_tile_step(std::vector<SlotChange> changes, int current) {
+  close_merge();
+  forget_undone(list_of(current));
+  forget_undone(colours_);
+  for (const SlotChange& c : changes) forget_undone(list_of(c.slot));
+  auto s = std::make_shared<Step>();
+  s->order = ++last_order_;
+  s->slots = std::move(changes);
+  for (const SlotChange& c : s->slots) push(list_of(c.slot).done, list_of(c.slot), s);
+  for (const SlotChange& c : s->slots) trim(list_of(c.slot), kSlotBudget);
+}
+
+void History::add_colour_step(XorPatch change, int current, int key, int index) {
+  if (merge_open_ && key != 0 && !colours_.done.empty()) {
+    Step& top = *colours_.done.back();
+    if (top.order == last_order_ && top.merge_key == key && top.merge_index == index) {
+      colours_.bytes -= top.bytes();
+      top.colours.combine(change, kPaletteBytes);
+      colours_.bytes += top.bytes();
+      return;
+    }
+  }
+  forget_undone(colours_);
+  forget_undone(list_of(current));
+  auto s = std::make_shared<Step>();
+  s->order = ++last_order_;
+  s->colours = std::move(change);
+  s->merge_key = key;
+  s->merge_index = index;
+  merge_open_ = key != 0;
+  push(colours_.done, colours_, s);
+  trim(colours_, kColourBudget);
+}
+
+void History::end_colours() {
+  colours_ = StepList{};
+  ++colour_epoch_;
+  close_merge();
+}
+
+bool History::undo(int current, StepTarget& target) {
+  const StepList& tiles = list_of(current);
+  StepPtr pick;
+  if (!tiles.done.empty()) pick = tiles.done.back();
+  if (!colours_.done.empty() && (!pick || colours_.done.back()->order > pick->order)) {
+    pick = colours_.done.back();
+  }
+  if (!pick) return false;
+  close_merge();
+  undo_step(pick, target);
+  return true;
+}
+
+bool History::redo(int current, StepTarget& target) {
+  const StepList& tiles = list_of(current);
+  StepPtr pick;
+  if (!tiles.undone.empty()) pick = tiles.undone.back();
+  if (!colours_.undone.empty() && (!pick || colours_.undone.back()->order < pick->order)) {
+    pick = colours_.undone.back();
+  }
+  if (!pick) return false;
+  close_merge();
+  redo_step(pick, target);
+  return true;
+}
+
+// The step is the newest one done in each of its slots once whatever those
+// slots did after it is undone first.
+void History::undo_step(StepPtr s, StepTarget& target) {
+  if (s->is_colour_step()) {
+    target.change_colours(s->colours);
+    colours_.done.pop_back();
+    colours_.undone.push_back(s);
+    return;
+  }
+  for (const SlotChange& c : s->slots) {
+    StepList& list = list_of(c.slot);
+    while (list.done.back() != s) undo_step(list.done.back(), target);
+  }
+  for (const SlotChange& c : s->slots) {
+    target.change_slot(c, true);
+    StepList& list = list_of(c.slot);
+    list.done.pop_back();
+    list.undone.push_back(s);
+  }
+}
+
+// Steps of its slots that were undone after it came before it, so they are
+// redone first.
+void History::redo_step(StepPtr s, StepTarget& target) {
+  if (s->is_colour_step()) {
+    target.change_colours(s->colours);
+    colours_.undone.pop_back();
+    colours_.done.push_back(s);
+    return;
+  }
+  for (const SlotChange& c : s->slots) {
+    StepList& list = list_of(c.slot);
+    while (list.undone.back() != s) redo_step(list.undone.back(), target);
+  }
+  for (const SlotChange& c : s->slots) {
+    target.change_slot(c, false);
+    StepList& list = list_of(c.slot);
+    list.undone.pop_back();
+    list.done.push_back(s);
+  }
+}
+
+// A step that could be redone goes, and with it, in every slot it covers,
+// the steps made after it, which built on it.
+void History::forget_undone(StepList& list) {
+  std::vector<StepPtr> work(list.undone.begin(), list.undone.end());
+  for (const StepPtr& s : list.undone) list.bytes -= s->bytes();
+  list.undone.clear();
+  while (!work.empty()) {
+    const StepPtr s = work.back();
+    work.pop_back();
+    for (const SlotChange& c : s->slots) {
+      StepList& other = list_of(c.slot);
+      remove_from(
+          other.undone, other, [&](const StepPtr& t) { return t->order >= s->order; },
+          [&](const StepPtr& t) {
+            if (t != s) work.push_back(t);
+          });
+    }
+  }
+}
+
+// The oldest step goes first, and with it, in every slot it covers, the
+// steps made before it.
+void History::trim(StepList& list, size_t budget) {
+  while (list.bytes > budget && !list.done.empty()) {
+    const StepPtr oldest = list.done.front();
+    if (oldest->is_colour_step()) {
+      list.bytes -= oldest->bytes();
+      list.done.pop_front();
+      continue;
+    }
+    std::vector<StepPtr> work{oldest};
+    while (!work.empty()) {
+      const StepPtr s = work.back();
+      work.pop_back();
+      for (const SlotChange& c : s->slots) {
+        StepList& other = list_of(c.slot);
+        remove_from(
+            other.done, other, [&](const StepPtr& t) { return t->order <= s->order; },
+            [&](const StepPtr& t) {
+              if (t != s) work.push_back(t);
+            });
+      }
+    }
+  }
+}
+
+size_t History::bytes() const {
+  std::unordered_set<const Step*> seen;
+  size_t n = 0;
+  const auto count = [&](const StepList& list) {
+    for (const auto* q : {&list.done, &list.undone}) {
+      for (const StepPtr& s : *q) {
+        if (seen.insert(s.get()).second) n += s->bytes();
+      }
+    }
+  };
+  for (const StepList& list : tiles_) count(list);
+  count(colours_);
+  return n;
+}
+
+}  // namespace mox
