@@ -22,6 +22,8 @@ void cycle_tick(Editor& e) {
     // The working palette follows the display, so a stored palette keeps the
     // phase the rotation has reached.
     e.screen.palette_get(e.palette, 0, 255);
+    // The entries have moved: no earlier colour step fits them any more.
+    e.history.end_colours();
   }
   e.CycleCounter = 0;
 }

@@ -30,6 +30,8 @@ void load_palette(Editor& e) {
     library.read(e.PaletteNumber, e.palette);
   }
   e.screen.palette_set(e.palette, 0, 255);
+  // Steps of the palette left behind cannot be undone on this one.
+  e.history.end_colours();
   const int c = e.CurrentColour.index;
   e.CurrentColour.red = e.palette[3 * c];
   e.CurrentColour.green = e.palette[3 * c + 1];

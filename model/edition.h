@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "model/geometry.h"
 
@@ -9,6 +10,19 @@ namespace mox {
 struct Editor;
 
 enum class ShiftDirection { Up, Down, Left, Right };
+
+// A line of the key reference: the keys, and what they do.
+struct KeyHelp {
+  const char* keys;
+  const char* does;
+};
+
+// Where the programs' key references differ.
+struct EditionKeys {
+  std::vector<KeyHelp> slots;  // before the shared keys
+  KeyHelp shift;
+  KeyHelp load;
+};
 
 // What one program does differently from the other. The shared operations
 // call these hooks; each program supplies one implementation.
@@ -46,6 +60,18 @@ class Edition {
 
   // One step of the shift mode.
   virtual void shift_step(Editor& e, ShiftDirection direction) = 0;
+
+  // The program's name, for the window title and the key reference.
+  virtual const char* program_name() const = 0;
+  // The slots whose pictures the program keeps, the current one included.
+  virtual std::vector<int> slot_numbers(const Editor& e) const = 0;
+  // The name kept with slot k's picture, as undo puts it back.
+  virtual std::string& slot_name(Editor& e, int k) = 0;
+  // Slot pictures were put back by undo or redo: show them again. The
+  // current one is already on the screen.
+  virtual void slots_changed(Editor& e) = 0;
+  // The lines of the key reference that only this program has.
+  virtual EditionKeys own_keys() const = 0;
 };
 
 }  // namespace mox

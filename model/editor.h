@@ -2,8 +2,10 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "model/history.h"
 #include "platform/backend.h"
 #include "platform/files.h"
 #include "platform/screen.h"
@@ -82,6 +84,11 @@ struct Editor {
   // The click that ended a blend does nothing else: the main loop takes no
   // button until all of them have been released once.
   bool ButtonsHeldFromBlend = false;
+
+  // Undo and redo; the picture a painting stroke started from.
+  History history;
+  std::optional<SlotState> stroke_start;
+  std::string window_title;
 
   // Pointer hiding nests: the image is off the screen while the depth is
   // above zero, and comes back when the outermost hider shows it again.

@@ -22,6 +22,13 @@ struct SlotChange {
   std::string name_after;
 };
 
+// A slot's picture and name as a step found them.
+struct SlotState {
+  int slot = 0;
+  std::array<uint8_t, 1600> picture{};
+  std::string name;
+};
+
 // One user action that changed pictures of slots (a tile step) or entries
 // of the palette on display (a colour step).
 struct Step {
@@ -78,6 +85,11 @@ class History {
   void add_colour_step(XorPatch change, int current, int key, int index);
   // Whatever comes next is no longer part of the F-key step before it.
   void close_merge() { merge_open_ = false; }
+  // A key reaches the key table: only the same key again may join a step.
+  void note_key(int key) {
+    if (key != previous_key_) close_merge();
+    previous_key_ = key;
+  }
   // The palette's history ends: another palette came on display, or its
   // entries were rotated.
   void end_colours();
@@ -105,6 +117,7 @@ class History {
   uint64_t last_order_ = 0;
   uint64_t colour_epoch_ = 0;
   bool merge_open_ = false;
+  int previous_key_ = 0;
 };
 
 }  // namespace mox

@@ -48,6 +48,10 @@ class Backend {
 
   virtual void beep() = 0;
 
+  // The caption of the window, so that windows side by side can be told
+  // apart; where there is no window it is kept for when one opens.
+  virtual void set_window_title(const std::string& title) { (void)title; }
+
   // The text screen: 80 columns, written line by line.
   virtual void text_clear() = 0;
   virtual void text_write_line(const std::string& text) = 0;

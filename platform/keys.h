@@ -32,6 +32,13 @@ constexpr int kF5 = extended(63);
 constexpr int kF6 = extended(64);
 constexpr int kAltL = extended(38);
 
+// Undo and redo, which no key table of the PC keyboard's codes uses: Ctrl+Z
+// and Ctrl+Y are the control codes a PC gives for them, and Ctrl+Shift+Z,
+// which has none of its own there, gets one beyond the extended keys.
+constexpr int kCtrlY = 25;
+constexpr int kCtrlZ = 26;
+constexpr int kCtrlShiftZ = 0x200 | kCtrlZ;
+
 // Letters count as their capitals before any comparison.
 constexpr int upper(int k) {
   return (k >= 'a' && k <= 'z') ? k - 'a' + 'A' : k;

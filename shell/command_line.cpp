@@ -41,14 +41,16 @@ std::optional<int> parse_start_palette(const std::string& text) {
   return static_cast<int>(rounded);
 }
 
-std::string usage_text(const std::string& program, const std::string& summary) {
+std::string usage_text(const std::string& program, const std::string& summary,
+                       const std::string& keys) {
   return "Usage: " + program + " [PALETTE]\n" + summary +
          "\n"
          "\n"
          "  PALETTE        number of the palette to start with, 1 to 100 (default 1)\n"
          "  --help         show this text and exit\n"
          "  --version      show the version and exit\n"
-         "\n"
+         "\n" +
+         (keys.empty() ? "" : keys + "\n") +
          "Files, all in the working directory:\n"
          "  palettes.dat   the palette library (required)\n"
          "  NAME.mox       tile files\n"

@@ -15,8 +15,10 @@ std::string command_line_text(const std::vector<std::string>& arguments);
 // reads as 0).
 std::optional<int> parse_start_palette(const std::string& text);
 
-// What --help and --version print for `program`.
-std::string usage_text(const std::string& program, const std::string& summary);
+// What --help and --version print for `program`; `keys` follows the
+// options.
+std::string usage_text(const std::string& program, const std::string& summary,
+                       const std::string& keys = "");
 std::string version_text(const std::string& program);
 
 }  // namespace mox

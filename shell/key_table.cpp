@@ -8,7 +8,9 @@
 #include "model/editor.h"
 #include "model/screen_map.h"
 #include "platform/keys.h"
+#include "shell/key_reference.h"
 #include "shell/main_loop.h"
+#include "shell/undo.h"
 #include "store/save_dialog.h"
 #include "transform/mirror_rotate.h"
 #include "transform/shift.h"
@@ -84,6 +86,17 @@ bool dispatch_key(Editor& e, int key) {
     case key::kAltL:
       e.LoadMode = 1;
       hidden(e, [&] { e.edition.load_command(e); });
+      break;
+    case key::kCtrlZ:
+      undo_command(e);
+      break;
+    case key::kCtrlY:
+    case key::kCtrlShiftZ:
+      redo_command(e);
+      break;
+    case 'H':
+    case '?':
+      show_key_reference(e);
       break;
     default:
       step_rgb_key(e, key);

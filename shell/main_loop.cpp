@@ -10,6 +10,7 @@
 #include "model/editor.h"
 #include "model/screen_map.h"
 #include "platform/keys.h"
+#include "shell/undo.h"
 
 namespace mox {
 
@@ -39,11 +40,39 @@ int limit_drag(int to, int from) {
   return to > from ? from + kDragLimit : from - kDragLimit;
 }
 
+// Undo, redo and the key reference change nothing that is a step.
+bool is_history_key(int key) {
+  return key == key::kCtrlZ || key == key::kCtrlY || key == key::kCtrlShiftZ || key == 'H' ||
+         key == '?';
+}
+
+// A key command, with what it changed recorded as a step. False for Esc.
+bool run_key(Editor& e, int key) {
+  // Whatever was painted up to here is one step, and the key comes after.
+  end_stroke(e);
+  if (is_history_key(key)) return dispatch_key(e, key);
+  bool go_on = true;
+  // The save dialog names the tile it saved, which is no step of its own.
+  run_recorded(e, key, key != 'S', [&] { go_on = dispatch_key(e, key); });
+  return go_on;
+}
+
 }  // namespace
+
+void update_window_title(Editor& e) {
+  std::string title = e.edition.program_name();
+  const std::string name = e.edition.tile_name(e);
+  if (!name.empty()) title += " - " + name;
+  if (title == e.window_title) return;
+  e.window_title = title;
+  e.backend.set_window_title(title);
+}
 
 void update_pointer(Editor& e) {
   PointerHidden hidden(e);
   MouseState& m = e.mouse;
+  // A stroke starts from the picture before its first cell.
+  if (m.buttons == kLeft) begin_stroke(e);
   switch (m.buttons) {
     case 0:
       set_cell_from(e, m.x, m.y);
@@ -89,6 +118,7 @@ void update_pointer(Editor& e) {
   }
   draw_cell_readout(e);
   e.PointerState = m;
+  if (m.buttons != kLeft) end_stroke(e);
 }
 
 namespace {
@@ -112,12 +142,16 @@ bool main_loop_pass(Editor& e) {
   ignore_buttons_held_from_blend(e);
   const int key = key::upper(e.backend.read_key());
   cycle_tick(e);
-  if (key != key::kNone && !dispatch_key(e, key)) return false;
+  if (key != key::kNone) {
+    if (!run_key(e, key)) return false;
+    update_window_title(e);
+  }
   if (!(e.mouse == e.PointerState)) update_pointer(e);
   return true;
 }
 
 void run_main_loop(Editor& e) {
+  update_window_title(e);
   while (main_loop_pass(e)) {
   }
 }

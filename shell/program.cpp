@@ -7,15 +7,18 @@
 
 #include "model/editor.h"
 #include "shell/command_line.h"
+#include "shell/key_reference.h"
 #include "shell/startup.h"
 
 namespace mox {
 
-std::optional<int> handle_info_options(int argc, char** argv, const ProgramInfo& info) {
+std::optional<int> handle_info_options(int argc, char** argv, const ProgramInfo& info,
+                                       const Edition& edition) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
-      std::fputs(usage_text(info.name, info.summary).c_str(), stdout);
+      const std::string keys = key_reference_text(edition.own_keys());
+      std::fputs(usage_text(info.name, info.summary, keys).c_str(), stdout);
       return 0;
     }
     if (arg == "--version") {

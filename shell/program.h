@@ -15,7 +15,8 @@ struct ProgramInfo {
 
 // --help and --version: what to print and the exit status, or nothing when
 // the arguments are for the editor.
-std::optional<int> handle_info_options(int argc, char** argv, const ProgramInfo& info);
+std::optional<int> handle_info_options(int argc, char** argv, const ProgramInfo& info,
+                                       const Edition& edition);
 
 // Runs the editor in the current working directory.
 int run_program(int argc, char** argv, Backend& backend, Edition& edition);

@@ -52,4 +52,29 @@ void EditEdition::shift_step(Editor& e, ShiftDirection direction) {
   shift_slot_step(e, direction);
 }
 
+const char* EditEdition::program_name() const {
+  return "moxedit";
+}
+
+std::vector<int> EditEdition::slot_numbers(const Editor&) const {
+  return {1, 2, 3, 4, 5, 6, 7, 8, 9};
+}
+
+std::string& EditEdition::slot_name(Editor& e, int k) {
+  return e.SlotTable[k].name;
+}
+
+// Repainting every slot from its image takes the highlight frame away with
+// what it covered; then the frame comes back.
+void EditEdition::slots_changed(Editor& e) {
+  release_slot(e);
+  draw_slot_highlight(e);
+}
+
+EditionKeys EditEdition::own_keys() const {
+  return {{{"1 to 9", "make that slot current (laid out as on the keypad)"}},
+          {"*", "shift mode: arrows move the tile, Enter or Esc ends"},
+          {"L", "load a tile, browse the catalogue, or import a GIF"}};
+}
+
 }  // namespace mox

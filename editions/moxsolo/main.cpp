@@ -5,8 +5,8 @@
 int main(int argc, char** argv) {
   const mox::ProgramInfo info{
       "moxsolo", "Edit one seamless 40x40 colour tile, shown repeated three by three."};
-  if (auto status = mox::handle_info_options(argc, argv, info)) return *status;
   mox::SoloEdition edition;
+  if (auto status = mox::handle_info_options(argc, argv, info, edition)) return *status;
   auto backend = mox::make_sdl_backend();
   return mox::run_program(argc, argv, *backend, edition);
 }

@@ -94,4 +94,26 @@ void SoloEdition::shift_step(Editor& e, ShiftDirection direction) {
   refresh_tiled_preview(e);
 }
 
+const char* SoloEdition::program_name() const {
+  return "moxsolo";
+}
+
+std::vector<int> SoloEdition::slot_numbers(const Editor& e) const {
+  return {e.CurrentSlot};
+}
+
+// The tile's name is the one the name field shows.
+std::string& SoloEdition::slot_name(Editor& e, int) {
+  return e.CurrentFileName;
+}
+
+// The one tile is always the current one.
+void SoloEdition::slots_changed(Editor&) {}
+
+EditionKeys SoloEdition::own_keys() const {
+  return {{},
+          {"* or 8", "shift mode: arrows move the tile, Enter or Esc ends"},
+          {"L", "load a tile by name or browse the catalogue"}};
+}
+
 }  // namespace mox

@@ -19,6 +19,11 @@ class SoloEdition final : public Edition {
   bool fill_redraws_frame() const override { return false; }
   void load_command(Editor& e) override;
   void shift_step(Editor& e, ShiftDirection direction) override;
+  const char* program_name() const override;
+  std::vector<int> slot_numbers(const Editor& e) const override;
+  std::string& slot_name(Editor& e, int k) override;
+  void slots_changed(Editor& e) override;
+  EditionKeys own_keys() const override;
 };
 
 }  // namespace mox

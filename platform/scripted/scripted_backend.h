@@ -32,6 +32,7 @@ class ScriptedBackend final : public Backend {
   // What a test can look at.
   bool in_graphics_mode() const { return graphics_mode_; }
   int beeps() const { return beeps_; }
+  const std::string& window_title() const { return window_title_; }
   int passes_read() const { return pass_; }
   bool script_finished() const { return pass_ >= static_cast<int>(script_.size()); }
   std::string text_row(int row) const;
@@ -48,6 +49,7 @@ class ScriptedBackend final : public Backend {
   void mouse_set_range(int x1, int y1, int x2, int y2) override;
   int read_key() override;
   void beep() override { ++beeps_; }
+  void set_window_title(const std::string& title) override { window_title_ = title; }
   void text_clear() override;
   void text_write_line(const std::string& text) override;
   void text_write(const std::string& text) override;
@@ -69,6 +71,7 @@ class ScriptedBackend final : public Backend {
   int row_ = 0;
   int column_ = 0;
   std::string text_log_;
+  std::string window_title_;
 };
 
 }  // namespace mox

@@ -66,7 +66,10 @@ class SdlBackend final : public Backend {
     pacer_ = sdl::PassPacer(settings_.pass_rate);
     graphics_ = true;
     window_failed_ = !window_.open(screen, settings_);
-    if (!window_failed_) event_wait_.attach(window_.handle());
+    if (!window_failed_) {
+      event_wait_.attach(window_.handle());
+      if (!title_.empty()) SDL_SetWindowTitle(window_.handle(), title_.c_str());
+    }
     mouse_.set_present(!window_failed_ && detect_mouse() != 0);
     return window_failed_ ? 0 : 1;
   }
@@ -111,6 +114,10 @@ class SdlBackend final : public Backend {
   }
 
   void beep() override { beeper_.beep(); }
+  void set_window_title(const std::string& title) override {
+    title_ = title;
+    if (window_.is_open()) SDL_SetWindowTitle(window_.handle(), title_.c_str());
+  }
 
   void text_clear() override { text_.clear(); }
   void text_write_line(const std::string& text) override { text_.write_line(text); }
@@ -194,6 +201,7 @@ class SdlBackend final : public Backend {
   bool graphics_ = false;
   bool window_failed_ = false;
   bool quit_ = false;
+  std::string title_;
   uint64_t graphics_start_ns_ = 0;
   uint64_t last_pump_ns_ = 0;
 };
