@@ -47,7 +47,7 @@ size_t Step::bytes() const {
   return n;
 }
 
-void History::add_tile_step(std::vector<SlotChange> changes, int current) {
+void History::add_tile_step(std::vector<SlotChange> changes, int current, int before) {
   close_merge();
   forget_undone(list_of(current));
   forget_undone(colours_);
@@ -55,6 +55,10 @@ void History::add_tile_step(std::vector<SlotChange> changes, int current) {
   auto s = std::make_shared<Step>();
   s->order = ++last_order_;
   s->slots = std::move(changes);
+  if (before != 0 && before != current) {
+    s->current_before = before;
+    s->current_after = current;
+  }
   for (const SlotChange& c : s->slots) push(list_of(c.slot).done, list_of(c.slot), s);
   for (const SlotChange& c : s->slots) trim(list_of(c.slot), kSlotBudget);
 }
@@ -132,6 +136,7 @@ void History::undo_step(StepPtr s, StepTarget& target) {
     list.done.pop_back();
     list.undone.push_back(s);
   }
+  if (s->current_before != 0) target.change_current(s->current_before);
 }
 
 // Steps of its slots that were undone after it came before it, so they are
@@ -153,6 +158,7 @@ void History::redo_step(StepPtr s, StepTarget& target) {
     list.undone.pop_back();
     list.done.push_back(s);
   }
+  if (s->current_after != 0) target.change_current(s->current_after);
 }
 
 // A step that could be redone goes, and with it, in every slot it covers,

@@ -35,6 +35,10 @@ struct Step {
   uint64_t order = 0;             // a higher number is a newer step
   std::vector<SlotChange> slots;  // a tile step: its slot, or every slot a GIF import changed
   XorPatch colours;               // a colour step: over the palette's 768 bytes
+  // The slot being edited before and after a step that changed it (a GIF
+  // import makes slot 7 current), else 0.
+  int current_before = 0;
+  int current_after = 0;
   // The F key and colour of a colour step that further presses may join.
   int merge_key = 0;
   int merge_index = -1;
@@ -61,6 +65,8 @@ class StepTarget {
   // name_before when undoing and name_after when redoing.
   virtual void change_slot(const SlotChange& c, bool undoing) = 0;
   virtual void change_colours(const XorPatch& p) = 0;
+  // Makes slot k the one being edited, after its pictures were put back.
+  virtual void change_current(int k) = 0;
 };
 
 // Every slot has its own history of tile steps; the palette on display has
@@ -78,8 +84,9 @@ class History {
   static constexpr size_t kSlotBudget = 384 * 1024;
   static constexpr size_t kColourBudget = 64 * 1024;
 
-  // A new tile step, made while slot `current` is being edited.
-  void add_tile_step(std::vector<SlotChange> changes, int current);
+  // A new tile step, made while slot `current` is being edited; the step
+  // made it the current one when `before` is another.
+  void add_tile_step(std::vector<SlotChange> changes, int current, int before = 0);
   // A new colour step. Presses of the same F key (`key`, else 0) on the same
   // colour index in a row make one step.
   void add_colour_step(XorPatch change, int current, int key, int index);

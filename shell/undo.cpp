@@ -99,6 +99,20 @@ class ScreenTarget final : public StepTarget {
     colours_changed_ = true;
   }
 
+  // The current slot's picture moves from the screen into its image, and
+  // the new one's from its image onto the screen; the slots are then shown
+  // again with the frame round the new one.
+  void change_current(int k) override {
+    if (k == e_.CurrentSlot) return;
+    const Picture leaving = slot_picture(e_, e_.CurrentSlot);
+    const int left = e_.CurrentSlot;
+    const Picture coming = slot_picture(e_, k);
+    e_.CurrentSlot = k;
+    put_slot_picture(e_, k, coming);
+    put_slot_picture(e_, left, leaving);
+    others_changed_ = true;
+  }
+
   void show() {
     if (others_changed_) e_.edition.slots_changed(e_);
     if (current_changed_ || others_changed_) {
@@ -137,6 +151,7 @@ void run_recorded(Editor& e, int key, bool names_count, const std::function<void
     PointerHidden hidden(e);
     for (int k : e.edition.slot_numbers(e)) before.push_back(slot_state(e, k));
   }
+  const int current_before = e.CurrentSlot;
   const Palette palette_before = e.palette;
   const uint64_t epoch = e.history.colour_epoch();
 
@@ -150,7 +165,7 @@ void run_recorded(Editor& e, int key, bool names_count, const std::function<void
       if (slot_change(e, b, names_count, c)) changes.push_back(std::move(c));
     }
   }
-  if (!changes.empty()) e.history.add_tile_step(std::move(changes), e.CurrentSlot);
+  if (!changes.empty()) e.history.add_tile_step(std::move(changes), e.CurrentSlot, current_before);
   // A palette that came or turned on display meanwhile ended the history:
   // its changes are no step.
   if (e.history.colour_epoch() == epoch && e.palette != palette_before) {

@@ -106,6 +106,8 @@ struct Target final : StepTarget {
     colour = v[0];
     log.push_back("colour");
   }
+  void change_current(int k) override { current = k; }
+  int current = 0;
 };
 
 // Changes slot k (in target and history) from its value to `to`.
