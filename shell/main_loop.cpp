@@ -7,6 +7,7 @@
 #include "canvas/text.h"
 #include "colour/current_colour.h"
 #include "colour/cycling.h"
+#include "model/edition.h"
 #include "model/editor.h"
 #include "model/screen_map.h"
 #include "platform/keys.h"

@@ -68,6 +68,10 @@ constexpr Uint16 kChordMods = KMOD_LALT | KMOD_CTRL | KMOD_GUI;
 int chord_code(SDL_Keycode sym, Uint16 mod) {
   const bool left_alt_only = (mod & KMOD_LALT) && !(mod & (KMOD_CTRL | KMOD_GUI));
   if (sym == SDLK_l && left_alt_only) return key::kAltL;
+  // Undo and redo, by the letter the layout puts on the key.
+  const bool ctrl_only = (mod & KMOD_CTRL) && !(mod & (KMOD_ALT | KMOD_GUI));
+  if (ctrl_only && sym == SDLK_z) return (mod & KMOD_SHIFT) ? key::kCtrlShiftZ : key::kCtrlZ;
+  if (ctrl_only && sym == SDLK_y) return key::kCtrlY;
   return key::kNone;
 }
 

@@ -1,0 +1,135 @@
+// The key reference: shown over the screen on H or ?, gone without a trace
+// on the next key or click, and the same lines in --help and the README.
+
+#include "shell/key_reference.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "canvas/pointer.h"
+#include "editions/moxedit/edit_edition.h"
+#include "editions/moxsolo/solo_edition.h"
+#include "shell/command_line.h"
+#include "tests/harness.h"
+#include "tests/solo_fixture.h"
+
+namespace mox::test {
+namespace {
+
+using Pixels = std::vector<uint8_t>;
+
+Pixels whole_screen(const Screen& s) {
+  return Pixels(s.pixels(), s.pixels() + Screen::kWidth * Screen::kHeight);
+}
+
+// A picture on the screen, then the reference opened with `open` and closed
+// with `close`; the screen is taken as the user sees it, pointer and all.
+template <typename Ed>
+struct ReferenceRun {
+  ReferenceRun(int open, const Script& close) {
+    Script s = paint_sample();
+    s.move(300, 200).idle(1);
+    const int before = static_cast<int>(s.passes().size());
+    s.press(open).idle(2);
+    const int shown_at = static_cast<int>(s.passes().size());
+    s.append(close);
+    const int after = static_cast<int>(s.passes().size());
+    s.idle(1);
+    run.backend.on_pass = [&, before, shown_at, after](int pass) {
+      if (pass == before) screen_before = whole_screen(run.screen);
+      if (pass == shown_at) {
+        screen_shown = whole_screen(run.screen);
+        counter_shown = run.editor.CycleCounter;
+      }
+      if (pass == after) {
+        screen_after = whole_screen(run.screen);
+        counter_after = run.editor.CycleCounter;
+      }
+    };
+    run.run(s);
+  }
+  EditorRun<Ed> run;
+  Pixels screen_before, screen_shown, screen_after;
+  int counter_shown = -1, counter_after = -1;
+};
+
+// Whether `text` stands at (x, y) in the interface colour on colour 0.
+bool shows_text_in(const Pixels& p, const std::string& text, int x, int y) {
+  Screen expected;
+  expected.draw_text(kModeReplace, 24, 0, text, x, y);
+  for (int py = y; py < y + 14; ++py) {
+    for (int px = x; px < x + 8 * static_cast<int>(text.size()); ++px) {
+      if (p[static_cast<size_t>(py * Screen::kWidth + px)] != expected.get_point(px, py)) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+TEST(KeyReference, AKeyClosesItAndEveryPixelComesBack) {
+  // C would clear the tile: here it only closes the reference.
+  ReferenceRun<EditEdition> r('H', Script{}.press('C'));
+  EXPECT_TRUE(shows_text_in(r.screen_shown, "moxedit keys and mouse", 24, 16));
+  EXPECT_TRUE(shows_text_in(r.screen_shown, "1 to 9", 24, 44 + 15 * 2));
+  EXPECT_EQ(r.screen_after, r.screen_before);
+  hide_pointer(r.run.editor);
+  EXPECT_EQ(r.run.pixel(15, 5), 5) << "the tile was not cleared";
+}
+
+TEST(KeyReference, TheReferenceNamesTheProgramsOwnKeys) {
+  ReferenceRun<SoloEdition> r('?', Script{}.press(key::kEsc));
+  // Esc closes the reference; the editor goes on until the script ends.
+  EXPECT_EQ(r.screen_after, r.screen_before);
+  EXPECT_TRUE(shows_text_in(r.screen_shown, "moxsolo keys and mouse", 24, 16));
+  EXPECT_TRUE(shows_text_in(r.screen_shown, "Ctrl+Z", 24, 44 + 15 * 17));
+  EXPECT_TRUE(r.run.backend.in_graphics_mode() == false);
+}
+
+TEST(KeyReference, AClickClosesItAndPaintsNothing) {
+  ReferenceRun<EditEdition> r('H', Script{}.move(55, 55).buttons(1).idle(2).buttons(0).idle(1));
+  // The pointer went where the mouse went; the picture below it is as before.
+  hide_pointer(r.run.editor);
+  EXPECT_EQ(r.run.pixel(55, 55), 0);
+  EXPECT_EQ(r.run.editor.PointerState.buttons, 0);
+}
+
+TEST(KeyReference, CyclingWaitsWhileItIsShown) {
+  ReferenceRun<EditEdition> r('H', Script{}.idle(50).press('x'));
+  EXPECT_EQ(r.counter_after, r.counter_shown);
+}
+
+std::string readme() {
+  const auto path = std::filesystem::path(__FILE__).parent_path().parent_path() / "README.md";
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST(KeyReference, HelpReadmeAndScreenListTheSameKeys) {
+  const std::string doc = readme();
+  ASSERT_FALSE(doc.empty());
+  const EditEdition edit;
+  const SoloEdition solo;
+  for (const Edition* ed :
+       {static_cast<const Edition*>(&edit), static_cast<const Edition*>(&solo)}) {
+    const std::string help = usage_text(ed->program_name(), "", key_reference_text(ed->own_keys()));
+    for (const KeyHelp& line : key_reference(ed->own_keys())) {
+      const std::string row = std::string("| ") + line.keys + " | " + line.does;
+      EXPECT_NE(doc.find(row), std::string::npos) << "README lacks: " << row;
+      EXPECT_NE(help.find(line.does), std::string::npos) << ed->program_name() << " --help";
+      // Both columns fit the screen.
+      EXPECT_LE(std::string(line.keys).size(), 21u) << line.keys;
+      EXPECT_LE(24 + 8 * 22 + 8 * std::string(line.does).size(), 635u) << line.does;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace mox::test
