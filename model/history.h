@@ -81,8 +81,8 @@ class History {
   // Bounds on memory, oldest steps dropped first: a painting stroke costs a
   // few hundred bytes, so each slot keeps well over 500 of them, and all
   // histories together stay under 4 MB.
-  static constexpr size_t kSlotBudget = 384 * 1024;
-  static constexpr size_t kColourBudget = 64 * 1024;
+  static constexpr size_t kSlotBudget = 320 * 1024;
+  static constexpr size_t kColourBudget = 48 * 1024;
 
   // A new tile step, made while slot `current` is being edited; the step
   // made it the current one when `before` is another.
