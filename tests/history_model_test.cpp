@@ -298,7 +298,8 @@ TEST(History, OldestStepsGoFirstWithinTheBounds) {
   EXPECT_LT(h.bytes(), 4u * 1000 * 1000);
   for (int k = 1; k <= 9; ++k) {
     EXPECT_LE(h.slot(k).bytes, History::kSlotBudget);
-    EXPECT_GE(h.slot(k).done.size(), 200u);
+    // A noisy whole tile costs under 2 KB.
+    EXPECT_GE(h.slot(k).done.size(), History::kSlotBudget / 2000);
     EXPECT_EQ(h.slot(k).done.back()->order,
               h.slot(k).done.front()->order + 10 * (h.slot(k).done.size() - 1))
         << "slot " << k << " keeps its newest steps without gaps";
