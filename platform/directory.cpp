@@ -31,8 +31,6 @@ std::string folded(const std::string& name) {
 
 }  // namespace
 
-// The kind of most entries comes with the listing itself; sizes and the
-// targets of links take one status query each.
 std::vector<DirectoryEntry> list_directory(const std::filesystem::path& dir) {
   std::unique_ptr<DIR, DirCloser> d(::opendir(dir.c_str()));
   if (!d) throw FileError("cannot list " + dir.string() + ": " + std::strerror(errno));
@@ -47,12 +45,11 @@ std::vector<DirectoryEntry> list_directory(const std::filesystem::path& dir) {
     }
     if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
     DirectoryEntry entry{e->d_name};
-    if (e->d_type == DT_REG || e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
+    if (e->d_type == DT_REG) {
+      entry.regular = true;
+    } else if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
       struct stat status;
-      if (::fstatat(fd, e->d_name, &status, 0) == 0 && S_ISREG(status.st_mode)) {
-        entry.regular = true;
-        entry.size = static_cast<uint64_t>(status.st_size);
-      }
+      entry.regular = ::fstatat(fd, e->d_name, &status, 0) == 0 && S_ISREG(status.st_mode);
     }
     entries.push_back(std::move(entry));
   }

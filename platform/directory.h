@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <unordered_map>
@@ -8,15 +7,17 @@
 
 namespace mox {
 
-// One name in a directory: whether it is a regular file (a link counts as
-// what it points to) and its size in bytes (0 for anything else).
+// One name in a directory, and whether it is a regular file (a link counts
+// as what it points to).
 struct DirectoryEntry {
   std::string name;
   bool regular = false;
-  uint64_t size = 0;
 };
 
-// Every name in the directory but "." and "..", read in one pass. Throws
+// Every name in the directory but "." and "..", read in one pass. The kind
+// of an entry comes with the listing on the usual file systems; only links
+// and entries of unknown kind take a status query. (Sizes would take one
+// for every file, several times the cost of the listing itself.) Throws
 // FileError when the directory cannot be read.
 std::vector<DirectoryEntry> list_directory(const std::filesystem::path& dir);
 

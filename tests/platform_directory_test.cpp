@@ -43,7 +43,7 @@ TEST(CaseRule, FindsTheNameItselfElseTheFirstEqualIgnoringCase) {
   }
 }
 
-TEST(DirectoryListing, TellsRegularFilesAndTheirSizes) {
+TEST(DirectoryListing, TellsRegularFiles) {
   TempDir dir;
   write_file(dir.path() / "A.mox", std::vector<uint8_t>(1611));
   std::filesystem::create_directory(dir.path() / "B.mox");
@@ -53,15 +53,13 @@ TEST(DirectoryListing, TellsRegularFilesAndTheirSizes) {
   struct Want {
     const char* name;
     bool regular;
-    uint64_t size;
   };
-  for (const Want& w : {Want{"A.mox", true, 1611}, Want{"B.mox", false, 0},
-                        Want{"C.mox", true, 1611}, Want{"D.mox", false, 0}}) {
+  for (const Want& w :
+       {Want{"A.mox", true}, Want{"B.mox", false}, Want{"C.mox", true}, Want{"D.mox", false}}) {
     SCOPED_TRACE(w.name);
     const DirectoryEntry* e = index.find(w.name);
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->regular, w.regular);
-    EXPECT_EQ(e->size, w.size);
   }
 }
 
