@@ -1,12 +1,17 @@
-// Catalogue upkeep at start-up: the rebuild (one existence check per record,
-// the cleaned copy written and renamed into place) plus the sort, for
-// catalogues whose tile files all exist and whose last record is a new name
-// that sorts first, the worst case for an exchange sort on the file. Then
-// the whole start-up to the first main-loop read with 10,000 tiles.
+// Catalogue upkeep at start-up: the rebuild (the records checked against one
+// listing of the directory, the cleaned copy written and renamed into place)
+// plus the sort, for catalogues whose tile files all exist and whose last
+// record is a new name that sorts first, the worst case for an exchange sort
+// on the file. Beside it, in the same run, the upkeep with one open of a
+// tile file per record, as it was done before, whose catalogue must come
+// out byte for byte the same. Then the whole start-up to the first
+// main-loop read with 10,000 tiles.
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -95,16 +100,56 @@ double ms_since(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// Rebuild plus sort, the best of a few runs.
-double rebuild_ms(const Setting& s) {
+std::vector<uint8_t> catalogue_now(const Setting& s) {
+  std::ifstream in(s.dir / "moxidx.dat", std::ios::binary);
+  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), {});
+}
+
+// The upkeep with one open of a tile file per record, the same verdicts on
+// the text screen, the same copy, rename and stable sort by name bytes.
+void per_record_upkeep(mox::Editor& e) {
+  e.backend.text_clear();
+  e.backend.text_write_line("Rebuilding Index.....");
+  const std::vector<uint8_t> bytes = e.files.read_whole("moxidx.dat");
+  std::vector<std::array<uint8_t, 10>> kept;
+  for (size_t at = 0; at + 10 <= bytes.size(); at += 10) {
+    std::array<uint8_t, 10> r;
+    std::copy(bytes.begin() + at, bytes.begin() + at + 10, r.begin());
+    std::string name(r.begin(), r.begin() + 8);
+    const std::string field = name;
+    name.erase(name.find_last_not_of(' ') + 1);
+    const bool found = !name.empty() && e.files.opens_for_reading(name + ".mox");
+    if (found) kept.push_back(r);
+    e.backend.text_column_one();
+    e.backend.text_write(field + (found ? " = found     " : " = Deleted!!!      "));
+  }
+  std::vector<uint8_t> out;
+  for (const auto& r : kept) out.insert(out.end(), r.begin(), r.end());
+  e.files.write_fresh("newidx.dat", out);
+  e.files.rename("newidx.dat", "moxidx.dat");
+  e.backend.text_write_line("");
+  e.backend.text_write_line("Sorting Index.....");
+  auto before = [](const auto& a, const auto& b) { return std::memcmp(a.data(), b.data(), 8) < 0; };
+  if (std::is_sorted(kept.begin(), kept.end(), before)) return;
+  std::stable_sort(kept.begin(), kept.end(), before);
+  out.clear();
+  for (const auto& r : kept) out.insert(out.end(), r.begin(), r.end());
+  e.files.write_whole("moxidx.dat", out);
+}
+
+// Rebuild plus sort, the best of a few runs, by the editor's own upkeep or
+// by the per-record reference; `result` receives the catalogue it left.
+template <typename Upkeep>
+double rebuild_ms(const Setting& s, Upkeep upkeep, std::vector<uint8_t>& result) {
   double best = 1e300;
   for (int round = 0; round < 3; ++round) {
     s.reset_catalogue();
     BenchEditor b(s.dir);
     const auto start = Clock::now();
-    mox::rebuild_catalogue(b.editor);
+    upkeep(b.editor);
     best = std::min(best, ms_since(start));
   }
+  result = catalogue_now(s);
   return best;
 }
 
@@ -126,9 +171,7 @@ double start_up_ms(const Setting& s) {
   return best;
 }
 
-bool sorted_with_the_new_name_first(const Setting& s) {
-  std::ifstream in(s.dir / "moxidx.dat", std::ios::binary);
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+bool sorted_with_the_new_name_first(const Setting& s, const std::vector<uint8_t>& bytes) {
   return bytes.size() == s.catalogue.size() && bytes[0] == 'A' && bytes[1] == ' ';
 }
 
@@ -137,15 +180,21 @@ bool sorted_with_the_new_name_first(const Setting& s) {
 int main() {
   bool ok = true;
   std::printf("catalogue rebuild + sort (new name sorting first appended)\n");
+  std::printf("  %15s %12s %24s\n", "", "one listing", "one open per record (before)");
   for (int count : {1'000, 10'000, 100'000}) {
     Setting s(count);
-    const double ms = rebuild_ms(s);
-    const bool sorted = sorted_with_the_new_name_first(s);
-    std::printf("  %7d records: %9.1f ms%s\n", count + 1, ms, sorted ? "" : "  (NOT SORTED)");
-    ok = ok && sorted;
+    std::vector<uint8_t> ours, reference;
+    const double ms = rebuild_ms(
+        s, [](mox::Editor& e) { mox::rebuild_catalogue(e); }, ours);
+    const double before_ms = rebuild_ms(s, per_record_upkeep, reference);
+    const bool sorted = sorted_with_the_new_name_first(s, ours);
+    const bool same = ours == reference;
+    std::printf("  %7d records: %9.1f ms %18.1f ms%s%s\n", count + 1, ms, before_ms,
+                sorted ? "" : "  (NOT SORTED)", same ? "" : "  (NOT THE SAME BYTES)");
+    ok = ok && sorted && same;
     if (count == 100'000) {
-      std::printf("    target: under 1000 ms: %s\n", ms < 1000 ? "met" : "MISSED");
-      ok = ok && ms < 1000;
+      std::printf("    target: under 300 ms: %s\n", ms < 300 ? "met" : "MISSED");
+      ok = ok && ms < 300;
     }
   }
   {
