@@ -1,7 +1,5 @@
 #include "store/load_dialog.h"
 
-#include <stdexcept>
-
 #include "canvas/grid.h"
 #include "canvas/text.h"
 #include "colour/cycling.h"
@@ -36,7 +34,7 @@ bool ask_question(Editor& e, LoadQuestion question) {
   for (;;) {
     try {
       return question(e);
-    } catch (const std::runtime_error&) {
+    } catch (const FileError&) {
       forget_names(e, kPromptBlanks);
     }
   }
@@ -97,7 +95,7 @@ void run_load_command(Editor& e, LoadQuestion question) {
     try {
       load_dialog(e);
       return;
-    } catch (const std::runtime_error&) {
+    } catch (const FileError&) {
       forget_names(e, kFailureBlanks, /*keep_tile_name=*/e.LoadMode == 0);
       // A browse fails with the grid cleared, or after its tile is in place
       // (the palette cannot be stored): the grid follows the tile shown

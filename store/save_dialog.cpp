@@ -1,6 +1,5 @@
 #include "store/save_dialog.h"
 
-#include <stdexcept>
 #include <string>
 
 #include "canvas/text.h"
@@ -63,7 +62,7 @@ void save_dialog(Editor& e) {
     try {
       run_save_dialog(e);
       return;
-    } catch (const std::runtime_error&) {
+    } catch (const FileError&) {
       e.CurrentFileName.clear();
       e.edition.set_tile_name(e, "");
       wipe_prompt(e, kPromptBlanks);
