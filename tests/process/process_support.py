@@ -116,9 +116,12 @@ def wait_for_window(process, seconds=20):
             found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)],
                                    capture_output=True, text=True)
             if found.stdout.split():
+                window = found.stdout.split()[0]
                 # Keys sent before the window has the focus are lost.
+                subprocess.run(["xdotool", "windowfocus", "--sync", window],
+                               capture_output=True, timeout=10)
                 time.sleep(1.0)
-                return found.stdout.split()[0]
+                return window
         time.sleep(0.1)
     return None
 
