@@ -212,9 +212,9 @@ TEST(Blend, DrawsItsTextsWithoutLeavingAFlippedPixel) {
       const auto& c = run.editor.CurrentColour;
       EXPECT_TRUE(shows_only(run.screen, 100, 445, kLastPrompt, 42));
       EXPECT_TRUE(shows_only(run.screen, 80, 415, "R   G   B", 9, 13));
-      EXPECT_TRUE(shows_only(run.screen, 70, 428, " " + std::to_string(c.red) + " ", 4));
-      EXPECT_TRUE(shows_only(run.screen, 102, 428, " " + std::to_string(c.green) + " ", 4));
-      EXPECT_TRUE(shows_only(run.screen, 134, 428, " " + std::to_string(c.blue) + " ", 4));
+      EXPECT_TRUE(shows_only(run.screen, 70, 428, readout_text(c.red), 4));
+      EXPECT_TRUE(shows_only(run.screen, 102, 428, readout_text(c.green), 4));
+      EXPECT_TRUE(shows_only(run.screen, 134, 428, readout_text(c.blue), 4));
     };
     run.run(Script{}.move(x, y).press('B').append(click_colour(33, 1)).press(key::kEsc));
     EXPECT_TRUE(checked);

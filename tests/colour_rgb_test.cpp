@@ -109,7 +109,7 @@ TEST(RgbKeys, StepOneComponentOfTheCurrentColourOrAtALimitNothingAtAll) {
     const int values[] = {colour_after.red, colour_after.green, colour_after.blue};
     for (int k = 0; k < 3; ++k) {
       EXPECT_EQ(values[k], expected[3 * c.colour + k]);
-      const std::string text = " " + std::to_string(values[k]) + " ";
+      const std::string text = readout_text(values[k]);
       EXPECT_TRUE(shows_only(run.screen, 70 + 32 * k, 428, text, 4)) << text;
     }
   }

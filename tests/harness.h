@@ -63,4 +63,13 @@ class EditorRun {
   Editor editor{screen, backend, files, edition};
 };
 
+// A number as a read-out shows it, with a blank on each side: " 42 ".
+// Built by appending, as GCC 12 warns wrongly (-Wrestrict) about
+// "literal" + std::string.
+inline std::string readout_text(int value) {
+  std::string text(" ");
+  text.append(std::to_string(value)).append(" ");
+  return text;
+}
+
 }  // namespace mox::test

@@ -85,7 +85,7 @@ TEST(Pointer, ReadOutDrawnUnderThePointerLeavesNoFlippedPixel) {
   run.run(Script{}.move(106, 432).buttons(2).buttons(0).idle(1));
   toggle_pointer(run.editor);
   Screen expected;
-  auto number = [](int v) { return " " + std::to_string(v) + " "; };
+  auto number = [](int v) { return readout_text(v); };
   const auto& c = run.editor.CurrentColour;
   expected.draw_text(1, 24, 0, "R   G   B", 80, 415);
   expected.draw_text(1, 24, 0, number(c.red), 70, 428);

@@ -11,7 +11,10 @@ int at(const Screen& s, int x, int y) {
 }
 
 std::string where(int x, int y) {
-  return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+  // Appended, as GCC 12 warns wrongly (-Wrestrict) about "(" + std::string.
+  std::string text("(");
+  text.append(std::to_string(x)).append(", ").append(std::to_string(y)).append(")");
+  return text;
 }
 
 }  // namespace

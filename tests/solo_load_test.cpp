@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "canvas/pointer.h"
 #include "tests/solo_fixture.h"
 
@@ -11,10 +13,12 @@ void write_tile(SoloRun& run, const std::string& name, const Picture& p) {
 }
 
 void write_catalogue_entry(SoloRun& run, const std::string& name, int palette) {
-  std::vector<uint8_t> record(name.begin(), name.end());
-  record.resize(8, ' ');
-  record.push_back(static_cast<uint8_t>(palette));
-  record.push_back(0);
+  // Sized once and written into: GCC 12 warns wrongly (-Warray-bounds) when
+  // a short vector grows.
+  std::vector<uint8_t> record(10, ' ');
+  std::copy_n(name.begin(), std::min<size_t>(name.size(), 8), record.begin());
+  record[8] = static_cast<uint8_t>(palette);
+  record[9] = 0;
   write_file(run.file("moxidx.dat"), record);
 }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "store/load_dialog.h"
 #include "tests/store_test_support.h"
 
@@ -9,23 +12,23 @@ namespace {
 // A tile file with the given length word and block header, followed by
 // `data` bytes (the 1600 pixels of `t` first, then zeros).
 Bytes tile_file(int length, int width_less_one, int height_less_one, size_t data, const Tile& t) {
-  Bytes b = {0xFD,
-             0x12,
-             0x34,
-             0x56,
-             0x78,
-             static_cast<uint8_t>(length & 0xFF),
-             static_cast<uint8_t>(length >> 8),
-             static_cast<uint8_t>(width_less_one),
-             0,
-             static_cast<uint8_t>(height_less_one),
-             0};
-  // Grown first and then copied into: GCC 12 warns wrongly about inserting
-  // into a vector made from a short initializer list.
-  const size_t header = b.size();
-  b.resize(header + t.px.size());
-  std::copy(t.px.begin(), t.px.end(), b.begin() + static_cast<std::ptrdiff_t>(header));
-  b.resize(7 + data, 0);
+  const uint8_t header[] = {0xFD,
+                            0x12,
+                            0x34,
+                            0x56,
+                            0x78,
+                            static_cast<uint8_t>(length & 0xFF),
+                            static_cast<uint8_t>(length >> 8),
+                            static_cast<uint8_t>(width_less_one),
+                            0,
+                            static_cast<uint8_t>(height_less_one),
+                            0};
+  // Made at its largest and then cut, never grown: GCC 12 warns wrongly
+  // (-Warray-bounds) when a short vector grows.
+  Bytes b(std::max(sizeof header + t.px.size(), 7 + data), 0);
+  std::copy(std::begin(header), std::end(header), b.begin());
+  std::copy(t.px.begin(), t.px.end(), b.begin() + sizeof header);
+  b.resize(7 + data);
   return b;
 }
 

@@ -6,8 +6,6 @@
 namespace mox::test {
 namespace {
 
-constexpr int kSlot7X = 411, kSlot7Y = 151;
-
 Script load(const std::string& typed) {
   return Script{}.press('L').press('N').type(typed).press(key::kEnter);
 }
