@@ -14,7 +14,7 @@ build=${MOX_FUZZ_BUILD:-$root/build/fuzz}
 fuzzers=${MOX_FUZZ_ONLY:-gif tile_reader catalogue palette_library}
 
 cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DMOX_FUZZ=ON >/dev/null
+  -DMOX_FUZZ=ON -DMOX_WERROR=ON >/dev/null
 cmake --build "$build" -j"$(nproc)" --target fuzz_all >/dev/null
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/mox-fuzz-run.XXXXXX")

@@ -9,5 +9,5 @@ case "$kind" in
   asan) flags=(-DCMAKE_BUILD_TYPE=Debug -DMOX_SANITIZE=ON) ;;
   *) echo "build: unknown kind '$kind' (release or asan)" >&2; exit 2 ;;
 esac
-cmake -S "$root" -B "$root/build/$kind" "${flags[@]}" >/dev/null
+cmake -S "$root" -B "$root/build/$kind" -DMOX_WERROR=ON "${flags[@]}" >/dev/null
 cmake --build "$root/build/$kind" -j"$(nproc)"
