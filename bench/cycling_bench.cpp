@@ -9,8 +9,8 @@
 //    process while cycling at delay 0 (and, for comparison, with cycling off).
 //
 // Usage: cycling_bench [SECONDS]  (window time for delay 0; 150 takes twice
-// as long, 750 four times; default 5). Run under
-//   SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp -noreset" cycling_bench
+// as long, 750 four times; default 5). Run with SDL_AUDIODRIVER=dummy under
+//   xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp -noreset" cycling_bench
 // The pass rate comes from MOX_PASS_RATE as in the editor (default 1000).
 
 #include <sys/resource.h>

@@ -1,13 +1,22 @@
 #!/usr/bin/env bash
 # Sets everything up on a fresh Debian machine and runs every test: the
-# scripted tests and the real-window tests on an optimised build, the
-# scripted tests again under AddressSanitizer and UndefinedBehaviorSanitizer,
-# and a short run of each fuzzer.
+# formatting check, Release builds with GCC and with clang, the scripted
+# tests and the real-window tests on an optimised build, the scripted tests
+# again under AddressSanitizer and UndefinedBehaviorSanitizer, and a short
+# run of each fuzzer.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
 scripts/install-deps.sh
+
+# Formatting, and a plain Release build with each compiler, warnings as errors.
+git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
+for compiler in g++ clang++; do
+  cmake -S . -B "build/release-$compiler" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_CXX_COMPILER="$compiler" -DMOX_WERROR=ON >/dev/null
+  cmake --build "build/release-$compiler" -j"$(nproc)"
+done
 
 scripts/build.sh release
 ctest --test-dir build/release --output-on-failure -j"$(nproc)"
