@@ -2,33 +2,23 @@
 
 #include "canvas/text.h"
 #include "colour/current_colour.h"
+#include "formats/palette_library.h"
 #include "model/editor.h"
 #include "model/screen_map.h"
 
 namespace mox {
 
-namespace {
-
-const char* const kLibraryName = "palettes.dat";
-constexpr size_t kPaletteBytes = 768;
-
-}  // namespace
-
 bool palette_library_missing(Editor& e) {
-  return !e.files.opens_for_reading(kLibraryName);
+  return !e.files.opens_for_reading(kPaletteLibraryFile);
 }
 
 void save_palette(Editor& e) {
-  RecordFile library(e.files, kLibraryName, kPaletteBytes);
   e.screen.palette_get(e.palette, 0, 255);
-  library.write(e.PaletteNumber, e.palette);
+  write_palette_record(e.files, e.PaletteNumber, e.palette);
 }
 
 void load_palette(Editor& e) {
-  {
-    RecordFile library(e.files, kLibraryName, kPaletteBytes);
-    library.read(e.PaletteNumber, e.palette);
-  }
+  read_palette_record(e.files, e.PaletteNumber, e.palette);
   e.screen.palette_set(e.palette, 0, 255);
   // Steps of the palette left behind cannot be undone on this one.
   e.history.end_colours();

@@ -5,18 +5,13 @@
 #include <optional>
 #include <string>
 
+#include "formats/tile_file.h"
 #include "model/history.h"
 #include "platform/backend.h"
 #include "platform/files.h"
 #include "platform/screen.h"
 
 namespace mox {
-
-// One tile in the screen's block layout: 39, 39 as little-endian words, then
-// 1600 colour indexes row by row; kept in buffers of 804 16-bit words.
-using TileImage = std::array<uint8_t, 1608>;
-constexpr int kTileSize = 40;
-constexpr size_t kTileBlockBytes = 1604;
 
 // 256 entries of red, green, blue, each 0 to 63.
 using Palette = std::array<uint8_t, 768>;
@@ -70,7 +65,7 @@ struct Editor {
   static constexpr int MaxPaletteNumber = 100;
   CurrentColourState CurrentColour;
   std::string CurrentFileName;
-  const std::string TileExtension = ".mox";
+  const std::string TileExtension = kTileExtension;
   int BrowsePosition = 0;
   int CycleDelay = 150;
   int CycleCounter = 0;

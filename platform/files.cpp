@@ -4,10 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <system_error>
 
 #include "platform/replace_file.h"
@@ -115,12 +117,19 @@ void Files::write_fresh(const std::string& name, std::span<const uint8_t> bytes)
 }
 
 std::vector<uint8_t> Files::read_whole(const std::string& name) const {
+  return read_start(name, std::numeric_limits<size_t>::max());
+}
+
+std::vector<uint8_t> Files::read_start(const std::string& name, size_t limit) const {
   std::FILE* f = open_regular_for_reading(path(name));
   if (!f) throw FileError(describe("cannot open", path(name)));
   std::vector<uint8_t> bytes;
   uint8_t buf[4096];
   size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.insert(bytes.end(), buf, buf + n);
+  while (bytes.size() < limit &&
+         (n = std::fread(buf, 1, std::min(sizeof buf, limit - bytes.size()), f)) > 0) {
+    bytes.insert(bytes.end(), buf, buf + n);
+  }
   bool failed = std::ferror(f);
   std::fclose(f);
   if (failed) throw FileError("cannot read " + name);
@@ -139,19 +148,6 @@ void Files::write_block_file(const std::string& name, std::span<const uint8_t> d
   }
   bytes.insert(bytes.end(), data.begin(), data.end());
   write_whole(name, bytes);
-}
-
-size_t Files::read_block_file(const std::string& name, std::span<uint8_t> out) const {
-  std::FILE* f = open_regular_for_reading(path(name));
-  if (!f) throw FileError(describe("cannot open", path(name)));
-  uint8_t header[7];
-  bool ok = std::fread(header, 1, 7, f) == 7;
-  size_t length = ok ? static_cast<size_t>(header[5] | (header[6] << 8)) : 0;
-  if (ok && length > out.size()) ok = false;
-  if (ok) ok = std::fread(out.data(), 1, length, f) == length;
-  std::fclose(f);
-  if (!ok) throw FileError("bad block file " + name);
-  return length;
 }
 
 RecordFile::RecordFile(const Files& files, const std::string& name, size_t record_length)

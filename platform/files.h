@@ -49,14 +49,13 @@ class Files {
   // write removes what was written.
   void write_fresh(const std::string& name, std::span<const uint8_t> bytes) const;
   std::vector<uint8_t> read_whole(const std::string& name) const;
+  // The file's first `limit` bytes, or all of it when shorter.
+  std::vector<uint8_t> read_start(const std::string& name, size_t limit) const;
 
   // Block files: a mark byte (0xFD), two address words, the data length as a
   // little-endian word, then the data.
   void write_block_file(const std::string& name, std::span<const uint8_t> data, uint16_t segment,
                         uint16_t offset) const;
-  // Reads the length word's worth of data into `out` and returns it;
-  // throws when the file is short or the data would not fit.
-  size_t read_block_file(const std::string& name, std::span<uint8_t> out) const;
 
   // Tests may make writes fail, to see how the editor recovers from a full
   // disk: the hook is asked before every write with the file's name.

@@ -6,18 +6,16 @@
 #include "canvas/text.h"
 #include "colour/cycling.h"
 #include "colour/palette_library.h"
+#include "formats/catalogue.h"
 #include "model/edition.h"
 #include "model/editor.h"
 #include "platform/keys.h"
-#include "store/catalogue.h"
 #include "store/tile_file.h"
 #include "store/tile_preview.h"
 
 namespace mox {
 
 namespace {
-
-using Record = std::array<uint8_t, kRecordBytes>;
 
 // The palette numbers the library's keys reach; a record with another
 // number (only a damaged catalogue has one) leaves the palette alone.
@@ -54,7 +52,7 @@ void browse_catalogue(Editor& e, std::string& name_on_entry) {
 }
 
 void browse_next(Editor& e, RecordFile& catalogue, const std::string& name_on_entry) {
-  Record r;
+  CatalogueRecord r;
   if (!catalogue.read(e.BrowsePosition + 1, r)) return;  // the end: nothing changes
   ++e.BrowsePosition;
   e.CurrentFileName = record_name(r);
@@ -64,7 +62,7 @@ void browse_next(Editor& e, RecordFile& catalogue, const std::string& name_on_en
 void browse_previous(Editor& e, RecordFile& catalogue, const std::string& name_on_entry) {
   if (e.BrowsePosition <= 1) return;
   --e.BrowsePosition;
-  Record r;
+  CatalogueRecord r;
   catalogue.read(e.BrowsePosition, r);
   e.CurrentFileName = record_name(r);
   show_browsed_tile(e, record_palette(r), name_on_entry);

@@ -3,11 +3,11 @@
 #include <string>
 
 #include "canvas/text.h"
+#include "formats/catalogue.h"
 #include "model/edition.h"
 #include "model/editor.h"
 #include "model/screen_map.h"
 #include "platform/keys.h"
-#include "store/catalogue.h"
 #include "store/name_entry.h"
 #include "store/tile_file.h"
 
@@ -22,7 +22,7 @@ void save_tile(Editor& e) {
   const Point o = e.edition.tile_origin(e);
   e.screen.block_get(o.x, o.y, o.x + kTileSize - 1, o.y + kTileSize - 1, e.WorkTile);
   write_tile_file(e, e.CurrentFileName);
-  catalogue_add(e, e.CurrentFileName, e.PaletteNumber);
+  catalogue_add(e.files, e.CurrentFileName, e.PaletteNumber);
 }
 
 // Reads the name and saves on Enter. A cancel leaves the name that was

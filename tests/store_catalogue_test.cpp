@@ -3,6 +3,7 @@
 #include <cstring>
 #include <random>
 
+#include "formats/catalogue.h"
 #include "store/catalogue.h"
 #include "tests/store_test_support.h"
 
@@ -203,7 +204,7 @@ TEST(CatalogueSort, GivesTheBytesOfTheExchangeSort) {
     Bytes file = catalogue_bytes(records);
     if (round % 4 == 0) file.insert(file.end(), {'Q', 'Q', 'Q'});
     write_file(run.file("moxidx.dat"), file);
-    sort_catalogue(run.editor);
+    sort_catalogue(run.editor.files);
     EXPECT_EQ(read_file(run.file("moxidx.dat")), exchange_sorted(file));
   }
 }
@@ -218,7 +219,7 @@ TEST(CatalogueSort, LeavesASortedCatalogueUnwritten) {
       written.push_back(name);
       return false;
     };
-    sort_catalogue(run.editor);
+    sort_catalogue(run.editor.files);
     EXPECT_TRUE(written.empty()) << records.size();
     EXPECT_EQ(read_file(run.file("moxidx.dat")), catalogue_bytes(records));
   }

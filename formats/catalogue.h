@@ -1,0 +1,59 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+
+namespace mox {
+
+// The tile catalogue "moxidx.dat": 10-byte records of an 8-byte name padded
+// with spaces and a little-endian palette number, numbered from 1. A
+// trailing piece shorter than a record is not a record.
+inline constexpr const char* kCatalogueFile = "moxidx.dat";
+// Where the start-up's cleaned copy is written before it replaces the
+// catalogue.
+inline constexpr const char* kNewCatalogueFile = "newidx.dat";
+constexpr size_t kRecordBytes = 10;
+constexpr size_t kNameFieldBytes = 8;
+using CatalogueRecord = std::array<uint8_t, kRecordBytes>;
+
+// The record for a name (cut to 8 bytes, padded with spaces) and a palette
+// number (kept as a 16-bit word).
+CatalogueRecord format_record(const std::string& name, int palette);
+// The record's name field without its trailing spaces, and its palette
+// number (a signed word; 0 for a piece shorter than a record).
+std::string record_name(std::span<const uint8_t> record);
+int record_palette(std::span<const uint8_t> record);
+
+// The whole records of a catalogue's bytes, and the bytes of records.
+std::vector<CatalogueRecord> parse_records(std::span<const uint8_t> bytes);
+std::vector<uint8_t> records_bytes(const std::vector<CatalogueRecord>& records);
+// All whole records of the catalogue. Throws FileError when it cannot be
+// read.
+std::vector<CatalogueRecord> read_catalogue(const Files& files);
+
+// The start-up's check of a record: whether the tile file its name stands
+// for opens for reading.
+bool record_tile_exists(const Files& files, std::span<const uint8_t> record);
+
+// Whether record a's name field comes before b's: by raw bytes.
+bool name_before(const CatalogueRecord& a, const CatalogueRecord& b);
+// Puts the records in ascending order of their name fields' raw bytes;
+// equal names keep their order. Returns whether the order changed.
+bool sort_records(std::vector<CatalogueRecord>& records);
+// Sorts the catalogue file so. A trailing piece of a record stays at the
+// end. The file is rewritten (whole, through a temporary file) only when
+// the order changes. Throws FileError when it cannot be read or written.
+void sort_catalogue(const Files& files);
+
+// The name's record gets the palette number in its place, or a new record
+// is added at the end; the catalogue is created when missing. Throws
+// FileError when the catalogue fails.
+void catalogue_add(const Files& files, const std::string& name, int palette);
+
+}  // namespace mox

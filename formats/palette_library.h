@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "platform/files.h"
+
+namespace mox {
+
+// The palette library "palettes.dat": palettes of 768 bytes (red, green,
+// blue for each of 256 colours, each 0 to 63 on the display), numbered
+// from 1. Each operation opens the file, moves one record and closes it;
+// a missing library is created empty.
+inline constexpr const char* kPaletteLibraryFile = "palettes.dat";
+constexpr size_t kPaletteBytes = 768;
+
+// Record n into `palette`; bytes past the end of the file read as zero.
+// Returns whether the whole record was in the file. Throws FileError when
+// the library cannot be opened or read.
+bool read_palette_record(const Files& files, int n, std::span<uint8_t, kPaletteBytes> palette);
+
+// Writes record n; a shorter library is first extended with zero records.
+// Throws FileError when the library cannot be opened or written.
+void write_palette_record(const Files& files, int n,
+                          std::span<const uint8_t, kPaletteBytes> palette);
+
+}  // namespace mox

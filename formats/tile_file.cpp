@@ -1,0 +1,81 @@
+#include "formats/tile_file.h"
+
+#include <algorithm>
+
+namespace mox {
+
+namespace {
+
+constexpr uint8_t kBlockMark = 0xFD;
+constexpr size_t kLengthAt = 5;
+
+int word_at(std::span<const uint8_t> bytes, size_t at) {
+  return bytes[at] | (bytes[at + 1] << 8);
+}
+
+void put_word(uint8_t* at, int word) {
+  at[0] = static_cast<uint8_t>(word & 0xFF);
+  at[1] = static_cast<uint8_t>((word >> 8) & 0xFF);
+}
+
+}  // namespace
+
+TileFileBytes encode_tile(std::span<const uint8_t, kTilePixels> pixels) {
+  TileFileBytes bytes{};
+  bytes[0] = kBlockMark;
+  put_word(&bytes[kLengthAt], static_cast<int>(kTileBlockBytes));
+  put_word(&bytes[kBlockFileHeaderBytes], kTileSize - 1);
+  put_word(&bytes[kBlockFileHeaderBytes + 2], kTileSize - 1);
+  std::copy(pixels.begin(), pixels.end(), bytes.begin() + kBlockFileHeaderBytes + 4);
+  return bytes;
+}
+
+TileDecode decode_tile(std::span<const uint8_t> bytes, TileImage& block) {
+  if (bytes.size() < kBlockFileHeaderBytes) return TileDecode::TooShort;
+  const size_t length = static_cast<size_t>(word_at(bytes, kLengthAt));
+  if (length > block.size()) return TileDecode::Oversized;
+  const auto data = bytes.subspan(kBlockFileHeaderBytes);
+  if (data.size() < length) return TileDecode::TooShort;
+  std::copy_n(data.begin(), length, block.begin());
+  // Anything but a 40 by 40 block would be drawn as some other shape.
+  if (word_at(block, 0) != kTileSize - 1 || word_at(block, 2) != kTileSize - 1) {
+    return TileDecode::NotATile;
+  }
+  return TileDecode::Ok;
+}
+
+std::string tile_file_name(const std::string& name) {
+  // Trailing blanks are no part of the file name: the catalogue pads names
+  // with blanks and its upkeep looks for the file without them, so a tile
+  // saved as "A " must be A.mox or the next start would drop it.
+  const size_t end = name.find_last_not_of(' ');
+  if (end == std::string::npos) return "";
+  const std::string stem = name.substr(0, end + 1);
+  if (stem.find_first_of(std::string("/\0", 2)) != std::string::npos) return "";
+  return stem + kTileExtension;
+}
+
+TileDecode read_tile(const Files& files, const std::string& file, TileImage& block) {
+  return decode_tile(files.read_start(file, kBlockFileHeaderBytes + block.size()), block);
+}
+
+void write_tile(const Files& files, const std::string& file,
+                std::span<const uint8_t, kTilePixels> pixels) {
+  files.write_whole(file, encode_tile(pixels));
+}
+
+std::string describe(TileDecode result) {
+  switch (result) {
+    case TileDecode::Ok:
+      return "holds a tile";
+    case TileDecode::TooShort:
+      return "ends too early";
+    case TileDecode::Oversized:
+      return "announces more data than a tile";
+    case TileDecode::NotATile:
+      return "does not hold a 40 by 40 tile";
+  }
+  return "is damaged";
+}
+
+}  // namespace mox

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "platform/files.h"
+
+namespace mox {
+
+// One tile in the screen's block layout: 39 and 39 as little-endian words
+// (width and height less one), then 1600 colour indexes row by row; kept in
+// buffers of 804 16-bit words, so 4 bytes more than the block.
+constexpr int kTileSize = 40;
+constexpr size_t kTilePixels = kTileSize * kTileSize;
+constexpr size_t kTileBlockBytes = 4 + kTilePixels;
+using TileImage = std::array<uint8_t, 1608>;
+
+// A tile file is a block file holding one tile's block: the mark 0xFD, two
+// address words (written as zeros, read by nobody), the data length as a
+// little-endian word (1604), then the block: 1611 bytes in all.
+constexpr size_t kBlockFileHeaderBytes = 7;
+constexpr size_t kTileFileBytes = kBlockFileHeaderBytes + kTileBlockBytes;
+using TileFileBytes = std::array<uint8_t, kTileFileBytes>;
+
+inline constexpr const char* kTileExtension = ".mox";
+
+// What decoding a tile file found.
+enum class TileDecode {
+  Ok,         // the block holds a 40 by 40 tile
+  TooShort,   // the file ends inside its header or its data
+  Oversized,  // the length word announces more than a tile buffer holds
+  NotATile,   // the block's header words are not 39 and 39
+};
+
+// The file's bytes for a tile's 1600 pixels, row by row.
+TileFileBytes encode_tile(std::span<const uint8_t, kTilePixels> pixels);
+
+// The file's data into `block`, as many bytes as its length word says. A
+// shorter length word leaves the rest of `block` as it was, and the check
+// of the header words is made on `block` afterwards. Bytes past the data
+// are ignored. On TooShort and Oversized `block` is left alone.
+TileDecode decode_tile(std::span<const uint8_t> bytes, TileImage& block);
+
+// The file name for a tile name: the name without its trailing blanks and
+// ".mox", or an empty text when the name cannot stand for a file in the
+// working directory (only blanks, or holding a '/' or a zero byte).
+std::string tile_file_name(const std::string& name);
+
+// The tile file `file` (a file name, not a tile name) into `block`. Throws
+// FileError when the file cannot be opened or read; reads no more of it
+// than a tile file can hold.
+TileDecode read_tile(const Files& files, const std::string& file, TileImage& block);
+
+// Writes the tile file `file`, replacing an old one only once the new one
+// is complete. Throws FileError when that fails.
+void write_tile(const Files& files, const std::string& file,
+                std::span<const uint8_t, kTilePixels> pixels);
+
+// A sentence for a decoding failure, for messages.
+std::string describe(TileDecode result);
+
+}  // namespace mox
