@@ -51,6 +51,8 @@ bool is_history_key(int key) {
 bool run_key(Editor& e, int key) {
   // Whatever was painted up to here is one step, and the key comes after.
   end_stroke(e);
+  // Only the same F key again joins the colour step before it.
+  e.history.note_key(key);
   if (is_history_key(key)) return dispatch_key(e, key);
   bool go_on = true;
   // The save dialog names the tile it saved, which is no step of its own.

@@ -145,7 +145,6 @@ class ScreenTarget final : public StepTarget {
 }  // namespace
 
 void run_recorded(Editor& e, int key, bool names_count, const std::function<void()>& command) {
-  e.history.note_key(key);
   std::vector<SlotState> before;
   {
     PointerHidden hidden(e);
