@@ -9,6 +9,7 @@
 #include "canvas/pointer.h"
 #include "editions/moxedit/edit_edition.h"
 #include "editions/moxsolo/solo_edition.h"
+#include "tests/gif_fixture.h"
 #include "tests/harness.h"
 #include "tests/solo_fixture.h"
 
@@ -62,6 +63,30 @@ TEST(UndoRules, SlotSevensStepIsUndoneInSlotSevenOnly) {
   run.run(s);
   EXPECT_EQ(slot_pixel(run, 7, 1, 1), 0);
   EXPECT_EQ(cell(run, 1, 1), 0);
+  EXPECT_EQ(run.backend.beeps(), 0);
+}
+
+TEST(UndoRules, AGifImportGoesBackFromAnySlotWithWhatTheSlotsDidAfterIt) {
+  EditorRun<> run;
+  write_gif(run.file("PIC.gif"), make_picture(120, 120, pattern));
+  Script s = pick(5);
+  s.append(paint(1, 1)).press('L').press('Y').type("PIC").press(key::kEnter);
+  s.press('5').append(pick(9)).append(paint(2, 2)).press('8').press(key::kCtrlZ);
+  park(s);
+  run.run(s);
+  // Slot 8 stays current; slot 7 has its painting back, on the screen too.
+  EXPECT_EQ(run.editor.CurrentSlot, 8);
+  EXPECT_EQ(slot_pixel(run, 7, 1, 1), 5);
+  hide_pointer(run.editor);
+  EXPECT_EQ(run.pixel(411 + 1, 151 + 1), 5);
+  show_pointer(run.editor);
+  EXPECT_EQ(cell(run, 1, 1), 0);
+  for (int k = 1; k <= 9; ++k) {
+    if (k == 7) continue;
+    for (int j = 0; j < 40; ++j) {
+      for (int i = 0; i < 40; ++i) ASSERT_EQ(slot_pixel(run, k, i, j), 0) << "slot " << k;
+    }
+  }
   EXPECT_EQ(run.backend.beeps(), 0);
 }
 
