@@ -224,6 +224,23 @@ TEST(UndoRules, UndoKeysInsideADialogDoNothing) {
   EXPECT_EQ(run.backend.beeps(), 1);
 }
 
+TEST(UndoRules, UndoTouchesNoFile) {
+  EditorRun<> run;
+  Script s = pick(5);
+  s.append(paint(1, 1)).press('S').type("T1").press(key::kEnter).press(key::kCtrlZ);
+  s.press(key::kF2).press(key::kCtrlZ);
+  park(s);
+  run.run(s);
+  // The saved tile keeps its painted cell.
+  const std::vector<uint8_t> tile = read_file(run.file("T1.mox"));
+  ASSERT_EQ(tile.size(), 1611u);
+  EXPECT_EQ(tile[7 + 4 + 40 * 1 + 1], 5);
+  EXPECT_EQ(slot_pixel(run, 7, 1, 1), 0);
+  // The palette stored at the end is the one on display: the change is gone.
+  const std::vector<uint8_t> library = read_file(run.file("palettes.dat"));
+  EXPECT_EQ(library[3 * 5], test_palette_byte(1, 5, 0));
+}
+
 TEST(UndoRules, TheWindowTitleNamesTheProgramAndTheTile) {
   EditorRun<> edit;
   Script s;
