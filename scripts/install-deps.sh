@@ -9,6 +9,7 @@ packages=(
   clang clang-format libclang-rt-14-dev
   xvfb xauth xdotool x11-utils imagemagick python3
   strace dbus-x11 util-linux
+  tiled python3-pil
 )
 
 missing=()

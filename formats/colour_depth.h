@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+
+namespace mox {
+
+// A colour in eight bits a component, as pictures and palette files hold it.
+struct Rgb8 {
+  uint8_t r = 0;
+  uint8_t g = 0;
+  uint8_t b = 0;
+  friend bool operator==(const Rgb8&, const Rgb8&) = default;
+};
+
+// The display shows the low six bits of a component and stretches them to
+// eight bits so that 63 is full intensity: exported pictures show exactly
+// the colours on the screen.
+constexpr uint8_t six_to_eight(uint8_t v) {
+  v &= 63;
+  return static_cast<uint8_t>((v << 2) | (v >> 4));
+}
+
+// The six-bit value whose stretch lies nearest; on a tie the lower one. Every
+// stretched value comes back as the value it came from.
+constexpr uint8_t eight_to_six(uint8_t v) {
+  int best = 0;
+  int best_distance = 256;
+  for (int six = 0; six < 64; ++six) {
+    const int d = six_to_eight(static_cast<uint8_t>(six)) - v;
+    const int distance = d < 0 ? -d : d;
+    if (distance < best_distance) {
+      best = six;
+      best_distance = distance;
+    }
+  }
+  return static_cast<uint8_t>(best);
+}
+
+}  // namespace mox

@@ -1,0 +1,117 @@
+#include "moxtool/command_line.h"
+
+#include <algorithm>
+
+#include "moxtool/errors.h"
+
+namespace mox::tool {
+
+bool Arguments::has(const std::string& option) const {
+  return values.contains(option) || std::find(flags.begin(), flags.end(), option) != flags.end();
+}
+
+std::optional<std::string> Arguments::value(const std::string& option) const {
+  const auto it = values.find(option);
+  if (it == values.end()) return std::nullopt;
+  return it->second;
+}
+
+namespace {
+
+const OptionSpec* find_spec(std::span<const OptionSpec> specs, const std::string& name) {
+  for (const OptionSpec& s : specs) {
+    if (name == s.name) return &s;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+Arguments parse_arguments(std::span<const std::string> args, std::span<const OptionSpec> specs) {
+  Arguments out;
+  bool options_over = false;
+  for (size_t k = 0; k < args.size(); ++k) {
+    const std::string& a = args[k];
+    if (options_over || a.size() < 2 || a[0] != '-') {
+      out.words.push_back(a);
+      continue;
+    }
+    if (a == "--") {
+      options_over = true;
+      continue;
+    }
+    std::string name = a;
+    std::optional<std::string> attached;
+    if (a.starts_with("--")) {
+      const size_t eq = a.find('=');
+      if (eq != std::string::npos) {
+        name = a.substr(0, eq);
+        attached = a.substr(eq + 1);
+      }
+    } else if (a.size() > 2) {
+      name = a.substr(0, 2);
+      attached = a.substr(2);
+    }
+    const OptionSpec* spec = find_spec(specs, name);
+    if (!spec) throw UsageError("unknown option " + a);
+    if (!spec->takes_value) {
+      if (attached) throw UsageError("option " + name + " takes no value");
+      out.flags.push_back(name);
+      continue;
+    }
+    if (!attached) {
+      if (k + 1 >= args.size()) throw UsageError("option " + name + " needs a value");
+      attached = args[++k];
+    }
+    out.values[name] = *attached;
+  }
+  return out;
+}
+
+int parse_number(const std::string& text, int min, int max, const std::string& what) {
+  const std::string range = what + " must be a number from " + std::to_string(min) + " to " +
+                            std::to_string(max) + ", not '" + text + "'";
+  if (text.empty() || text.size() > 9) throw UsageError(range);
+  long v = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') throw UsageError(range);
+    v = v * 10 + (c - '0');
+  }
+  if (v < min || v > max) throw UsageError(range);
+  return static_cast<int>(v);
+}
+
+Repeat parse_repeat(const std::string& text, int max, const std::string& what) {
+  const size_t x = text.find_first_of("xX");
+  const std::string part = what + " (C or CxR)";
+  if (x == std::string::npos) {
+    const int n = parse_number(text, 1, max, part);
+    return {n, n};
+  }
+  return {parse_number(text.substr(0, x), 1, max, part),
+          parse_number(text.substr(x + 1), 1, max, part)};
+}
+
+Position parse_position(const std::string& text, int max, const std::string& what) {
+  const size_t comma = text.find(',');
+  const std::string part = what + " (X,Y)";
+  if (comma == std::string::npos) throw UsageError(what + " must be X,Y, not '" + text + "'");
+  return {parse_number(text.substr(0, comma), 0, max, part),
+          parse_number(text.substr(comma + 1), 0, max, part)};
+}
+
+std::vector<std::string> parse_list(const std::string& text, const std::string& what) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (true) {
+    const size_t comma = text.find(',', start);
+    const std::string part = text.substr(start, comma - start);
+    if (part.empty()) throw UsageError(what + ": an empty name in '" + text + "'");
+    parts.push_back(part);
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  return parts;
+}
+
+}  // namespace mox::tool

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace mox::tool {
+
+// One option a command takes: "-o" or "--palette", with a value or as a
+// flag.
+struct OptionSpec {
+  const char* name;
+  bool takes_value;
+};
+
+// A command's arguments once the options are taken out of them. Options may
+// come before, between or after the other arguments; "--" ends them.
+struct Arguments {
+  std::vector<std::string> words;
+  std::map<std::string, std::string> values;
+  std::vector<std::string> flags;
+
+  bool has(const std::string& option) const;
+  std::optional<std::string> value(const std::string& option) const;
+};
+
+// Throws UsageError for an unknown option or one without its value. A long
+// option's value may also follow an "=", a short one's follow at once.
+Arguments parse_arguments(std::span<const std::string> args, std::span<const OptionSpec> specs);
+
+// Whole numbers from min to max; otherwise a UsageError naming the option.
+int parse_number(const std::string& text, int min, int max, const std::string& what);
+
+// "C" or "CxR": columns and rows, each from 1 to max.
+struct Repeat {
+  int columns = 1;
+  int rows = 1;
+};
+Repeat parse_repeat(const std::string& text, int max, const std::string& what);
+
+// "X,Y", each from 0 to max.
+struct Position {
+  int x = 0;
+  int y = 0;
+};
+Position parse_position(const std::string& text, int max, const std::string& what);
+
+// "A,B,C" into its parts; an empty part is a UsageError.
+std::vector<std::string> parse_list(const std::string& text, const std::string& what);
+
+}  // namespace mox::tool

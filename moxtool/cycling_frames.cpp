@@ -1,0 +1,36 @@
+#include "moxtool/cycling_frames.h"
+
+#include <algorithm>
+
+namespace mox::tool {
+
+namespace {
+constexpr int kPassesPerSecond = 1000;
+constexpr int kShortestFrame = 2;
+}  // namespace
+
+Colours rotated_once(const Colours& colours) {
+  Colours out = colours;
+  for (int k = kFirstCycling + 1; k <= kLastCycling; ++k) out[k] = colours[k - 1];
+  out[kFirstCycling] = colours[kLastCycling];
+  return out;
+}
+
+bool uses_cycling_colour(const TilePixels& tile) {
+  return std::any_of(tile.begin(), tile.end(),
+                     [](uint8_t i) { return i >= kFirstCycling && i <= kLastCycling; });
+}
+
+std::vector<Colours> cycling_frames(const Colours& colours, bool cycling) {
+  std::vector<Colours> frames{colours};
+  if (!cycling) return frames;
+  for (int k = 1; k < kCyclingSteps; ++k) frames.push_back(rotated_once(frames.back()));
+  return frames;
+}
+
+int frame_hundredths(int cycle_delay) {
+  const int ms = (cycle_delay + 1) * 1000 / kPassesPerSecond;
+  return std::max(kShortestFrame, (ms + 5) / 10);
+}
+
+}  // namespace mox::tool

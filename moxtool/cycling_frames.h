@@ -1,0 +1,28 @@
+#pragma once
+
+#include <vector>
+
+#include "moxtool/tile_store.h"
+
+namespace mox::tool {
+
+// The editor's colour cycling: colours 102 to 127 move up one index a step,
+// the colour at 127 going round to 102. After 26 steps they are back.
+constexpr int kFirstCycling = 102;
+constexpr int kLastCycling = 127;
+constexpr int kCyclingSteps = kLastCycling - kFirstCycling + 1;
+
+// The colours after one more step.
+Colours rotated_once(const Colours& colours);
+
+bool uses_cycling_colour(const TilePixels& tile);
+
+// The colours of each frame: the palette as stored, then after each step,
+// 26 in all; only the first when the tile uses no cycling colour.
+std::vector<Colours> cycling_frames(const Colours& colours, bool cycling);
+
+// The editor rotates once every delay + 1 passes, at 1000 passes a second;
+// in a GIF's hundredths of a second, and at least the 2 that viewers keep to.
+int frame_hundredths(int cycle_delay);
+
+}  // namespace mox::tool

@@ -1,0 +1,40 @@
+#include <cstdio>
+
+#include "moxtool/command_line.h"
+#include "moxtool/commands.h"
+#include "moxtool/errors.h"
+#include "moxtool/tiles.h"
+
+namespace mox::tool {
+
+const char* const kListHelp =
+    "Usage: moxtool list [--tsv]\n"
+    "Shows the catalogue as stored: each record's number, tile name, palette\n"
+    "number and the state of its tile file: ok, missing, or damaged (too short,\n"
+    "oversized length word, header not 39 by 39).\n"
+    "  --tsv  tab-separated fields, one record a line, for scripts\n";
+
+void run_list(Tool& tool, std::span<const std::string> args) {
+  static const OptionSpec kOptions[] = {{"--tsv", false}};
+  const Arguments a = parse_arguments(args, kOptions);
+  if (!a.words.empty()) throw UsageError("list takes no names");
+  const bool tsv = a.has("--tsv");
+  const Catalogue catalogue = required_catalogue(tool);
+  for (const CatalogueEntry& e : catalogue.entries) {
+    const std::string name = printable(e.name);
+    const std::string state = describe(read_tile(tool.files, e.name).state);
+    if (tsv) {
+      tool.out << e.record << '\t' << name << '\t' << e.palette << '\t' << state << '\n';
+    } else {
+      char line[80];
+      std::snprintf(line, sizeof line, "%5d  %-8s  %3d  ", e.record, name.c_str(), e.palette);
+      tool.out << line << state << '\n';
+    }
+  }
+  if (catalogue.trailing_bytes > 0) {
+    tool.err << "moxtool: moxidx.dat: " << catalogue.trailing_bytes
+             << " bytes at the end are no whole record\n";
+  }
+}
+
+}  // namespace mox::tool

@@ -1,0 +1,247 @@
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <map>
+#include <set>
+#include <stdexcept>
+
+#include "formats/png_write.h"
+#include "formats/tsx.h"
+#include "moxtool/command_line.h"
+#include "moxtool/commands.h"
+#include "moxtool/errors.h"
+#include "moxtool/output_file.h"
+#include "moxtool/sheet_layout.h"
+#include "moxtool/tiles.h"
+
+namespace mox::tool {
+
+const char* const kSheetHelp =
+    "Usage: moxtool sheet [NAME...] -o FILE.png [--columns N] [--spacing S]\n"
+    "                     [--margin M] [--palette N] [--tsx FILE.tsx]\n"
+    "Puts the named tiles, or all catalogued ones in catalogue order, into one\n"
+    "tileset picture. It is indexed when all tiles share one palette (or\n"
+    "--palette is given), otherwise truecolour with the unused cells transparent.\n"
+    "  --columns N   tiles a row (default: up to 16)\n"
+    "  --spacing S   pixels between tiles (default 0)\n"
+    "  --margin M    pixels around the tiles (default 0)\n"
+    "  --palette N   all tiles in this palette (1 to 100)\n"
+    "  --tsx FILE    also a Tiled tileset for the picture, each tile's name as\n"
+    "                its property \"name\"\n";
+
+namespace {
+
+constexpr int kMaxColumns = 1000;
+constexpr int kMaxGap = 1000;
+constexpr int kMaxSide = 65535;
+
+// A tile of the sheet, small so that ten thousand of them take little room.
+struct Cell {
+  std::array<char, 8> field{};
+  uint8_t length = 0;
+  int16_t palette = 0;
+
+  Cell(const std::string& name, int palette_number)
+      : palette(static_cast<int16_t>(palette_number)) {
+    length = static_cast<uint8_t>(std::min(name.size(), field.size()));
+    std::copy_n(name.begin(), length, field.begin());
+  }
+  std::string name() const { return std::string(field.data(), length); }
+};
+
+// Which tiles, in which palettes; no tile file is read yet.
+std::vector<Cell> sheet_cells(const Tool& tool, const std::vector<std::string>& words,
+                              std::optional<int> palette) {
+  std::vector<Cell> cells;
+  if (words.empty()) {
+    const Catalogue catalogue = required_catalogue(tool);
+    if (catalogue.entries.empty()) throw WorkError("moxidx.dat: the catalogue lists no tiles");
+    cells.reserve(catalogue.entries.size());
+    for (const CatalogueEntry& e : catalogue.entries) {
+      cells.emplace_back(e.name, palette ? *palette : checked_palette(e));
+    }
+    return cells;
+  }
+  const Catalogue catalogue = read_catalogue(tool.files);
+  for (const std::string& w : words) {
+    const std::string name = checked_tile_name(w);
+    const CatalogueEntry* e = catalogue.find(name);
+    if (!palette && !e) {
+      if (!tile_file_exists(tool.files, name)) {
+        throw WorkError(name + ": no such tile (no " + name + ".mox and not in the catalogue)");
+      }
+      throw WorkError(name +
+                      ": not in the catalogue, so its palette is unknown; give it with "
+                      "--palette N");
+    }
+    cells.emplace_back(name, palette ? *palette : checked_palette(*e));
+  }
+  return cells;
+}
+
+TilePixels cell_pixels(const Tool& tool, const Cell& cell) {
+  const TileRead read = read_tile(tool.files, cell.name());
+  if (read.state != TileState::Ok) throw WorkError(read.file + ": " + describe(read.state));
+  return read.pixels;
+}
+
+std::string palette_list(const std::set<int>& palettes) {
+  std::string text;
+  size_t k = 0;
+  for (const int p : palettes) {
+    if (k > 0) text += k + 1 == palettes.size() ? " and " : ", ";
+    if (k == 8 && palettes.size() > 10) {
+      text += "others";
+      break;
+    }
+    text += std::to_string(p);
+    ++k;
+  }
+  return text;
+}
+
+void put_text(OutputFile& out, const std::string& text) {
+  if (std::fwrite(text.data(), 1, text.size(), out.file()) != text.size()) {
+    throw WorkError(out.target().string() + ": cannot write");
+  }
+}
+
+// The picture, written a row of tiles at a time: only that row's tiles are
+// in memory. The tileset's entries for them follow as they go.
+void write_sheet(const Tool& tool, const std::filesystem::path& target,
+                 const std::vector<Cell>& cells, const SheetLayout& layout, bool indexed,
+                 OutputFile* tsx) {
+  std::map<int, Colours> colours;
+  for (const Cell& c : cells) {
+    if (!colours.contains(c.palette)) {
+      colours[c.palette] = shown_colours(read_palette(tool.files, c.palette));
+    }
+  }
+  const int width = layout.width();
+  const size_t bytes_per_pixel = indexed ? 1 : 4;
+  OutputFile out(target);
+  try {
+    std::optional<PngWriter> png;
+    if (indexed) {
+      png.emplace(out.file(), width, layout.height(), colours.begin()->second);
+    } else {
+      png.emplace(out.file(), width, layout.height());
+    }
+    // Margins, spacing and unused cells: colour 0, or transparent.
+    const std::vector<uint8_t> blank(static_cast<size_t>(width) * bytes_per_pixel, 0);
+    std::vector<uint8_t> row(blank.size());
+    for (int m = 0; m < layout.margin; ++m) png->write_row(blank.data());
+    std::vector<TilePixels> tiles;
+    for (int r = 0; r < layout.rows; ++r) {
+      if (r > 0) {
+        for (int s = 0; s < layout.spacing; ++s) png->write_row(blank.data());
+      }
+      const size_t first = static_cast<size_t>(r) * static_cast<size_t>(layout.columns);
+      const size_t end = std::min(cells.size(), first + static_cast<size_t>(layout.columns));
+      tiles.clear();
+      for (size_t k = first; k < end; ++k) {
+        tiles.push_back(cell_pixels(tool, cells[k]));
+        if (tsx) put_text(*tsx, tsx_tile({static_cast<int>(k), cells[k].name(), cells[k].palette}));
+      }
+      for (int y = 0; y < kTileSide; ++y) {
+        row = blank;
+        for (size_t k = first; k < end; ++k) {
+          const uint8_t* source = tiles[k - first].data() + y * kTileSide;
+          const size_t x0 = static_cast<size_t>(layout.cell_x(static_cast<int>(k)));
+          if (indexed) {
+            std::memcpy(row.data() + x0, source, kTileSide);
+            continue;
+          }
+          const Colours& c = colours[cells[k].palette];
+          uint8_t* p = row.data() + 4 * x0;
+          for (int x = 0; x < kTileSide; ++x, p += 4) {
+            const Rgb8 rgb = c[source[x]];
+            p[0] = rgb.r;
+            p[1] = rgb.g;
+            p[2] = rgb.b;
+            p[3] = 255;
+          }
+        }
+        png->write_row(row.data());
+      }
+    }
+    for (int m = 0; m < layout.margin; ++m) png->write_row(blank.data());
+    png->finish();
+  } catch (const std::runtime_error& e) {
+    if (dynamic_cast<const WorkError*>(&e)) throw;
+    throw WorkError(target.string() + ": " + e.what());
+  }
+  out.commit();
+}
+
+// The picture's path as seen from the tileset's directory.
+std::string relative_image_path(const std::filesystem::path& picture,
+                                const std::filesystem::path& tileset) {
+  std::error_code ec;
+  const auto from = std::filesystem::weakly_canonical(tileset.parent_path(), ec);
+  const auto to = std::filesystem::weakly_canonical(picture, ec);
+  const auto rel = to.lexically_relative(from);
+  return (ec || rel.empty() ? picture : rel).generic_string();
+}
+
+}  // namespace
+
+void run_sheet(Tool& tool, std::span<const std::string> args) {
+  static const OptionSpec kOptions[] = {{"-o", true},        {"--columns", true},
+                                        {"--spacing", true}, {"--margin", true},
+                                        {"--palette", true}, {"--tsx", true}};
+  const Arguments a = parse_arguments(args, kOptions);
+  if (!a.value("-o")) throw UsageError("sheet needs -o FILE.png");
+  const std::optional<int> palette = palette_option(a.value("--palette"));
+  const auto number = [&](const char* option, int min, int max, int fallback) {
+    const auto v = a.value(option);
+    return v ? parse_number(*v, min, max, option) : fallback;
+  };
+  const int spacing = number("--spacing", 0, kMaxGap, 0);
+  const int margin = number("--margin", 0, kMaxGap, 0);
+  const std::optional<int> columns_given =
+      a.value("--columns")
+          ? std::optional<int>(parse_number(*a.value("--columns"), 1, kMaxColumns, "--columns"))
+          : std::nullopt;
+
+  const std::vector<Cell> cells = sheet_cells(tool, a.words, palette);
+  const int count = static_cast<int>(cells.size());
+  const int columns = columns_given.value_or(std::min(count, 16));
+  const SheetLayout layout = sheet_layout(count, columns, spacing, margin);
+  if (layout.width() > kMaxSide || layout.height() > kMaxSide) {
+    throw WorkError("the sheet would be " + std::to_string(layout.width()) + " by " +
+                    std::to_string(layout.height()) +
+                    " pixels, more than 65535 a side; give more or fewer --columns");
+  }
+  std::set<int> palettes;
+  for (const Cell& c : cells) palettes.insert(c.palette);
+  const bool indexed = palettes.size() == 1;
+
+  const std::filesystem::path picture = tool.user_path(*a.value("-o"));
+  std::optional<OutputFile> tsx;
+  if (a.value("--tsx")) {
+    const std::filesystem::path tsx_path = tool.user_path(*a.value("--tsx"));
+    tsx.emplace(tsx_path);
+    Tileset t;
+    t.name = picture.stem().string();
+    t.spacing = spacing;
+    t.margin = margin;
+    t.tile_count = count;
+    t.columns = columns;
+    t.image_source = relative_image_path(picture, tsx_path);
+    t.image_width = layout.width();
+    t.image_height = layout.height();
+    put_text(*tsx, tsx_head(t));
+  }
+  write_sheet(tool, picture, cells, layout, indexed, tsx ? &*tsx : nullptr);
+  if (tsx) {
+    put_text(*tsx, tsx_tail());
+    tsx->commit();
+  }
+  if (!indexed) {
+    tool.out << "The tiles use palettes " << palette_list(palettes)
+             << ": the sheet is truecolour, with the unused cells transparent.\n";
+  }
+}
+
+}  // namespace mox::tool

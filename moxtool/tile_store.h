@@ -1,0 +1,73 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "formats/colour_depth.h"
+#include "formats/tile_file.h"
+#include "platform/files.h"
+
+namespace mox::tool {
+
+// The editors' files as the tool sees them, on the shared file formats.
+
+constexpr int kTileSide = kTileSize;
+using TilePixels = std::array<uint8_t, kTilePixels>;
+
+constexpr int kFirstPalette = 1;
+constexpr int kLastPalette = 100;
+using PaletteBytes = std::array<uint8_t, 768>;
+using Colours = std::array<Rgb8, 256>;
+
+// A name as the save dialog takes it: 1 to 8 of its characters (letters,
+// digits, and space to '-'), letters in capitals, without trailing blanks.
+// Nullopt for anything else.
+std::optional<std::string> tile_name(const std::string& typed);
+
+enum class TileState { Ok, Missing, TooShort, OversizedLength, NotForty };
+// "ok", "missing", "damaged: too short", ...
+std::string describe(TileState state);
+
+struct TileRead {
+  TileState state = TileState::Missing;
+  std::string file;  // the tile file's name in the working directory
+  TilePixels pixels{};
+};
+TileRead read_tile(const Files& files, const std::string& name);
+bool tile_file_exists(const Files& files, const std::string& name);
+// Whole or not at all; throws FileError.
+void write_tile(const Files& files, const std::string& name, const TilePixels& pixels);
+
+struct CatalogueEntry {
+  int record = 0;
+  std::string name;  // the name field without its trailing blanks
+  int palette = 0;
+};
+struct Catalogue {
+  bool exists = false;
+  std::vector<CatalogueEntry> entries;
+  size_t trailing_bytes = 0;  // a piece shorter than a record at the end
+
+  // The first record of the name, or null.
+  const CatalogueEntry* find(const std::string& name) const;
+};
+Catalogue read_catalogue(const Files& files);
+// The name's record in place, or a new one at the end; throws FileError.
+void add_to_catalogue(const Files& files, const std::string& name, int palette);
+
+// Record n of "palettes.dat"; a record past the end reads as zeros. Throws
+// WorkError when the library cannot be read.
+PaletteBytes read_palette(const Files& files, int n);
+// Whether record n lies wholly in the library.
+bool palette_exists(const Files& files, int n);
+// Record n, the library extended with zero records up to it; throws FileError.
+void write_palette(const Files& files, int n, const PaletteBytes& palette);
+
+// The colours a palette shows, eight bits a component.
+Colours shown_colours(const PaletteBytes& palette);
+
+}  // namespace mox::tool

@@ -1,0 +1,102 @@
+#include "moxtool/tiles.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "moxtool/command_line.h"
+#include "moxtool/errors.h"
+
+namespace mox::tool {
+
+std::string checked_tile_name(const std::string& typed) {
+  const auto name = tile_name(typed);
+  if (!name) {
+    throw UsageError("'" + printable(typed) +
+                     "' is not a tile name (1 to 8 letters, digits, blanks or ! \" # $ % & ' ( ) "
+                     "* + , -)");
+  }
+  return *name;
+}
+
+Tile load_tile(const Tool& tool, const Catalogue& catalogue, const std::string& name,
+               std::optional<int> palette) {
+  Tile tile;
+  tile.name = name;
+  const CatalogueEntry* entry = catalogue.find(name);
+  const TileRead read = read_tile(tool.files, name);
+  if (read.state == TileState::Missing && !entry) {
+    throw WorkError(name + ": no such tile (no " + read.file + " and not in the catalogue)");
+  }
+  if (read.state != TileState::Ok) throw WorkError(read.file + ": " + describe(read.state));
+  tile.pixels = read.pixels;
+  if (palette) {
+    tile.palette = *palette;
+  } else if (entry) {
+    tile.palette = checked_palette(*entry);
+  } else {
+    throw WorkError(name +
+                    ": not in the catalogue, so its palette is unknown; give it with "
+                    "--palette N");
+  }
+  return tile;
+}
+
+Catalogue required_catalogue(const Tool& tool) {
+  Catalogue c = read_catalogue(tool.files);
+  if (!c.exists) throw WorkError(tool.files.path("moxidx.dat").string() + ": no catalogue");
+  return c;
+}
+
+int checked_palette(const CatalogueEntry& e) {
+  if (e.palette < kFirstPalette || e.palette > kLastPalette) {
+    throw WorkError("moxidx.dat: record " + std::to_string(e.record) + " (" + printable(e.name) +
+                    ") has palette " + std::to_string(e.palette) + ", not one from 1 to 100");
+  }
+  return e.palette;
+}
+
+std::optional<int> palette_option(const std::optional<std::string>& value) {
+  if (!value) return std::nullopt;
+  return parse_number(*value, kFirstPalette, kLastPalette, "--palette");
+}
+
+std::vector<uint8_t> read_user_file(const std::filesystem::path& path, size_t max_bytes) {
+  std::FILE* f = open_regular_for_reading(path);
+  if (!f) throw WorkError(path.string() + ": cannot open: " + std::strerror(errno));
+  std::vector<uint8_t> bytes;
+  uint8_t buffer[65536];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
+    bytes.insert(bytes.end(), buffer, buffer + n);
+    if (bytes.size() > max_bytes) {
+      std::fclose(f);
+      throw WorkError(path.string() + ": too large");
+    }
+  }
+  const bool failed = std::ferror(f) != 0;
+  std::fclose(f);
+  if (failed) throw WorkError(path.string() + ": cannot read");
+  return bytes;
+}
+
+std::string printable(const std::string& text) {
+  std::string out = text;
+  for (char& c : out) {
+    if (c < 32 || c > 126) c = '?';
+  }
+  return out;
+}
+
+void enlarged_row(const TilePixels& tile, int scale, int columns, int y, uint8_t* row) {
+  const uint8_t* source = tile.data() + static_cast<size_t>((y / scale) % kTileSide) * kTileSide;
+  uint8_t* out = row;
+  for (int x = 0; x < kTileSide; ++x) {
+    std::memset(out, source[x], static_cast<size_t>(scale));
+    out += scale;
+  }
+  const size_t one = static_cast<size_t>(kTileSide) * static_cast<size_t>(scale);
+  for (int c = 1; c < columns; ++c) std::memcpy(row + one * static_cast<size_t>(c), row, one);
+}
+
+}  // namespace mox::tool

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <filesystem>
+#include <ostream>
+#include <span>
+#include <string>
+
+#include "platform/files.h"
+
+namespace mox::tool {
+
+// What every command works with: the working directory of the editors'
+// files, and the directory the tool was started in, against which the
+// paths of pictures and palette files are taken.
+struct Tool {
+  Files files;
+  std::filesystem::path start_dir;
+  std::ostream& out;
+  std::ostream& err;
+
+  std::filesystem::path user_path(const std::string& p) const;
+};
+
+// The whole program: returns the exit status (0 done, 1 the work failed,
+// 2 a usage error), with messages on `err`.
+int run_moxtool(std::span<const std::string> args, const std::filesystem::path& start_dir,
+                std::ostream& out, std::ostream& err);
+
+}  // namespace mox::tool

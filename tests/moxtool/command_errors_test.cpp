@@ -1,0 +1,154 @@
+// Each command's failures: the status, a one-line message naming the file
+// or the reason, and nothing written.
+#include <gtest/gtest.h>
+
+#include "tests/moxtool/tool_fixture.h"
+
+namespace mox::test {
+namespace {
+
+struct ErrorCase {
+  const char* what;
+  std::vector<std::string> args;
+  int status;
+  const char* message;  // a part of the message
+};
+
+class CommandErrors : public ToolTest {
+ protected:
+  void SetUp() override {
+    add_tile("BRICK", pattern_pixels(), 3);
+    // Damaged tile files, each listed.
+    Bytes short_file = tile_file_bytes(pattern_pixels());
+    short_file.resize(900);
+    write_bytes(at("SHORT.mox"), short_file);
+    Bytes oversized = tile_file_bytes(pattern_pixels());
+    oversized[6] = 0x07;  // 1860, more than a tile buffer holds
+    write_bytes(at("BIG.mox"), oversized);
+    Bytes not_forty = tile_file_bytes(pattern_pixels());
+    not_forty[7] = 19;
+    write_bytes(at("HALF.mox"), not_forty);
+    write_bytes(at("LOOSE.mox"), tile_file_bytes(pattern_pixels()));  // not catalogued
+    Bytes cat = read_bytes(at("moxidx.dat"));
+    for (const auto& r :
+         catalogue_bytes({{"SHORT", 1}, {"BIG", 1}, {"HALF", 1}, {"GONE", 1}, {"ODD", 300}})) {
+      cat.push_back(r);
+    }
+    write_bytes(at("moxidx.dat"), cat);
+    write_bytes(at("ODD.mox"), tile_file_bytes(pattern_pixels()));
+    write_bytes(here("wide.png"), {});
+  }
+};
+
+TEST_F(CommandErrors, GiveTheirStatusAndMessageAndWriteNothing) {
+  std::filesystem::create_directory(here("taken"));
+  const ErrorCase cases[] = {
+      {"no command", {}, 2, "no command"},
+      {"unknown command", {"paint"}, 2, "unknown command 'paint'"},
+      {"unknown option", {"list", "--colour"}, 2, "unknown option --colour"},
+      {"option without value", {"export", "BRICK", "--scale"}, 2, "--scale needs a value"},
+      {"missing working directory", {"-C", "nowhere", "list"}, 1, "no such working directory"},
+      {"bad tile name", {"export", "A.B"}, 2, "'A.B' is not a tile name"},
+      {"name too long", {"export", "ABCDEFGHI"}, 2, "is not a tile name"},
+      {"unknown tile", {"export", "NOPE"}, 1, "NOPE: no such tile"},
+      {"tile file missing", {"export", "GONE"}, 1, "GONE.mox: missing"},
+      {"too short", {"export", "SHORT"}, 1, "SHORT.mox: damaged: too short"},
+      {"oversized length word", {"export", "BIG"}, 1, "BIG.mox: damaged: oversized length word"},
+      {"not 39 by 39", {"export", "HALF"}, 1, "HALF.mox: damaged: header not 39 by 39"},
+      {"one bad tile of several", {"export", "BRICK", "SHORT", "-o", "out"}, 1, "SHORT.mox"},
+      {"not catalogued", {"export", "LOOSE"}, 1, "give it with --palette N"},
+      {"catalogued palette out of range", {"export", "ODD"}, 1, "palette 300"},
+      {"palette 0", {"export", "BRICK", "--palette", "0"}, 2, "from 1 to 100"},
+      {"palette 101", {"export", "BRICK", "--palette", "101"}, 2, "from 1 to 100"},
+      {"scale 0", {"export", "BRICK", "--scale", "0"}, 2, "--scale"},
+      {"repeat 2y3", {"export", "BRICK", "--repeat", "2y3"}, 2, "--repeat"},
+      {"unwritable output", {"export", "BRICK", "-o", "no/such/dir/b.png"}, 1, "b.png"},
+      {"output over a directory", {"export", "BRICK", "-o", "taken"}, 0, ""},
+      {"sheet without -o", {"sheet"}, 2, "sheet needs -o"},
+      {"sheet of a damaged tile", {"sheet", "BRICK", "HALF", "-o", "s.png"}, 1, "HALF.mox"},
+      {"sheet too wide",
+       {"sheet", "BRICK", "-o", "s.png", "--margin", "1000", "--spacing", "1000", "--columns",
+        "1000"},
+       1,
+       "65535"},
+      {"import without name", {"import", "a.png"}, 2, "a picture and a tile name"},
+      {"import of a missing picture", {"import", "nothere.png", "NEW"}, 1, "nothere.png"},
+      {"import of no PNG", {"import", "wide.png", "NEW"}, 1, "not a PNG"},
+      {"import over a tile", {"import", "wide.png", "BRICK"}, 1, "--force replaces it"},
+      {"unsheet without names", {"unsheet", "wide.png"}, 2, "--tsx FILE.tsx or --names"},
+      {"unsheet with both", {"unsheet", "wide.png", "--tsx", "a", "--names", "A"}, 2, "either"},
+      {"unsheet empty name", {"unsheet", "wide.png", "--names", "A,,B"}, 2, "empty name"},
+      {"unsheet columns 0",
+       {"unsheet", "wide.png", "--names", "A", "--columns", "0"},
+       2,
+       "--columns"},
+      {"unsheet of no PNG", {"unsheet", "wide.png", "--names", "A"}, 1, "not a PNG"},
+      {"palette without verb", {"palette"}, 2, "export or import"},
+      {"palette 101", {"palette", "export", "101", "-o", "p.gpl"}, 2, "from 1 to 100"},
+      {"palette x", {"palette", "export", "x", "-o", "p.gpl"}, 2, "from 1 to 100"},
+      {"palette unknown format", {"palette", "export", "1", "-o", "p.act"}, 2, ".gpl, .pal"},
+      {"palette import 0", {"palette", "import", "p.gpl", "0"}, 2, "from 1 to 100"},
+      {"palette import over a palette", {"palette", "import", "wide.png", "1"}, 1, "--force"},
+      {"palette import of nothing",
+       {"palette", "import", "none.gpl", "100", "--force"},
+       1,
+       "none.gpl"},
+      {"animate two names", {"animate", "BRICK", "BIG"}, 2, "one tile name"},
+      {"animate delay 751", {"animate", "BRICK", "--delay", "751"}, 2, "--delay"},
+      {"animate too wide", {"animate", "BRICK", "--scale", "64", "--repeat", "64"}, 2, "65535"},
+      {"animate damaged", {"animate", "SHORT"}, 1, "SHORT.mox: damaged"},
+  };
+  const auto work_before = files_in(dir);
+  const Bytes library = read_bytes(at("palettes.dat"));
+  for (const ErrorCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto start_before = files_in(start);
+    const Ran r = run(c.args);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    if (c.status == 0) continue;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_TRUE(r.err.starts_with("moxtool: ")) << r.err;
+    EXPECT_EQ(files_in(start), start_before);
+    EXPECT_EQ(files_in(dir), work_before);
+  }
+  EXPECT_EQ(read_bytes(at("palettes.dat")), library);
+}
+
+TEST_F(CommandErrors, CommandsThatNeedTheCatalogueSaySoWithoutIt) {
+  std::filesystem::remove(at("moxidx.dat"));
+  for (const auto& args :
+       std::vector<std::vector<std::string>>{{"list"}, {"sheet", "-o", "s.png"}}) {
+    const Ran r = run(args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("moxidx.dat: no catalogue"), std::string::npos) << r.err;
+  }
+}
+
+TEST_F(CommandErrors, WithoutThePaletteLibraryNothingIsDrawn) {
+  std::filesystem::remove(at("palettes.dat"));
+  const Ran r = run({"export", "BRICK"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("palettes.dat"), std::string::npos) << r.err;
+  EXPECT_FALSE(std::filesystem::exists(here("BRICK.png")));
+  EXPECT_FALSE(std::filesystem::exists(at("palettes.dat"))) << "not made empty by a read";
+}
+
+TEST_F(CommandErrors, HelpAndVersionSucceed) {
+  for (const auto& args : std::vector<std::vector<std::string>>{{"--help"},
+                                                                {"--version"},
+                                                                {"list", "--help"},
+                                                                {"export", "--help"},
+                                                                {"sheet", "--help"},
+                                                                {"import", "--help"},
+                                                                {"unsheet", "--help"},
+                                                                {"palette", "--help"},
+                                                                {"animate", "--help"}}) {
+    const Ran r = run(args);
+    EXPECT_EQ(r.status, 0) << args[0];
+    EXPECT_FALSE(r.out.empty()) << args[0];
+    EXPECT_TRUE(r.err.empty()) << args[0];
+  }
+}
+
+}  // namespace
+}  // namespace mox::test

@@ -1,0 +1,71 @@
+#pragma once
+
+// A temporary working directory with the default palette library, and the
+// tool run in it as a user runs it, its status and printed text kept.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "formats/picture.h"
+
+namespace mox::test {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes read_bytes(const std::filesystem::path& p);
+void write_bytes(const std::filesystem::path& p, const Bytes& bytes);
+
+// A tile's 1600 colour indexes.
+using Pixels = std::array<uint8_t, 1600>;
+// Index pattern that differs from pixel to pixel.
+Pixels pattern_pixels(int seed = 0);
+Pixels solid_pixels(uint8_t colour);
+
+// The 1611 bytes of a tile file, laid out byte by byte: the mark 0xFD, two
+// zero address words, the length 1604, then 39, 39 and the pixels.
+Bytes tile_file_bytes(const Pixels& px);
+// A catalogue of (name, palette) records.
+Bytes catalogue_bytes(const std::vector<std::pair<std::string, int>>& records);
+
+// An RGBA picture written with the project's PNG writer.
+void write_rgba_png(const std::filesystem::path& p, int w, int h,
+                    const std::function<Rgba8(int, int)>& colour);
+
+struct Ran {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+class ToolTest : public ::testing::Test {
+ protected:
+  ToolTest();
+  ~ToolTest() override;
+
+  std::filesystem::path dir;    // the working directory (-C)
+  std::filesystem::path start;  // where the tool is "started": paths of outputs
+  std::filesystem::path at(const std::string& name) const { return dir / name; }
+  std::filesystem::path here(const std::string& name) const { return start / name; }
+
+  // Runs moxtool -C DIR ARGS... with relative paths taken from `start`.
+  Ran run(std::vector<std::string> args);
+
+  void add_tile(const std::string& name, const Pixels& px, int palette);
+  void catalogue(const std::vector<std::pair<std::string, int>>& records);
+  // Palette n of the library as the editors store it.
+  std::array<uint8_t, 768> palette(int n) const;
+  // The names of the files in a directory, for "nothing else was written".
+  static std::vector<std::string> files_in(const std::filesystem::path& d);
+
+ private:
+  std::filesystem::path root_;
+};
+
+}  // namespace mox::test
