@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# `moxtool sheet` of 10,000 catalogued tiles beside ImageMagick's `montage`
+# of the same tiles exported as PNG pictures: the time of each, their ratio
+# and the tool's peak memory. Targets are printed beside the figures;
+# nothing is asserted.
+#
+#   sheet_bench.sh MOXTOOL PALETTES_DAT [TILES]
+set -u
+
+if [[ $# -lt 2 ]]; then
+  echo "usage: $0 MOXTOOL PALETTES_DAT [TILES]" >&2
+  exit 2
+fi
+moxtool=$(realpath "$1")
+palettes=$(realpath "$2")
+count=${3:-10000}
+for tool in montage python3; do
+  command -v "$tool" >/dev/null || { echo "sheet_bench: $tool is not installed"; exit 1; }
+done
+[[ -x /usr/bin/time ]] || { echo "sheet_bench: /usr/bin/time is not installed (package time)"; exit 1; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/tiles" "$work/png"
+cp "$palettes" "$work/tiles/palettes.dat"
+
+# The tiles and their catalogue, written as the editors leave them: each
+# tile a different pattern, all in palette 1.
+python3 - "$work/tiles" "$count" <<'PY'
+import os, sys
+wd, count = sys.argv[1], int(sys.argv[2])
+header = bytes([0xFD, 0, 0, 0, 0, 0x44, 0x06, 39, 0, 39, 0])
+with open(os.path.join(wd, "moxidx.dat"), "wb") as cat:
+    for k in range(count):
+        name = "T%05d" % k
+        pixels = bytes((x * (k % 7 + 1) + y * (k % 5 + 1) + k) % 256
+                       for y in range(40) for x in range(40))
+        with open(os.path.join(wd, name + ".mox"), "wb") as f:
+            f.write(header + pixels)
+        cat.write(name.encode().ljust(8) + (1).to_bytes(2, "little"))
+PY
+columns=100
+
+seconds() { python3 -c 'import time; print(time.monotonic())'; }
+
+# moxtool: the sheet, with its tileset.
+t0=$(seconds)
+/usr/bin/time -f "%M" -o "$work/rss" "$moxtool" -C "$work/tiles" sheet -o "$work/sheet.png" \
+  --columns "$columns" --tsx "$work/sheet.tsx" >/dev/null || { echo "moxtool sheet failed"; exit 1; }
+t1=$(seconds)
+tool_s=$(python3 -c "print($t1 - $t0)")
+rss_kb=$(cat "$work/rss")
+
+# The same tiles as PNG pictures (not timed), then montage.
+(cd "$work/tiles" && python3 -c "
+import sys; print('\n'.join('T%05d' % k for k in range($count)))" |
+  xargs "$moxtool" export -o "$work/png")
+t0=$(seconds)
+(cd "$work/png" && montage -mode concatenate -tile "${columns}x" $(python3 -c "
+print(' '.join('T%05d.png' % k for k in range($count)))") "$work/montage.png") ||
+  { echo "montage failed"; exit 1; }
+t1=$(seconds)
+montage_s=$(python3 -c "print($t1 - $t0)")
+
+python3 - "$count" "$tool_s" "$montage_s" "$rss_kb" <<'PY'
+import sys
+count, tool_s, montage_s, rss_kb = int(sys.argv[1]), *map(float, sys.argv[2:5])
+print(f"sheet of {count} tiles, {100} columns")
+print(f"  moxtool sheet (with .tsx)  {tool_s:8.2f} s")
+print(f"  ImageMagick montage        {montage_s:8.2f} s")
+print(f"  time ratio                 {montage_s / tool_s:8.1f} x   (target: at least 10 x)")
+print(f"  moxtool peak memory        {rss_kb / 1024:8.1f} MB  (target: under 8 MB)")
+PY
