@@ -55,6 +55,11 @@ std::string tile_file_name(const std::string& name) {
   return stem + kTileExtension;
 }
 
+std::string find_tile_file(const Files& files, const std::string& name) {
+  const std::string file = tile_file_name(name);
+  return file.empty() ? file : files.find(file);
+}
+
 TileDecode read_tile(const Files& files, const std::string& file, TileImage& block) {
   return decode_tile(files.read_start(file, kBlockFileHeaderBytes + block.size()), block);
 }

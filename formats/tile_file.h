@@ -49,6 +49,14 @@ TileDecode decode_tile(std::span<const uint8_t> bytes, TileImage& block);
 // working directory (only blanks, or holding a '/' or a zero byte).
 std::string tile_file_name(const std::string& name);
 
+// The file that a tile name stands for in the working directory: its file
+// name when a file of that name exists, else the first file in byte order
+// whose name equals it ignoring case (a tile copied from a system that does
+// not tell case apart arrives as STONE.MOX), else the file name itself.
+// Empty as with tile_file_name. Loads, saves and the catalogue's upkeep all
+// go by it, so a save of STONE writes the STONE.MOX that is there.
+std::string find_tile_file(const Files& files, const std::string& name);
+
 // The tile file `file` (a file name, not a tile name) into `block`. Throws
 // FileError when the file cannot be opened or read; reads no more of it
 // than a tile file can hold.

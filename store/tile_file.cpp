@@ -10,8 +10,8 @@ namespace mox {
 
 namespace {
 
-std::string file_of(const std::string& name) {
-  const std::string file = tile_file_name(name);
+std::string file_of(const Editor& e, const std::string& name) {
+  const std::string file = find_tile_file(e.files, name);
   if (file.empty()) throw FileError("no tile file for the name " + name);
   return file;
 }
@@ -19,13 +19,13 @@ std::string file_of(const std::string& name) {
 }  // namespace
 
 void write_tile_file(Editor& e, const std::string& name) {
-  const std::string file = file_of(name);
+  const std::string file = file_of(e, name);
   write_tile(e.files, file,
              std::span<const uint8_t, kTilePixels>(e.WorkTile.data() + 4, kTilePixels));
 }
 
 void read_tile_file(Editor& e, const std::string& name) {
-  const std::string file = file_of(name);
+  const std::string file = file_of(e, name);
   const TileDecode result = read_tile(e.files, file, e.WorkTile);
   if (result != TileDecode::Ok) throw FileError(file + " " + describe(result));
 }
