@@ -48,9 +48,19 @@ std::vector<CatalogueRecord> read_catalogue(const Files& files) {
   return parse_records(files.read_whole(kCatalogueFile));
 }
 
+CatalogueLock::CatalogueLock(const Files& files, FileLock::Kind kind)
+    : lock_(files, kCatalogueLockFile, kind, FileLock::kPatience, "the catalogue") {}
+
 bool record_tile_exists(const Files& files, std::span<const uint8_t> record) {
-  const std::string file = tile_file_name(record_name(record));
+  const std::string file = find_tile_file(files, record_name(record));
   return !file.empty() && files.opens_for_reading(file);
+}
+
+bool record_tile_exists(const DirectoryIndex& directory, std::span<const uint8_t> record) {
+  const std::string file = tile_file_name(record_name(record));
+  if (file.empty()) return false;
+  const DirectoryEntry* entry = directory.find(file);
+  return entry != nullptr && entry->regular;
 }
 
 bool name_before(const CatalogueRecord& a, const CatalogueRecord& b) {
@@ -68,6 +78,11 @@ bool sort_records(std::vector<CatalogueRecord>& records) {
 // the name field. Done in memory, so a catalogue of many thousands of tiles
 // with a new name at its end sorts at once.
 void sort_catalogue(const Files& files) {
+  const CatalogueLock held(files);
+  sort_catalogue(files, held);
+}
+
+void sort_catalogue(const Files& files, const CatalogueLock&) {
   const std::vector<uint8_t> bytes = files.read_whole(kCatalogueFile);
   std::vector<CatalogueRecord> records = parse_records(bytes);
   if (!sort_records(records)) return;
@@ -80,6 +95,7 @@ void sort_catalogue(const Files& files) {
 
 void catalogue_add(const Files& files, const std::string& name, int palette) {
   const CatalogueRecord key = format_record(name, palette);
+  const CatalogueLock held(files);
   RecordFile catalogue(files, kCatalogueFile, kRecordBytes);
   CatalogueRecord r;
   int n = 1;

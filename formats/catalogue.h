@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/directory.h"
+#include "platform/file_lock.h"
 #include "platform/files.h"
 
 namespace mox {
@@ -37,9 +39,29 @@ std::vector<uint8_t> records_bytes(const std::vector<CatalogueRecord>& records);
 // read.
 std::vector<CatalogueRecord> read_catalogue(const Files& files);
 
+// Both programs (and moxtool) may work on one directory side by side. Every
+// read, change and write back of the catalogue holds this lock file
+// exclusively for its whole span; a browser holds it shared while it reads
+// a record. The file stays in the directory.
+inline constexpr const char* kCatalogueLockFile = ".moxidx.lock";
+
+// The catalogue's lock, held from construction to destruction. Throws
+// FileError when another program holds it for longer than
+// FileLock::kPatience.
+class CatalogueLock {
+ public:
+  explicit CatalogueLock(const Files& files, FileLock::Kind kind = FileLock::Kind::Exclusive);
+
+ private:
+  FileLock lock_;
+};
+
 // The start-up's check of a record: whether the tile file its name stands
-// for opens for reading.
+// for (find_tile_file) opens for reading.
 bool record_tile_exists(const Files& files, std::span<const uint8_t> record);
+// The same against one listing of the directory, made once for all
+// records: whether the name stands for a regular file there.
+bool record_tile_exists(const DirectoryIndex& directory, std::span<const uint8_t> record);
 
 // Whether record a's name field comes before b's: by raw bytes.
 bool name_before(const CatalogueRecord& a, const CatalogueRecord& b);
@@ -49,11 +71,14 @@ bool sort_records(std::vector<CatalogueRecord>& records);
 // Sorts the catalogue file so. A trailing piece of a record stays at the
 // end. The file is rewritten (whole, through a temporary file) only when
 // the order changes. Throws FileError when it cannot be read or written.
+// The first form takes the catalogue's lock for itself; the second runs
+// within a span that already holds it.
 void sort_catalogue(const Files& files);
+void sort_catalogue(const Files& files, const CatalogueLock& held);
 
 // The name's record gets the palette number in its place, or a new record
-// is added at the end; the catalogue is created when missing. Throws
-// FileError when the catalogue fails.
+// is added at the end; the catalogue is created when missing. Holds the
+// catalogue's lock meanwhile. Throws FileError when the catalogue fails.
 void catalogue_add(const Files& files, const std::string& name, int palette);
 
 }  // namespace mox

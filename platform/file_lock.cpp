@@ -34,7 +34,7 @@ int open_lock_file(const std::filesystem::path& p) {
 }  // namespace
 
 FileLock::FileLock(const Files& files, const std::string& name, Kind kind,
-                   std::chrono::milliseconds patience) {
+                   std::chrono::milliseconds patience, const std::string& what) {
   fd_ = open_lock_file(files.path(name));
   if (fd_ < 0) {
     if (errno == EACCES || errno == EROFS || errno == EPERM) return;
@@ -47,8 +47,9 @@ FileLock::FileLock(const Files& files, const std::string& name, Kind kind,
     if ((error != EWOULDBLOCK && error != EINTR) || std::chrono::steady_clock::now() >= give_up) {
       ::close(fd_);
       fd_ = -1;
-      throw FileError(error == EWOULDBLOCK ? name + " is held by another program"
-                                           : "cannot lock " + name + ": " + std::strerror(error));
+      throw FileError(error == EWOULDBLOCK
+                          ? (what.empty() ? name : what) + " is in use by another program"
+                          : "cannot lock " + name + ": " + std::strerror(error));
     }
     std::this_thread::sleep_for(kRetry);
   }

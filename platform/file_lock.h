@@ -18,9 +18,10 @@ class FileLock {
   // How long a program waits for another one's turn before it gives up.
   static constexpr std::chrono::milliseconds kPatience{5000};
 
-  // Waits for the lock; throws FileError when it cannot be had in time.
+  // Waits for the lock; throws FileError when it cannot be had in time,
+  // saying that `what` (the lock file's name when empty) is in use.
   FileLock(const Files& files, const std::string& name, Kind kind,
-           std::chrono::milliseconds patience = kPatience);
+           std::chrono::milliseconds patience = kPatience, const std::string& what = "");
   ~FileLock();
   FileLock(const FileLock&) = delete;
   FileLock& operator=(const FileLock&) = delete;

@@ -65,13 +65,13 @@ int run_editor(Editor& e, const std::string& command_line) {
     e.backend.text_write_line("Palettes.dat file is missing!!!");
     return 1;
   }
-  // Both programs may run side by side: only what a killed one left goes.
-  remove_abandoned_replacements(e.files.dir());
-  rebuild_catalogue(e);
-
-  // The general handler: any failure from here on that no dialog handles
-  // ends the program without storing anything.
+  // The general handler: any failure from here on that neither the
+  // catalogue's upkeep nor a dialog handles (a fault of the program) ends it
+  // without storing anything.
   try {
+    // Both programs may run side by side: only what a killed one left goes.
+    remove_abandoned_replacements(e.files.dir());
+    rebuild_catalogue(e);
     // Without a screen nobody can work: no farewell, nothing stored.
     if (!start_graphics(e, command_line)) return 1;
     run_main_loop(e);

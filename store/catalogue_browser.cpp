@@ -23,6 +23,13 @@ bool listed_palette(int palette) {
   return palette >= Editor::MinPaletteNumber && palette <= Editor::MaxPaletteNumber;
 }
 
+// Another program may be changing the catalogue: a record is read between
+// its changes, never in the middle of one.
+bool read_record(Editor& e, RecordFile& catalogue, int n, CatalogueRecord& r) {
+  const CatalogueLock reading(e.files, FileLock::Kind::Shared);
+  return catalogue.read(n, r);
+}
+
 }  // namespace
 
 void browse_catalogue(Editor& e, std::string& name_on_entry) {
@@ -53,7 +60,7 @@ void browse_catalogue(Editor& e, std::string& name_on_entry) {
 
 void browse_next(Editor& e, RecordFile& catalogue, const std::string& name_on_entry) {
   CatalogueRecord r;
-  if (!catalogue.read(e.BrowsePosition + 1, r)) return;  // the end: nothing changes
+  if (!read_record(e, catalogue, e.BrowsePosition + 1, r)) return;  // the end: nothing changes
   ++e.BrowsePosition;
   e.CurrentFileName = record_name(r);
   show_browsed_tile(e, record_palette(r), name_on_entry);
@@ -63,7 +70,7 @@ void browse_previous(Editor& e, RecordFile& catalogue, const std::string& name_o
   if (e.BrowsePosition <= 1) return;
   --e.BrowsePosition;
   CatalogueRecord r;
-  catalogue.read(e.BrowsePosition, r);
+  read_record(e, catalogue, e.BrowsePosition, r);
   e.CurrentFileName = record_name(r);
   show_browsed_tile(e, record_palette(r), name_on_entry);
 }

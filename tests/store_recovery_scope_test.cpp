@@ -22,6 +22,7 @@ TEST(RecoveryScope, AFaultInsideADialogReachesTheGeneralHandler) {
   const Case cases[] = {
       {"save", Script{}.press('S').type("A").press(key::kEnter), "A.mox"},
       {"browse", Script{}.press('L').press('N').press(key::kDown), "palettes.dat"},
+      {"rebuild", Script{}, "newidx.dat"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -73,11 +73,13 @@ inline std::vector<std::pair<std::string, int>> catalogue_of(const Bytes& bytes)
 }
 
 // Files in the working directory, to see that a failure leaves no scratch
-// file behind.
+// file behind. The catalogue's lock file, which stays once made, is left
+// out.
 inline std::vector<std::string> directory_names(const std::filesystem::path& dir) {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-    names.push_back(entry.path().filename().string());
+    const std::string name = entry.path().filename().string();
+    if (name != ".moxidx.lock") names.push_back(name);
   }
   std::sort(names.begin(), names.end());
   return names;
