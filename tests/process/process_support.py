@@ -116,19 +116,20 @@ def wait_for_window(process, seconds=20):
             found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)],
                                    capture_output=True, text=True)
             if found.stdout.split():
-                window = found.stdout.split()[0]
-                # Keys sent before the window has the focus are lost.
-                subprocess.run(["xdotool", "windowfocus", "--sync", window],
-                               capture_output=True, timeout=10)
+                # Keys typed before the program reads them are lost.
                 time.sleep(1.0)
-                return window
+                return found.stdout.split()[0]
         time.sleep(0.1)
     return None
 
 
 def keys(window, *names, pause=0.15):
+    """Types the keys as a user does (XTEST), into the window, which gets
+    the focus first."""
+    subprocess.run(["xdotool", "windowfocus", "--sync", window], capture_output=True,
+                   timeout=20)
     for name in names:
-        subprocess.run(["xdotool", "key", "--window", window, name], capture_output=True)
+        subprocess.run(["xdotool", "key", name], capture_output=True)
         time.sleep(pause)
 
 
