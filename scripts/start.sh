@@ -9,7 +9,9 @@ workdir=${1:-$HOME/mox-tiles}
 shift || true
 
 "$root/scripts/install-deps.sh"
-"$root/scripts/build.sh" release
+# Only what a start needs, so the first one is quick; scripts/test.sh builds
+# the rest in the same directory.
+"$root/scripts/build.sh" release moxedit moxsolo default_palettes
 
 mkdir -p "$workdir"
 if [ ! -e "$workdir/palettes.dat" ]; then
