@@ -10,6 +10,7 @@ packages=(
   xvfb xauth xdotool x11-utils imagemagick python3
   strace dbus-x11 util-linux
   tiled python3-pil
+  mandoc desktop-file-utils
 )
 
 missing=()

@@ -18,6 +18,9 @@ for compiler in g++ clang++; do
   cmake --build "build/release-$compiler" -j"$(nproc)"
 done
 
+# The Debian package: installed, each program run from there, removed.
+scripts/check-package.sh build/release-g++
+
 scripts/build.sh release
 ctest --test-dir build/release --output-on-failure -j"$(nproc)"
 
