@@ -63,7 +63,11 @@ std::optional<int> palette_option(const std::optional<std::string>& value) {
 
 std::vector<uint8_t> read_user_file(const std::filesystem::path& path, size_t max_bytes) {
   std::FILE* f = open_regular_for_reading(path);
-  if (!f) throw WorkError(path.string() + ": cannot open: " + std::strerror(errno));
+  if (!f) {
+    // Directories, pipes and devices are refused with EINVAL.
+    throw WorkError(path.string() + ": cannot open: " +
+                    (errno == EINVAL ? "not a regular file" : std::strerror(errno)));
+  }
   std::vector<uint8_t> bytes;
   uint8_t buffer[65536];
   size_t n;

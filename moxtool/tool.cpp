@@ -108,6 +108,10 @@ int run_moxtool(std::span<const std::string> args, const std::filesystem::path& 
   } catch (const std::bad_alloc&) {
     err << "moxtool: out of memory\n";
     return 1;
+  } catch (const std::exception& e) {
+    // A file system query that failed in a way no check above foresaw.
+    err << "moxtool: " << e.what() << "\n";
+    return 1;
   }
 }
 

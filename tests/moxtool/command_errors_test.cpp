@@ -74,6 +74,7 @@ TEST_F(CommandErrors, GiveTheirStatusAndMessageAndWriteNothing) {
       {"import without name", {"import", "a.png"}, 2, "a picture and a tile name"},
       {"import of a missing picture", {"import", "nothere.png", "NEW"}, 1, "nothere.png"},
       {"import of no PNG", {"import", "wide.png", "NEW"}, 1, "not a PNG"},
+      {"import of a directory", {"import", "taken", "NEW"}, 1, "taken: cannot open: not a regular"},
       {"import over a tile", {"import", "wide.png", "BRICK"}, 1, "--force replaces it"},
       {"unsheet without names", {"unsheet", "wide.png"}, 2, "--tsx FILE.tsx or --names"},
       {"unsheet with both", {"unsheet", "wide.png", "--tsx", "a", "--names", "A"}, 2, "either"},
