@@ -96,7 +96,7 @@ GifStatus decode(void* source, InputFunc read, GifRowSink& sink) {
   const GifImageDesc& desc = gif->Image;
   const long width = desc.Width, height = desc.Height;
   if (width <= 0 || height <= 0) return GifStatus::DataError;
-  if (width > kGifMaxWidth || width * height > kGifMaxPixels) return GifStatus::DataError;
+  if (width * height > kGifMaxPixels) return GifStatus::DataError;
 
   sink.start({desc.Left, desc.Top, static_cast<int>(width), static_cast<int>(height)});
   std::vector<GifPixelType> pixels(static_cast<size_t>(width));

@@ -15,8 +15,10 @@ enum class GifStatus {
   DataError,  // damaged, cut short, without a picture, or too large
 };
 
-// Pictures larger than this are refused before any row is handed out.
-constexpr long kGifMaxWidth = 16384;
+// Pictures of more pixels than this are refused before any row is handed
+// out, so that a forged header cannot keep the decoder busy for long. Any
+// width the format can give (a 16-bit field) is taken: the one row buffer
+// then stays under 64 KB.
 constexpr long kGifMaxPixels = 64L * 1024 * 1024;
 
 // The first picture's place on the GIF's logical screen, and its size.

@@ -165,6 +165,8 @@ TEST_F(ShowGif, TruncatedDataDrawsTheRowsDecodedBeforeTheEnd) {
   expect_picture(p, 0, 0);
 }
 
+// Any width the format gives is drawn, clipped as every picture is; only
+// the pixel count is bounded.
 TEST_F(ShowGif, OversizedPicturesAreRefusedBeforeDrawing) {
   struct Case {
     int width, height;
@@ -172,7 +174,7 @@ TEST_F(ShowGif, OversizedPicturesAreRefusedBeforeDrawing) {
   };
   // Only two rows of data each: a picture within the bounds shows them.
   const Case cases[] = {
-      {16384, 3, true}, {16385, 3, false}, {8192, 8192, true}, {8192, 8193, false}};
+      {20000, 3, true}, {65535, 3, true}, {8192, 8192, true}, {8192, 8193, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
     screen.fill_screen(kBackground);

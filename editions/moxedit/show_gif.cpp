@@ -21,7 +21,11 @@ class RowPainter : public GifRowSink {
     end_ = std::min(image.width, Screen::kWidth - left_);
   }
 
+  // The rows handed out so far, drawn or not.
+  int rows() const { return rows_; }
+
   void row(int row, std::span<const uint8_t> pixels) override {
+    ++rows_;
     const int y = top_ + row;
     if (y < 0 || y >= Screen::kHeight) return;
     for (int c = first_; c < end_; ++c) screen_.draw_point(mode_, pixels[c], left_ + c, y);
@@ -36,13 +40,22 @@ class RowPainter : public GifRowSink {
   int top_ = 0;
   int first_ = 0;
   int end_ = 0;
+  int rows_ = 0;
 };
 
 }  // namespace
 
 int show_gif(Screen& screen, int mode, int x, int y, const std::filesystem::path& file) {
+  int rows_decoded = 0;
+  return show_gif(screen, mode, x, y, file, rows_decoded);
+}
+
+int show_gif(Screen& screen, int mode, int x, int y, const std::filesystem::path& file,
+             int& rows_decoded) {
   RowPainter painter(screen, mode, x, y);
-  switch (decode_gif_file(file, painter)) {
+  const GifStatus status = decode_gif_file(file, painter);
+  rows_decoded = painter.rows();
+  switch (status) {
     case GifStatus::Decoded:
       return kGifDrawn;
     case GifStatus::NotOpened:

@@ -19,8 +19,13 @@ constexpr int kGifDataError = -4;
 // Draws the first picture of a GIF87a or GIF89a file with the top-left
 // corner of its logical screen at (x, y), each pixel as its colour index in
 // the given drawing mode, clipped to the screen's view. The palette is left
-// alone: the picture shows in the colours on display. Pictures larger than
-// kGifMaxWidth or kGifMaxPixels are refused before anything is drawn.
+// alone: the picture shows in the colours on display. Pictures of more than
+// kGifMaxPixels pixels are refused before anything is drawn.
 int show_gif(Screen& screen, int mode, int x, int y, const std::filesystem::path& file);
+// The same, telling also how many of the picture's rows came in (drawn
+// where they fall within the view), so that a damaged picture can be told
+// from one of which nothing came in.
+int show_gif(Screen& screen, int mode, int x, int y, const std::filesystem::path& file,
+             int& rows_decoded);
 
 }  // namespace mox
