@@ -57,6 +57,7 @@ class ImportRun {
     s.append(after);
     bool prepared = false, finished = false;
     r.backend.on_pass = [&, prepare_at, after_at](int pass) {
+      if (watch && pass > after_at) watch(pass - after_at);
       if (pass == prepare_at && !prepared) {
         prepared = true;
         PointerHidden hidden(r.editor);
@@ -122,6 +123,9 @@ class ImportRun {
         shows_text(r.screen, "Filename = " + std::string(8, ' '), e.InterfaceColour, 410, 135));
     EXPECT_TRUE(shows_text(r.screen, std::string(42, ' '), e.InterfaceColour, 100, 445));
   }
+
+  // Called at every pass after the import's keys, with its number from 1.
+  std::function<void(int pass)> watch;
 
   EditorRun<> r;
   Palette registers_before{};
@@ -200,6 +204,83 @@ TEST(GifImport, TruncatedFileImportsWhatWasDecoded) {
   EXPECT_EQ(image_pixel(one, 39, 39), old_colour(1));
   EXPECT_EQ(run.r.editor.CurrentSlot, 7);
   EXPECT_EQ(run.r.editor.SlotTable[1].name, "");
+}
+
+// A picture wider than any screen is drawn clipped like all others.
+TEST(GifImport, AVeryWidePictureFillsTheRowsItCovers) {
+  ImportRun run;
+  const GifPicture p = make_picture(20000, 2, pattern);
+  write_gif(run.r.file("WIDE.gif"), p);
+  run.run(typed_name("WIDE"));
+  run.expect_slots(&p);
+}
+
+// A picture that did not come in whole leaves a line on the prompt line
+// until the next key, which does nothing else; the slots are as the import
+// leaves them all the same.
+TEST(GifImport, APictureNotDrawnWholeIsToldOnThePromptLine) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::filesystem::path& dir)> make;
+    const char* line;  // null: none
+  };
+  const auto cut = [](const std::filesystem::path& dir) {
+    write_gif(dir / "full.gif", make_picture(120, 120, pattern));
+    std::vector<uint8_t> bytes = read_file(dir / "full.gif");
+    bytes.resize(bytes.size() / 2);
+    write_file(dir / "PIC.gif", bytes);
+  };
+  const auto forged = [](const std::filesystem::path& dir) {
+    GifPicture p;
+    p.width = 8192;
+    p.height = 8193;
+    p.pixels = make_picture(8192, 1, pattern).pixels;
+    p.rows_written = 1;
+    write_gif(dir / "PIC.gif", p);
+  };
+  const Case cases[] = {
+      {"whole", [](const auto& dir) { write_gif(dir / "PIC.gif", make_picture(50, 50, pattern)); },
+       nullptr},
+      {"missing", [](const auto&) {}, "Gif file not found!!!"},
+      {"not a GIF",
+       [](const auto& dir) {
+         write_file(dir / "PIC.gif", {'G', 'I', 'F', '8', '9'});
+       },
+       "Not a Gif picture the import reads!!!"},
+      {"too many pixels", forged, "Not a Gif picture the import reads!!!"},
+      {"cut short", cut, "Gif damaged, only its top came in!!!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ImportRun run;
+    c.make(run.r.dir.path());
+    bool told = false, blank = false;
+    const auto slot_seven = [&run] {
+      std::vector<int> px;
+      for (int j = 0; j < kTileSize; ++j) {
+        for (int i = 0; i < kTileSize; ++i) px.push_back(run.r.pixel(411 + i, 151 + j));
+      }
+      return px;
+    };
+    std::vector<int> seven;
+    run.watch = [&](int pass) {
+      PointerHidden hidden(run.r.editor);
+      if (pass == 2) {
+        told = shows_text(run.r.screen, c.line ? c.line : std::string(42, ' '),
+                          run.r.editor.InterfaceColour, 100, 445);
+        seven = slot_seven();
+      }
+      if (pass == 4) {
+        blank =
+            shows_text(run.r.screen, std::string(42, ' '), run.r.editor.InterfaceColour, 100, 445);
+      }
+    };
+    // With a line shown, C only takes it away; without one, C clears the tile.
+    run.run(typed_name("PIC"), Script{}.idle(2).press('C').idle(2));
+    EXPECT_TRUE(told);
+    EXPECT_TRUE(blank);
+    EXPECT_EQ(slot_seven() == seven, c.line != nullptr);
+  }
 }
 
 TEST(GifImport, LowerCaseFileIsFoundForTheTypedName) {

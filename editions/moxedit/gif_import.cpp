@@ -1,9 +1,6 @@
 #include "editions/moxedit/gif_import.h"
 
-#include <algorithm>
-#include <filesystem>
-#include <system_error>
-#include <vector>
+#include <string>
 
 #include "canvas/grid.h"
 #include "canvas/text.h"
@@ -26,16 +23,6 @@ constexpr int kQuestionBlanks = 22;
 // The picture may draw on the slot block only.
 constexpr Rect kBlock = screen_map::kSlotBlock;
 
-char ascii_lower(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool equal_ignoring_case(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return ascii_lower(x) == ascii_lower(y);
-         });
-}
-
 // Puts the whole screen back into the view also when the import fails, so
 // that the load command's recovery draws where it means to.
 class SlotBlockView {
@@ -51,14 +38,34 @@ class SlotBlockView {
   Screen& screen_;
 };
 
+// What the import says when the picture did not come in whole: the slots
+// have taken what is on the screen all the same, and lost their names.
+const char* import_trouble(int status, int rows_decoded) {
+  if (status == kGifDrawn) return nullptr;
+  if (status == kGifNotOpened) return "Gif file not found!!!";
+  if (status == kGifDataError && rows_decoded > 0) return "Gif damaged, only its top came in!!!";
+  return "Not a Gif picture the import reads!!!";
+}
+
+// The line stays on the prompt line until the next key, which only takes it
+// away; colours go on cycling meanwhile, as while the name was typed.
+void tell_until_next_key(Editor& e, const char* line) {
+  draw_prompt(e, line);
+  while (e.backend.read_key() == key::kNone) cycle_tick(e);
+  cycle_tick(e);
+  wipe_prompt(e, kPromptBlanks);
+}
+
 // The picture goes over the slot block; then every slot takes its tile from
 // the screen and loses its name, and slot 7 becomes current.
 void import_picture(Editor& e) {
   release_slot(e);
+  int status = kGifDrawn, rows_decoded = 0;
   {
     SlotBlockView view(e.screen);
     const std::string name = gif_file_name(e.files, e.CurrentFileName);
-    show_gif(e.screen, kModeReplace, kBlock.x1, kBlock.y1, e.files.path(name));
+    status =
+        show_gif(e.screen, kModeReplace, kBlock.x1, kBlock.y1, e.files.path(name), rows_decoded);
   }
   e.CurrentSlot = 7;
   for (int k = 1; k <= 9; ++k) {
@@ -72,20 +79,13 @@ void import_picture(Editor& e) {
   e.CurrentFileName.clear();
   draw_name_field(e, e.SlotTable[e.CurrentSlot].name);
   wipe_prompt(e, kPromptBlanks);
+  if (const char* trouble = import_trouble(status, rows_decoded)) tell_until_next_key(e, trouble);
 }
 
 }  // namespace
 
 std::string gif_file_name(const Files& files, const std::string& typed) {
-  const std::string exact = typed + ".gif";
-  std::error_code ec;
-  if (std::filesystem::exists(files.path(exact), ec)) return exact;
-  std::vector<std::string> names = files.list();
-  std::sort(names.begin(), names.end());
-  for (const std::string& name : names) {
-    if (equal_ignoring_case(name, exact)) return name;
-  }
-  return exact;
+  return files.find(typed + ".gif");
 }
 
 bool gif_question(Editor& e) {
