@@ -53,6 +53,13 @@ TEST_F(Commands, TileFilesAreFoundAsTheEditorsFindThem) {
   EXPECT_FALSE(std::filesystem::exists(at("STONE.mox"))) << "the old file replaced, no second one";
 }
 
+TEST_F(Commands, ANameThatBeginsWithADashFollowsTheEndOfTheOptions) {
+  add_tile("-AB", solid_pixels(4), 2);
+  EXPECT_EQ(run({"export", "-AB"}).status, 2);
+  ASSERT_EQ(run({"export", "-o", "d.png", "--", "-ab"}).status, 0);
+  EXPECT_EQ(png(here("d.png")).pixels[0], 4);
+}
+
 TEST_F(Commands, ExportWritesTheTileIndexedInItsPalette) {
   add_tile("BRICK", pattern_pixels(), 3);
   ASSERT_EQ(run({"export", "brick"}).status, 0);
