@@ -104,12 +104,55 @@ TEST(KeyReference, CyclingWaitsWhileItIsShown) {
   EXPECT_EQ(r.counter_after, r.counter_shown);
 }
 
-std::string readme() {
-  const auto path = std::filesystem::path(__FILE__).parent_path().parent_path() / "README.md";
+std::string source_file(const std::string& name) {
+  const auto path = std::filesystem::path(__FILE__).parent_path().parent_path() / name;
   std::ifstream in(path);
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+std::string readme() {
+  return source_file("README.md");
+}
+
+// The keys of a manual page's KEYS AND MOUSE list, as its .It lines name
+// them, with the escapes of the page's markup taken out.
+std::vector<std::string> manual_keys(const std::string& page) {
+  const size_t from = page.find(".Sh KEYS AND MOUSE"), to = page.find(".Sh", from + 1);
+  std::vector<std::string> keys;
+  std::istringstream lines(page.substr(from, to - from));
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind(".It ", 0) != 0) continue;
+    std::string key;
+    for (size_t i = 4; i < line.size(); ++i) {
+      if (line.compare(i, 2, "\\&") == 0) {
+        ++i;
+        continue;
+      }
+      if (line.compare(i, 2, "\\-") == 0) {
+        key += '-';
+        ++i;
+        continue;
+      }
+      key += line[i];
+    }
+    keys.push_back(key);
+  }
+  return keys;
+}
+
+TEST(KeyReference, TheManualPagesListTheSameKeys) {
+  const EditEdition edit;
+  const SoloEdition solo;
+  for (const Edition* ed :
+       {static_cast<const Edition*>(&edit), static_cast<const Edition*>(&solo)}) {
+    const std::string page = source_file(std::string("man/") + ed->program_name() + ".1");
+    ASSERT_FALSE(page.empty()) << ed->program_name();
+    std::vector<std::string> want;
+    for (const KeyHelp& line : key_reference(ed->own_keys())) want.emplace_back(line.keys);
+    EXPECT_EQ(manual_keys(page), want) << ed->program_name();
+  }
 }
 
 TEST(KeyReference, HelpReadmeAndScreenListTheSameKeys) {
