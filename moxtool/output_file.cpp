@@ -40,7 +40,10 @@ OutputFile::OutputFile(std::filesystem::path target) : target_(std::move(target)
     throw WorkError(target_.string() + ": is a directory");
   }
   const std::filesystem::path dir = target_.parent_path();
-  std::string pattern = (dir / ("." + target_.filename().string() + ".XXXXXX")).string();
+  // Appended, as GCC 12 warns wrongly (-Wrestrict) about "." + std::string.
+  std::string hidden(".");
+  hidden.append(target_.filename().string()).append(".XXXXXX");
+  std::string pattern = (dir / hidden).string();
   const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
   if (fd < 0) throw WorkError(target_.string() + ": cannot write: " + reason());
   // A replaced file's permission bits pass to the new one.
