@@ -1,10 +1,7 @@
 # What `cmake --install` puts where, and the Debian package made of it
 # (`cpack -G DEB` in the build directory).
 
-install(TARGETS moxedit moxsolo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-if(TARGET moxtool)
-  install(TARGETS moxtool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-endif()
+install(TARGETS moxedit moxsolo moxtool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${MOX_DEFAULT_PALETTES} DESTINATION ${CMAKE_INSTALL_DATADIR}/mox)
 
 # The launcher of the desktop entries finds the library from where it lies

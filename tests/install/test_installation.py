@@ -42,16 +42,16 @@ def install(cmake, build, prefix):
 
 
 def check_tree(prefix):
-    expected = ["bin/moxedit", "bin/moxsolo", "bin/mox-launch", "share/mox/palettes.dat",
-                "share/man/man1/moxedit.1", "share/man/man1/moxsolo.1",
-                "share/man/man1/mox-launch.1"]
+    expected = ["bin/moxedit", "bin/moxsolo", "bin/moxtool", "bin/mox-launch",
+                "share/mox/palettes.dat", "share/man/man1/moxedit.1", "share/man/man1/moxsolo.1",
+                "share/man/man1/moxtool.1", "share/man/man1/mox-launch.1"]
     for editor in ("moxedit", "moxsolo"):
         expected += ["share/applications/%s.desktop" % editor,
                      "share/icons/hicolor/scalable/apps/%s.svg" % editor,
                      "share/icons/hicolor/48x48/apps/%s.png" % editor]
     for path in expected:
         check("installed: " + path, os.path.isfile(os.path.join(prefix, path)))
-    for program in ("moxedit", "moxsolo", "mox-launch"):
+    for program in ("moxedit", "moxsolo", "moxtool", "mox-launch"):
         mode = os.stat(os.path.join(prefix, "bin", program)).st_mode
         check("installed: bin/%s can be run by everyone" % program, mode & 0o111 == 0o111)
     if shutil.which("identify"):
@@ -180,7 +180,11 @@ def check_unprivileged(prefix, work):
 
 
 def check_real_program(prefix, work):
-    """The installed moxsolo, started through the launcher."""
+    """The installed moxtool, and moxsolo started through the launcher."""
+    out = subprocess.run([os.path.join(prefix, "bin/moxtool"), "--version"], capture_output=True,
+                         text=True, timeout=60)
+    check("installed moxtool --version: the version",
+          out.returncode == 0 and out.stdout.startswith("moxtool "), out.stdout + out.stderr)
     home = private_dir(work, "solo-home")
     out = launch(prefix, {"HOME": home}, "moxsolo", "--version")
     check("mox-launch moxsolo --version: exit status 0", out.returncode == 0, out.stderr)
