@@ -104,15 +104,21 @@ void Files::write_fresh(const std::string& name, std::span<const uint8_t> bytes)
   const int fd =
       ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
   std::FILE* f = fdopen_or_close(fd, "wb");
-  if (!f) throw FileError(describe("cannot create", target));
-  bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  ok = std::fflush(f) == 0 && ok;
-  ok = ::fsync(::fileno(f)) == 0 && ok;
-  ok = std::fclose(f) == 0 && ok;
-  if (!ok) {
+  if (!f) throw FileError(describe("cannot create", name));
+  // The first step that fails gives the reason that is reported.
+  int error = 0;
+  const auto step = [&error](bool ok) {
+    if (!ok && error == 0) error = errno != 0 ? errno : EIO;
+  };
+  errno = 0;
+  step(bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size());
+  step(std::fflush(f) == 0);
+  step(::fsync(::fileno(f)) == 0);
+  step(std::fclose(f) == 0);
+  if (error != 0) {
     std::error_code ec;
     std::filesystem::remove(target, ec);
-    throw FileError("cannot write " + target.string());
+    throw FileError("cannot write " + name + ": " + std::strerror(error));
   }
 }
 
