@@ -11,7 +11,7 @@
 #include "model/editor.h"
 #include "platform/keys.h"
 #include "store/tile_file.h"
-#include "store/tile_preview.h"
+#include "store/enlarged_preview.h"
 
 namespace mox {
 

@@ -11,7 +11,7 @@
 #include "store/catalogue_browser.h"
 #include "store/name_entry.h"
 #include "store/tile_file.h"
-#include "store/tile_preview.h"
+#include "store/enlarged_preview.h"
 
 namespace mox {
 

@@ -1,4 +1,4 @@
-#include "store/tile_preview.h"
+#include "store/enlarged_preview.h"
 
 #include "canvas/text.h"
 #include "model/editor.h"
