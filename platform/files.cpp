@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "platform/replace_file.h"
+#include "platform/write_all.h"
 
 namespace mox {
 
@@ -103,18 +104,15 @@ void Files::write_fresh(const std::string& name, std::span<const uint8_t> bytes)
   // Emptied or created, never followed if it is a link.
   const int fd =
       ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
-  std::FILE* f = fdopen_or_close(fd, "wb");
-  if (!f) throw FileError(describe("cannot create", name));
+  if (fd < 0) throw FileError(describe("cannot create", name));
   // The first step that fails gives the reason that is reported.
   int error = 0;
   const auto step = [&error](bool ok) {
     if (!ok && error == 0) error = errno != 0 ? errno : EIO;
   };
   errno = 0;
-  step(bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size());
-  step(std::fflush(f) == 0);
-  step(::fsync(::fileno(f)) == 0);
-  step(std::fclose(f) == 0);
+  step(write_all_and_sync(fd, bytes));
+  step(::close(fd) == 0);
   if (error != 0) {
     std::error_code ec;
     std::filesystem::remove(target, ec);
@@ -140,20 +138,6 @@ std::vector<uint8_t> Files::read_start(const std::string& name, size_t limit) co
   std::fclose(f);
   if (failed) throw FileError("cannot read " + name);
   return bytes;
-}
-
-void Files::write_block_file(const std::string& name, std::span<const uint8_t> data,
-                             uint16_t segment, uint16_t offset) const {
-  std::vector<uint8_t> bytes;
-  bytes.reserve(7 + data.size());
-  uint16_t length = static_cast<uint16_t>(data.size());
-  bytes.push_back(0xFD);
-  for (uint16_t word : {segment, offset, length}) {
-    bytes.push_back(static_cast<uint8_t>(word & 0xFF));
-    bytes.push_back(static_cast<uint8_t>(word >> 8));
-  }
-  bytes.insert(bytes.end(), data.begin(), data.end());
-  write_whole(name, bytes);
 }
 
 RecordFile::RecordFile(const Files& files, const std::string& name, size_t record_length)

@@ -52,11 +52,6 @@ class Files {
   // The file's first `limit` bytes, or all of it when shorter.
   std::vector<uint8_t> read_start(const std::string& name, size_t limit) const;
 
-  // Block files: a mark byte (0xFD), two address words, the data length as a
-  // little-endian word, then the data.
-  void write_block_file(const std::string& name, std::span<const uint8_t> data, uint16_t segment,
-                        uint16_t offset) const;
-
   // Tests may make writes fail, to see how the editor recovers from a full
   // disk: the hook is asked before every write with the file's name.
   std::function<bool(const std::string& name)> fail_write;

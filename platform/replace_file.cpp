@@ -12,6 +12,7 @@
 
 #include "platform/directory.h"
 #include "platform/file_error.h"
+#include "platform/write_all.h"
 
 namespace mox {
 
@@ -52,17 +53,6 @@ class Fd {
  private:
   int fd_;
 };
-
-bool write_all(int fd, std::span<const uint8_t> bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return ::fsync(fd) == 0;
-}
 
 // The old file's permission bits, or none when there is no regular file to
 // replace. A file that the user may not write stops the replacement.
@@ -137,7 +127,8 @@ void replace_file(const std::filesystem::path& dir, const std::string& name,
   Fd unnamed(unnamed_file(dir));
   if (unnamed.get() >= 0) {
     ::flock(unnamed.get(), LOCK_EX);
-    if (!write_all(unnamed.get(), bytes)) throw FileError(failure("cannot write", name, errno));
+    if (!write_all_and_sync(unnamed.get(), bytes))
+      throw FileError(failure("cannot write", name, errno));
     if (keep) ::fchmod(unnamed.get(), *keep);
     named = name_unnamed_file(unnamed.get(), dir, name, temp);
     if (!named && errno != ENOENT && errno != EPERM && errno != EXDEV) {
@@ -149,7 +140,7 @@ void replace_file(const std::filesystem::path& dir, const std::string& name,
   if (!named) {
     if (file.get() < 0) throw FileError(failure("cannot create a new", name, errno));
     if (keep) ::fchmod(file.get(), *keep);
-    if (!write_all(file.get(), bytes)) {
+    if (!write_all_and_sync(file.get(), bytes)) {
       const int error = errno;
       ::unlink((dir / temp).c_str());
       throw FileError(failure("cannot write", name, error));

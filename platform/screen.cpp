@@ -132,19 +132,6 @@ void Screen::fill_region(int x, int y, int old_colour, int new_colour) {
   ++pixel_generation_;
 }
 
-void Screen::fill_area(int x, int y, int border, int fill) {
-  if (!in_view(x, y)) return;
-  // Pixels already painted in `fill` stop the fill as the border does, so
-  // painting always makes progress.
-  auto inside = [&](int px, int py) {
-    int c = pixels_[py * kWidth + px];
-    return c != border && c != fill;
-  };
-  auto paint = [&](int px, int py) { pixels_[py * kWidth + px] = static_cast<uint8_t>(fill); };
-  scanline_fill(x, y, view_x1_, view_y1_, view_x2_, view_y2_, inside, paint);
-  ++pixel_generation_;
-}
-
 void Screen::fill_screen(int colour) {
   draw_filled_box(kModeReplace, colour, 0, 0, kWidth - 1, kHeight - 1);
 }

@@ -11,6 +11,13 @@ namespace mox {
 constexpr int kModeReplace = 1;
 constexpr int kModeXor = 2;
 
+// A display shows the low six bits of each colour component; stretched to
+// eight bits so that 63 becomes 255 and >> 2 gives the component back.
+constexpr uint8_t six_to_eight(uint8_t v) {
+  v &= 63;
+  return static_cast<uint8_t>((v << 2) | (v >> 4));
+}
+
 // The software screen the editor draws on: 640x480 colour indexes and the
 // display's 256 colour registers of six-bit red, green and blue. Every range
 // includes both ends; all drawing (block_get too) is clipped to the view.
@@ -30,9 +37,6 @@ class Screen {
   void draw_filled_box(int mode, int colour, int x1, int y1, int x2, int y2);
   // Replaces the side-connected area of colour `old_colour` that holds (x, y).
   void fill_region(int x, int y, int old_colour, int new_colour);
-  // Paints everything side-connected to (x, y) that is neither `border` nor
-  // `fill`; does nothing when (x, y) has one of the two colours.
-  void fill_area(int x, int y, int border, int fill);
   void fill_screen(int colour);
   // Copies the rectangle into `block`; pixels outside the view read as 0.
   void block_get(int x1, int y1, int x2, int y2, std::span<uint8_t> block) const;

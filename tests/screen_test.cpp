@@ -53,11 +53,7 @@ TEST(Screen, ExclusiveOrTwiceRestores) {
   EXPECT_TRUE(std::equal(before.begin(), before.end(), s.pixels()));
 }
 
-TEST(Screen, FillAreaStopsAtTheBorderAndFillRegionAtOtherColours) {
-  Screen s;
-  s.draw_box(kModeReplace, 3, 10, 10, 20, 20);
-  s.fill_area(15, 15, 3, 3);
-  EXPECT_EQ(count_colour(s, 3), 11 * 11);
+TEST(Screen, FillRegionStopsAtOtherColours) {
   Screen t;
   t.draw_line(kModeReplace, 4, 0, 5, 639, 5);
   t.fill_region(0, 0, 0, 8);

@@ -121,12 +121,12 @@ Script paint_sample() {
   return s;
 }
 
-std::vector<uint8_t> tile_block(const Picture& p) {
-  std::vector<uint8_t> block{39, 0, 39, 0};
-  for (const auto& row : p) {
-    for (int c : row) block.push_back(static_cast<uint8_t>(c));
+std::array<uint8_t, kTilePixels> tile_pixels(const Picture& p) {
+  std::array<uint8_t, kTilePixels> pixels;
+  for (int j = 0; j < kTileSize; ++j) {
+    for (int i = 0; i < kTileSize; ++i) pixels[j * kTileSize + i] = static_cast<uint8_t>(p[j][i]);
   }
-  return block;
+  return pixels;
 }
 
 Picture striped_picture() {

@@ -40,8 +40,8 @@ Script& park(Script& s);
 // in four colours: no mirror, turn or shift of it looks the same.
 Picture sample_picture();
 Script paint_sample();
-// The same picture in the block layout, as a tile file holds it.
-std::vector<uint8_t> tile_block(const Picture& p);
+// The picture's pixels row by row, as a tile file holds them.
+std::array<uint8_t, kTilePixels> tile_pixels(const Picture& p);
 Picture striped_picture();
 
 }  // namespace mox::test

@@ -3,13 +3,14 @@
 #include <algorithm>
 
 #include "canvas/pointer.h"
+#include "formats/tile_file.h"
 #include "tests/solo_fixture.h"
 
 namespace mox::test {
 namespace {
 
 void write_tile(SoloRun& run, const std::string& name, const Picture& p) {
-  run.files.write_block_file(name + ".mox", tile_block(p), 0, 0);
+  mox::write_tile(run.files, name + ".mox", tile_pixels(p));
 }
 
 void write_catalogue_entry(SoloRun& run, const std::string& name, int palette) {

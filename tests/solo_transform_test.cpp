@@ -114,7 +114,7 @@ TEST(SoloCommands, EveryCommandLeavesTheNineCopiesEqual) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     SoloRun run;
-    run.files.write_block_file("BRICK.mox", tile_block(striped_picture()), 0, 0);
+    write_tile(run.files, "BRICK.mox", tile_pixels(striped_picture()));
     Script s = paint_sample();
     s.append(c.script);
     run.run(park(s));

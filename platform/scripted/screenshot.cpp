@@ -27,8 +27,7 @@ bool write_screenshot_png(const Screen& screen, const std::string& path) {
     for (int x = 0; x < Screen::kWidth; ++x) {
       const int index = screen.pixels()[y * Screen::kWidth + x];
       for (int c = 0; c < 3; ++c) {
-        const int v = regs[3 * index + c] & 0x3F;
-        row[3 * x + c] = static_cast<png_byte>((v << 2) | (v >> 4));
+        row[3 * x + c] = six_to_eight(regs[3 * index + c]);
       }
     }
     png_write_row(png, row.data());

@@ -3,14 +3,9 @@
 #include <array>
 #include <cstdint>
 
-namespace mox::sdl {
+#include "platform/screen.h"
 
-// A display shows the low six bits of each colour component; stretched to
-// eight bits so that 63 becomes 255 and >> 2 gives the component back.
-constexpr uint8_t six_to_eight(uint8_t v) {
-  v &= 63;
-  return static_cast<uint8_t>((v << 2) | (v >> 4));
-}
+namespace mox::sdl {
 
 // Where the 640x480 screen lies in a window: a whole-number scale and the
 // offset of its top-left corner (the rest is black letterbox).
