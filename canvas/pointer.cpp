@@ -28,6 +28,8 @@ void build_pointer_images(Editor& e) {
   s.block_get(1, 1, 40, 40, e.BlankTile);
 }
 
+namespace {
+
 void draw_pointer_at(Editor& e, int x, int y) {
   // Only the lower-right corner bounds it: the pointer never leaves the screen.
   if (x <= screen_map::kLargePointerArea.x2 && y <= screen_map::kLargePointerArea.y2) {
@@ -36,6 +38,8 @@ void draw_pointer_at(Editor& e, int x, int y) {
     e.screen.block_put(kModeXor, x - 3, y - 3, e.SmallPointer);
   }
 }
+
+}  // namespace
 
 void toggle_pointer(Editor& e) {
   draw_pointer_at(e, e.PointerState.x, e.PointerState.y);

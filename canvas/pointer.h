@@ -8,10 +8,6 @@ struct Editor;
 // screen cleared to colour 0.
 void build_pointer_images(Editor& e);
 
-// Exclusive-or drawing of the pointer image that belongs to (x, y): the
-// large cross over the grid, the small one elsewhere. Drawing twice at the
-// same place restores the screen exactly.
-void draw_pointer_at(Editor& e, int x, int y);
 void toggle_pointer(Editor& e);
 
 // Nesting hide and show: work that draws on the screen or reads it runs

@@ -35,6 +35,8 @@ void show_rgb(Editor& e) {
   draw_status(e, status_number(e.CurrentColour.blue) + " ", kBlueValue.x, kBlueValue.y);
 }
 
+namespace {
+
 void apply_rgb(Editor& e) {
   const int index = e.CurrentColour.index;
   e.palette[3 * index] = static_cast<uint8_t>(e.CurrentColour.red);
@@ -43,6 +45,8 @@ void apply_rgb(Editor& e) {
   e.screen.palette_set(e.palette, 0, 255);
   show_rgb(e);
 }
+
+}  // namespace
 
 bool step_rgb_key(Editor& e, int key) {
   // F1 and F2 step red down and up, F3 and F4 green, F5 and F6 blue.

@@ -10,8 +10,6 @@ void pick_colour(Editor& e, int x, int y);
 // The colour label, the swatch and the R, G, B read-out.
 void show_current_colour(Editor& e);
 void show_rgb(Editor& e);
-// The current colour's components into the working palette and the display.
-void apply_rgb(Editor& e);
 // F1 to F6: one component one step down or up; at a limit nothing at all.
 // Returns whether the key was one of them.
 bool step_rgb_key(Editor& e, int key);

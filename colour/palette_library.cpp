@@ -8,6 +8,15 @@
 
 namespace mox {
 
+namespace {
+
+void draw_palette_label(Editor& e) {
+  draw_status(e, "Palette#" + status_number(e.PaletteNumber) + " ", screen_map::kPaletteNumber.x,
+              screen_map::kPaletteNumber.y);
+}
+
+}  // namespace
+
 bool palette_library_missing(Editor& e) {
   return !e.files.opens_for_reading(kPaletteLibraryFile);
 }
@@ -42,11 +51,6 @@ void next_palette(Editor& e) {
 
 void previous_palette(Editor& e) {
   if (e.PaletteNumber > Editor::MinPaletteNumber) select_palette(e, e.PaletteNumber - 1);
-}
-
-void draw_palette_label(Editor& e) {
-  draw_status(e, "Palette#" + status_number(e.PaletteNumber) + " ", screen_map::kPaletteNumber.x,
-              screen_map::kPaletteNumber.y);
 }
 
 }  // namespace mox

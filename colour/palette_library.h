@@ -16,6 +16,5 @@ void load_palette(Editor& e);
 void select_palette(Editor& e, int n);
 void next_palette(Editor& e);
 void previous_palette(Editor& e);
-void draw_palette_label(Editor& e);
 
 }  // namespace mox

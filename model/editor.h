@@ -36,6 +36,10 @@ struct CurrentColourState {
 
 class Edition;
 
+// What a load does with the tile it reads: L puts it into the tile area,
+// Alt+L only shows it in the enlarged preview.
+enum class LoadTarget { TileArea = 0, Preview = 1 };
+
 // The editor's program-wide state: every table and scalar, created at
 // start-up and alive until the program ends. Operations are plain functions
 // taking this record.
@@ -74,7 +78,7 @@ struct Editor {
   MouseState PointerState{200, 200, 0};
   int CellX = 0;
   int CellY = 0;
-  int LoadMode = 0;
+  LoadTarget LoadMode = LoadTarget::TileArea;
   bool CatalogueExists = false;
   // The click that ended a blend does nothing else: the main loop takes no
   // button until all of them have been released once.

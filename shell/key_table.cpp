@@ -1,3 +1,5 @@
+#include "shell/key_table.h"
+
 #include "canvas/grid.h"
 #include "canvas/pointer.h"
 #include "colour/blend.h"
@@ -9,7 +11,6 @@
 #include "model/screen_map.h"
 #include "platform/keys.h"
 #include "shell/key_reference.h"
-#include "shell/main_loop.h"
 #include "shell/undo.h"
 #include "store/save_dialog.h"
 #include "transform/mirror_rotate.h"
@@ -80,11 +81,11 @@ bool dispatch_key(Editor& e, int key) {
       hidden(e, [&] { save_dialog(e); });
       break;
     case 'L':
-      e.LoadMode = 0;
+      e.LoadMode = LoadTarget::TileArea;
       hidden(e, [&] { e.edition.load_command(e); });
       break;
     case key::kAltL:
-      e.LoadMode = 1;
+      e.LoadMode = LoadTarget::Preview;
       hidden(e, [&] { e.edition.load_command(e); });
       break;
     case key::kCtrlZ:

@@ -11,6 +11,7 @@
 #include "model/editor.h"
 #include "model/screen_map.h"
 #include "platform/keys.h"
+#include "shell/key_table.h"
 #include "shell/undo.h"
 
 namespace mox {
@@ -60,8 +61,7 @@ bool run_key(Editor& e, int key) {
   return go_on;
 }
 
-}  // namespace
-
+// The window title: the program and the tile's name once it has one.
 void update_window_title(Editor& e) {
   std::string title = e.edition.program_name();
   const std::string name = e.edition.tile_name(e);
@@ -71,6 +71,7 @@ void update_window_title(Editor& e) {
   e.backend.set_window_title(title);
 }
 
+// The mouse part of a pass: pointer, drag limit, confinement, painting.
 void update_pointer(Editor& e) {
   PointerHidden hidden(e);
   MouseState& m = e.mouse;
@@ -124,8 +125,6 @@ void update_pointer(Editor& e) {
   if (m.buttons != kLeft) end_stroke(e);
 }
 
-namespace {
-
 // The click that ended a blend is still down when the main loop reads the
 // mouse again: it neither paints nor picks. The pointer follows the mouse
 // as with no button, until every button has been released.
@@ -138,8 +137,7 @@ void ignore_buttons_held_from_blend(Editor& e) {
   }
 }
 
-}  // namespace
-
+// One pass; returns false when Esc asks to leave.
 bool main_loop_pass(Editor& e) {
   e.mouse = e.backend.mouse_status();
   ignore_buttons_held_from_blend(e);
@@ -152,6 +150,8 @@ bool main_loop_pass(Editor& e) {
   if (!(e.mouse == e.PointerState)) update_pointer(e);
   return true;
 }
+
+}  // namespace
 
 void run_main_loop(Editor& e) {
   update_window_title(e);

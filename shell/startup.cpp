@@ -41,8 +41,7 @@ bool start_graphics(Editor& e, const std::string& command_line) {
   return true;
 }
 
-}  // namespace
-
+// Esc: the palette is stored, the text screen comes back with the farewell.
 void shut_down(Editor& e) {
   save_palette(e);
   e.backend.set_text_mode();
@@ -53,6 +52,8 @@ void shut_down(Editor& e) {
   e.backend.text_write_line("");
   e.backend.text_write_line("(c) 2026 The Mox tile editor authors");
 }
+
+}  // namespace
 
 int run_editor(Editor& e, const std::string& command_line) {
   e.backend.detect_processor();

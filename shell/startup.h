@@ -10,7 +10,4 @@ struct Editor;
 // Returns the process exit status.
 int run_editor(Editor& e, const std::string& command_line);
 
-// Esc: the palette is stored, the text screen comes back with the farewell.
-void shut_down(Editor& e);
-
 }  // namespace mox

@@ -10,8 +10,8 @@
 #include "model/edition.h"
 #include "model/editor.h"
 #include "platform/keys.h"
-#include "store/tile_file.h"
 #include "store/enlarged_preview.h"
+#include "store/tile_file.h"
 
 namespace mox {
 
@@ -30,32 +30,18 @@ bool read_record(Editor& e, RecordFile& catalogue, int n, CatalogueRecord& r) {
   return catalogue.read(n, r);
 }
 
-}  // namespace
-
-void browse_catalogue(Editor& e, std::string& name_on_entry) {
-  if (e.LoadMode == 0) {
-    clear_tile(e);
-  } else {
-    clear_preview(e);
+// CurrentFileName's tile shown as the mode says; `palette` is the record's.
+void show_browsed_tile(Editor& e, int palette, const std::string& name_on_entry) {
+  if (e.LoadMode == LoadTarget::Preview) {
+    show_enlarged_preview(e, name_on_entry);
+    return;
   }
-  e.CurrentFileName.clear();
-  draw_prompt(e, "Press Enter or Esc to start drawing again ");
-  draw_name_field(e, e.CurrentFileName);
-  {
-    RecordFile catalogue(e.files, kCatalogueFile, kRecordBytes);
-    browse_next(e, catalogue, name_on_entry);
-    for (;;) {
-      const int k = key::upper(e.backend.read_key());
-      cycle_tick(e);
-      if (k == key::kEsc || k == key::kEnter) break;
-      if (k == key::kUp) browse_previous(e, catalogue, name_on_entry);
-      if (k == key::kDown) browse_next(e, catalogue, name_on_entry);
-    }
-  }
-  if (e.LoadMode == 0) {
-    redraw_grid_from_slot(e);
-    name_on_entry = e.CurrentFileName;
-  }
+  // A tile that cannot be read leaves the one shown before.
+  put_tile_file_into_tile_area(e, e.CurrentFileName, blank_slot);
+  e.edition.set_tile_name(e, e.CurrentFileName);
+  draw_name_field(e, e.edition.tile_name(e));
+  // Stores the palette on display before the tile's own is loaded.
+  if (listed_palette(palette)) select_palette(e, palette);
 }
 
 void browse_next(Editor& e, RecordFile& catalogue, const std::string& name_on_entry) {
@@ -75,17 +61,32 @@ void browse_previous(Editor& e, RecordFile& catalogue, const std::string& name_o
   show_browsed_tile(e, record_palette(r), name_on_entry);
 }
 
-void show_browsed_tile(Editor& e, int palette, const std::string& name_on_entry) {
-  if (e.LoadMode != 0) {
-    preview_tile(e, name_on_entry);
-    return;
+}  // namespace
+
+void browse_catalogue(Editor& e, std::string& name_on_entry) {
+  if (e.LoadMode == LoadTarget::TileArea) {
+    clear_tile(e);
+  } else {
+    clear_enlarged_preview(e);
   }
-  // A tile that cannot be read leaves the one shown before.
-  put_tile_file_into_tile_area(e, e.CurrentFileName, blank_slot);
-  e.edition.set_tile_name(e, e.CurrentFileName);
-  draw_name_field(e, e.edition.tile_name(e));
-  // Stores the palette on display before the tile's own is loaded.
-  if (listed_palette(palette)) select_palette(e, palette);
+  e.CurrentFileName.clear();
+  draw_prompt(e, "Press Enter or Esc to start drawing again ");
+  draw_name_field(e, e.CurrentFileName);
+  {
+    RecordFile catalogue(e.files, kCatalogueFile, kRecordBytes);
+    browse_next(e, catalogue, name_on_entry);
+    for (;;) {
+      const int k = key::upper(e.backend.read_key());
+      cycle_tick(e);
+      if (k == key::kEsc || k == key::kEnter) break;
+      if (k == key::kUp) browse_previous(e, catalogue, name_on_entry);
+      if (k == key::kDown) browse_next(e, catalogue, name_on_entry);
+    }
+  }
+  if (e.LoadMode == LoadTarget::TileArea) {
+    redraw_grid_from_slot(e);
+    name_on_entry = e.CurrentFileName;
+  }
 }
 
 }  // namespace mox

@@ -9,9 +9,9 @@
 #include "model/screen_map.h"
 #include "platform/keys.h"
 #include "store/catalogue_browser.h"
+#include "store/enlarged_preview.h"
 #include "store/name_entry.h"
 #include "store/tile_file.h"
-#include "store/enlarged_preview.h"
 
 namespace mox {
 
@@ -20,17 +20,8 @@ namespace {
 using screen_map::kPromptBlanks;
 constexpr int kFailureBlanks = 50;
 
-// Both recoveries forget the name, so the restarted dialog opens with none.
-// A failed load into the tile area leaves the tile there with its name.
-void forget_names(Editor& e, int blanks, bool keep_tile_name = false) {
-  e.CurrentFileName.clear();
-  if (!keep_tile_name) e.edition.set_tile_name(e, "");
-  wipe_prompt(e, blanks);
-  draw_name_field(e, e.edition.tile_name(e));
-}
-
 bool ask_question(Editor& e, LoadQuestion question) {
-  if (question == nullptr || e.LoadMode != 0) return true;
+  if (question == nullptr || e.LoadMode == LoadTarget::Preview) return true;
   for (;;) {
     try {
       return question(e);
@@ -44,8 +35,8 @@ bool ask_question(Editor& e, LoadQuestion question) {
 // mistyped or a damaged file leaves the tile being edited as it was. The
 // palette stays as it is.
 void load_by_name(Editor& e, std::string& name_on_entry) {
-  if (e.LoadMode != 0) {
-    preview_tile(e, name_on_entry);
+  if (e.LoadMode == LoadTarget::Preview) {
+    show_enlarged_preview(e, name_on_entry);
     return;
   }
   put_tile_file_into_tile_area(e, e.CurrentFileName, clear_tile);
@@ -96,11 +87,11 @@ void run_load_command(Editor& e, LoadQuestion question) {
       load_dialog(e);
       return;
     } catch (const FileError&) {
-      forget_names(e, kFailureBlanks, /*keep_tile_name=*/e.LoadMode == 0);
+      forget_names(e, kFailureBlanks, /*keep_tile_name=*/e.LoadMode == LoadTarget::TileArea);
       // A browse fails with the grid cleared, or after its tile is in place
       // (the palette cannot be stored): the grid follows the tile shown
       // again, as between all operations.
-      if (e.LoadMode == 0) redraw_grid_from_slot(e);
+      if (e.LoadMode == LoadTarget::TileArea) redraw_grid_from_slot(e);
       // Without a question the command is the catalogue check and the
       // dialog, so it starts again from the check.
       if (question == nullptr) e.CatalogueExists = e.files.opens_for_reading(kCatalogueFile);

@@ -9,7 +9,7 @@ struct Editor;
 // A question asked before the load dialog; returns whether to go on to it.
 using LoadQuestion = bool (*)(Editor& e);
 
-// L and Alt+L: the optional question (asked only with LoadMode 0), then the
+// L and Alt+L: the optional question (asked only with LoadMode TileArea), then the
 // load dialog, all under the load command's own recovery: a failure in the
 // question starts the command again from the question, a failure in the
 // dialog starts the dialog again.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "canvas/text.h"
+#include "model/edition.h"
 #include "model/editor.h"
 #include "platform/keys.h"
 
@@ -13,11 +14,14 @@ namespace {
 constexpr int kMaxNameLength = 8;
 constexpr int kEchoStep = 9;
 
-}  // namespace
-
+// Letters, digits, and the codes 32 to 45 (space to '-'). Neither '.' nor
+// '/' is among them, so a typed name never reaches another directory or
+// carries a second extension.
 bool is_name_character(int key) {
   return (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9') || (key >= ' ' && key <= '-');
 }
+
+}  // namespace
 
 bool edit_name(Editor& e, NameEntry& entry, int key) {
   if (is_name_character(key)) {
@@ -42,6 +46,13 @@ bool edit_name(Editor& e, NameEntry& entry, int key) {
     return true;
   }
   return false;
+}
+
+void forget_names(Editor& e, int blanks, bool keep_tile_name) {
+  e.CurrentFileName.clear();
+  if (!keep_tile_name) e.edition.set_tile_name(e, "");
+  wipe_prompt(e, blanks);
+  draw_name_field(e, e.edition.tile_name(e));
 }
 
 }  // namespace mox

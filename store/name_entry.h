@@ -14,14 +14,15 @@ struct NameEntry {
   int echo_x = screen_map::kNameEcho.x;
 };
 
-// Letters, digits, and the codes 32 to 45 (space to '-'). Neither '.' nor
-// '/' is among them, so a typed name never reaches another directory or
-// carries a second extension.
-bool is_name_character(int key);
-
 // Handles a key (already in upper case) that edits the name: a name
 // character is added (a ninth beeps), Backspace or Left takes the last one
 // away. Returns false, doing nothing, for every other key.
 bool edit_name(Editor& e, NameEntry& entry, int key);
+
+// The dialogs' recovery from a failed file operation: the name is
+// forgotten, so that the restarted dialog opens with none, the prompt line
+// is wiped with `blanks` blanks and the name field shows the tile's name.
+// A failed load into the tile area leaves the tile there with its name.
+void forget_names(Editor& e, int blanks, bool keep_tile_name = false);
 
 }  // namespace mox

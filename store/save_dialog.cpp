@@ -63,10 +63,7 @@ void save_dialog(Editor& e) {
       run_save_dialog(e);
       return;
     } catch (const FileError&) {
-      e.CurrentFileName.clear();
-      e.edition.set_tile_name(e, "");
-      wipe_prompt(e, kPromptBlanks);
-      draw_name_field(e, e.edition.tile_name(e));
+      forget_names(e, kPromptBlanks);
     }
   }
 }

@@ -235,7 +235,7 @@ TEST(LoadFailure, AFailedQuestionStartsTheCommandAgain) {
   StoreRun run;
   run.editor.CurrentFileName = "KEEP";
   run.editor.SlotTable[7].name = "SLOT";
-  run.editor.LoadMode = 0;
+  run.editor.LoadMode = LoadTarget::TileArea;
   run.backend.append(Script{}.press(key::kEsc));
   run_load_command(run.editor, [](Editor&) {
     if (++asked == 1) throw FileError("no such picture");

@@ -11,7 +11,7 @@
 namespace mox {
 
 Point SoloEdition::tile_origin(const Editor&) const {
-  return {kTileX, kTileY};
+  return {kSoloTileX, kSoloTileY};
 }
 
 // A rejected start palette is only heard, never shown.
@@ -43,8 +43,8 @@ bool SoloEdition::handle_key(Editor& e, int key) {
 void SoloEdition::plot_tile_pixel(Editor& e, int i, int j, int colour) {
   for (int r = 0; r < kPreviewCopies; ++r) {
     for (int c = 0; c < kPreviewCopies; ++c) {
-      e.screen.draw_point(kModeReplace, colour, kTileX + i + kTileSize * c,
-                          kTileY + j + kTileSize * r);
+      e.screen.draw_point(kModeReplace, colour, kSoloTileX + i + kTileSize * c,
+                          kSoloTileY + j + kTileSize * r);
     }
   }
 }
@@ -69,7 +69,7 @@ namespace {
 // The 40 by 40 window of the preview, one pixel off the centre copy (451,
 // 191), that holds the tile already shifted with wrap-around.
 Point shift_window(ShiftDirection direction) {
-  const int cx = kTileX + kTileSize, cy = kTileY + kTileSize;
+  const int cx = kSoloTileX + kTileSize, cy = kSoloTileY + kTileSize;
   switch (direction) {
     case ShiftDirection::Up:
       return {cx, cy + 1};
@@ -90,7 +90,7 @@ void SoloEdition::shift_step(Editor& e, ShiftDirection direction) {
   const Point w = shift_window(direction);
   e.screen.block_get(w.x, w.y, w.x + kTileSize - 1, w.y + kTileSize - 1, e.ShiftBuffer);
   blank_slot(e);
-  e.screen.block_put(kModeReplace, kTileX, kTileY, e.ShiftBuffer);
+  e.screen.block_put(kModeReplace, kSoloTileX, kSoloTileY, e.ShiftBuffer);
   refresh_tiled_preview(e);
 }
 
