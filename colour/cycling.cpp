@@ -30,6 +30,12 @@ void cycle_tick(Editor& e) {
 
 void toggle_cycling(Editor& e) {
   e.CyclingOn = !e.CyclingOn;
+  tell_backend_whether_passes_count(e);
+}
+
+void tell_backend_whether_passes_count(Editor& e) {
+  // Without cycling only input changes what a pass does.
+  e.backend.may_wait_for_input(!e.CyclingOn);
 }
 
 void cycle_faster(Editor& e) {

@@ -8,6 +8,8 @@ struct Editor;
 // passes of the waiting loops that tick it.
 void cycle_tick(Editor& e);
 void toggle_cycling(Editor& e);
+// Lets the backend wait for input without a time bound while cycling is off.
+void tell_backend_whether_passes_count(Editor& e);
 void cycle_faster(Editor& e);
 void cycle_slower(Editor& e);
 

@@ -46,6 +46,13 @@ class Backend {
   // loops and presents the screen.
   virtual int read_key() = 0;
 
+  // The editor says whether its passes can change anything before the next
+  // input arrives. They cannot while cycling is off and no dialog waits on a
+  // timer; a keyboard read may then wait for input without a time bound, and
+  // the passes are counted again from the input's arrival. Until the editor
+  // says so, passes are timed.
+  virtual void may_wait_for_input(bool allowed) { (void)allowed; }
+
   virtual void beep() = 0;
 
   // The caption of the window, so that windows side by side can be told

@@ -155,6 +155,7 @@ bool main_loop_pass(Editor& e) {
 
 void run_main_loop(Editor& e) {
   update_window_title(e);
+  tell_backend_whether_passes_count(e);
   while (main_loop_pass(e)) {
   }
 }

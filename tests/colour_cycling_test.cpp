@@ -50,6 +50,18 @@ TEST(Cycling, DelayKeysStepByTenAndStopAtTheirLimits) {
   }
 }
 
+TEST(Cycling, OnlyWhileCyclingIsOffMayTheBackendWaitForInput) {
+  EditorRun<> run;
+  std::vector<bool> may_wait;  // before each read
+  run.backend.on_pass = [&](int) { may_wait.push_back(run.backend.may_wait()); };
+  run.run(Script{}.idle(2).press('P').idle(2).press('P').idle(2));
+  ASSERT_GE(may_wait.size(), 9u);
+  // The main loop's first read already may wait; the pass that reads P
+  // switches at once, so the next read is timed again.
+  const std::vector<bool> expected = {true, true, true, false, false, false, true, true, true};
+  EXPECT_EQ(std::vector<bool>(may_wait.begin(), may_wait.begin() + 9), expected);
+}
+
 TEST(Cycling, OffTheCounterStillRunsAndResetsEveryDelayPlusOnePasses) {
   EditorRun<> run;
   const auto start = test_palette(1);

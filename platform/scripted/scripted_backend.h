@@ -39,6 +39,8 @@ class ScriptedBackend final : public Backend {
   // Everything written to the text screen, lines joined by '\n'.
   const std::string& text_log() const { return text_log_; }
   MouseDriver& driver() { return driver_; }
+  // What the editor last said about waiting for input without a bound.
+  bool may_wait() const { return may_wait_; }
 
   int detect_mouse() override { return has_mouse ? 1 : 0; }
   int set_graphics_mode(const Screen& screen) override;
@@ -48,6 +50,7 @@ class ScriptedBackend final : public Backend {
   void mouse_move_to(int x, int y) override;
   void mouse_set_range(int x1, int y1, int x2, int y2) override;
   int read_key() override;
+  void may_wait_for_input(bool allowed) override { may_wait_ = allowed; }
   void beep() override { ++beeps_; }
   void set_window_title(const std::string& title) override { window_title_ = title; }
   void text_clear() override;
@@ -67,6 +70,7 @@ class ScriptedBackend final : public Backend {
   MouseDriver driver_;
   bool graphics_mode_ = false;
   int beeps_ = 0;
+  bool may_wait_ = false;
   std::array<std::string, kTextRows> rows_;
   int row_ = 0;
   int column_ = 0;
