@@ -22,6 +22,8 @@ class Beeper {
   // time feeding it silence.
   void idle();
   void close();
+  // A tone is queued or playing and the device not yet paused again.
+  bool playing() const { return playing_; }
 
  private:
   bool open();

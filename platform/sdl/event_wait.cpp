@@ -36,7 +36,9 @@ bool EventWait::wait(int timeout_ms, uint64_t now_ns) {
     // Events that Xlib has already read off the connection (while SDL sent
     // a frame or moved the pointer) no longer make the connection readable.
     if (QLength(static_cast<Display*>(display_)) > 0) return true;
-    if (now_ns - last_look_ns_ >= kLookEveryNs) {
+    // A wait without a bound ends on a signal too, which is when SDL raises
+    // its own events; a bounded one lets SDL look now and then.
+    if (timeout_ms >= 0 && now_ns - last_look_ns_ >= kLookEveryNs) {
       last_look_ns_ = now_ns;
       return true;
     }

@@ -17,7 +17,8 @@ class EventWait {
   void attach(SDL_Window* window);
   void detach();
 
-  // Returns within `timeout_ms`; true when SDL may have events to hand out,
+  // Returns within `timeout_ms` (a negative bound: when something arrives,
+  // or a signal such as Ctrl+C); true when SDL may have events to hand out,
   // to be taken with SDL_PollEvent.
   bool wait(int timeout_ms, uint64_t now_ns);
 

@@ -42,4 +42,11 @@ void PassPacer::pay(uint64_t now_ns) {
   owed_ = owed;
 }
 
+void PassPacer::restart(uint64_t now_ns) {
+  started_ = true;
+  paid_until_ns_ = now_ns;
+  credit_ = 0;
+  owed_ = std::max<int64_t>(owed_, 1);
+}
+
 }  // namespace mox::sdl

@@ -16,6 +16,9 @@ class PassPacer {
   // Pays for the time from the last payment to `now_ns` (a monotonic clock).
   // The first payment owes one pass, so the first read never waits.
   void pay(uint64_t now_ns);
+  // Counts afresh from `now_ns`, owing one pass: after a wait without a time
+  // bound nothing is owed for the time spent waiting.
+  void restart(uint64_t now_ns);
 
   int64_t owed() const { return owed_; }
   uint64_t passes_taken() const { return taken_; }

@@ -103,6 +103,11 @@ class SdlBackend final : public Backend {
     beeper_.idle();
     pacer_.pay(now);
     while (!pacer_.take()) {
+      if (may_wait_without_bound()) {
+        wait_for_input();
+        pacer_.restart(now_ns());
+        continue;
+      }
       wait_for_event();
       now = now_ns();
       window_.present(now / 1'000'000);
@@ -112,6 +117,8 @@ class SdlBackend final : public Backend {
     if (quit_ || window_failed_) return key::kEsc;
     return keyboard_.pop();
   }
+
+  void may_wait_for_input(bool allowed) override { idle_allowed_ = allowed; }
 
   void beep() override { beeper_.beep(); }
   void set_window_title(const std::string& title) override {
@@ -150,18 +157,38 @@ class SdlBackend final : public Backend {
     }
   }
 
-  void pump() {
+  // Returns how many events it handled.
+  int pump() {
     last_pump_ns_ = now_ns();
-    if (!window_.is_open()) return;
+    if (!window_.is_open()) return 0;
+    int handled = 0;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
       handle(event);
+      ++handled;
       // The editor sees only the buttons' present state: a quick click (a
       // touchpad tap, a synthetic click) would be pressed and released within
       // one read and never seen. The events after a button change wait for
       // the next pump, so every change lasts at least one pass.
       if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) break;
     }
+    return handled;
+  }
+
+  // Nothing can change until input arrives: the editor said so, no key is
+  // waiting to be read, the window shows the whole screen and no tone is
+  // playing (a playing device is paused when it has finished).
+  bool may_wait_without_bound() const {
+    return idle_allowed_ && !settings_.timed_waits && window_.is_open() && !window_failed_ &&
+           !quit_ && keyboard_.size() == 0 && !window_.frame_pending() && !beeper_.playing();
+  }
+
+  // Waits for the next input however long it takes.
+  void wait_for_input() {
+    // Looking first also sends the window system what SDL has left in its
+    // buffer (a frame, a pointer move), which it would otherwise wait for.
+    if (pump() > 0) return;
+    if (event_wait_.wait(-1, now_ns())) pump();
   }
 
   // Returns on the first input or after kWaitMs.
@@ -178,15 +205,15 @@ class SdlBackend final : public Backend {
   }
 
   // For the benchmark: how many passes the editor made while the window was
-  // open, and over how long.
+  // open, over how long, and how many window pixels were sent.
   void write_pass_count() {
     if (settings_.pass_count_file.empty()) return;
     std::FILE* f = std::fopen(settings_.pass_count_file.c_str(), "w");
     if (f == nullptr) return;
     double seconds = static_cast<double>(now_ns() - graphics_start_ns_) / 1e9;
-    std::fprintf(f, "passes %llu\nseconds %.3f\nrate %d\n",
+    std::fprintf(f, "passes %llu\nseconds %.3f\nrate %d\npresented %llu\n",
                  static_cast<unsigned long long>(pacer_.passes_taken()), seconds,
-                 settings_.pass_rate);
+                 settings_.pass_rate, static_cast<unsigned long long>(window_.presented_pixels()));
     std::fclose(f);
   }
 
@@ -202,6 +229,7 @@ class SdlBackend final : public Backend {
   bool window_failed_ = false;
   bool quit_ = false;
   std::string title_;
+  bool idle_allowed_ = false;
   uint64_t graphics_start_ns_ = 0;
   uint64_t last_pump_ns_ = 0;
 };

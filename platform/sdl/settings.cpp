@@ -19,6 +19,8 @@ Settings read_settings() {
   s.scale = parse_setting(std::getenv("MOX_SCALE"), 1, 16, 0);
   s.fullscreen = parse_setting(std::getenv("MOX_FULLSCREEN"), 0, 1, 0) == 1;
   s.pass_rate = parse_setting(std::getenv("MOX_PASS_RATE"), 1, 1000000, 1000);
+  s.timed_waits = parse_setting(std::getenv("MOX_TIMED_WAITS"), 0, 1, 0) == 1;
+  s.whole_frames = parse_setting(std::getenv("MOX_WHOLE_FRAMES"), 0, 1, 0) == 1;
   if (const char* file = std::getenv("MOX_PASS_COUNT_FILE")) s.pass_count_file = file;
   return s;
 }

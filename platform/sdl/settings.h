@@ -9,11 +9,16 @@ namespace mox::sdl {
 //   MOX_FULLSCREEN=1     fullscreen on the desktop, letterboxed
 //   MOX_PASS_RATE        editor passes a second (default 1000)
 //   MOX_PASS_COUNT_FILE  where to write the pass count when the window closes
+// and, for the benchmarks' side-by-side figures, the earlier ways of working:
+//   MOX_TIMED_WAITS=1    never wait for input without a time bound
+//   MOX_WHOLE_FRAMES=1   send the whole window on every palette change
 struct Settings {
   int scale = 0;  // 0: choose from the desktop size
   bool fullscreen = false;
   int pass_rate = 1000;
   std::string pass_count_file;
+  bool timed_waits = false;
+  bool whole_frames = false;
 };
 
 Settings read_settings();
