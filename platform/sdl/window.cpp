@@ -63,6 +63,8 @@ bool Window::open(const Screen& screen, const Settings& settings) {
   SDL_StartTextInput();
   SDL_RaiseWindow(window_);
   screen_ = &screen;
+  whole_frames_ = settings.whole_frames;
+  presented_pixels_ = 0;
   shown_.assign(static_cast<size_t>(kW) * kH, 0);
   redraw_all_ = true;
   last_frame_ms_ = 0;
@@ -103,44 +105,67 @@ void Window::handle(const SDL_Event& event) {
   }
 }
 
-void Window::rebuild_colours(const SDL_PixelFormat* format) {
+void Window::build_colours(const SDL_PixelFormat* format, ColourTable& colours) const {
   const uint8_t* reg = screen_->registers();
   for (int i = 0; i < 256; ++i) {
-    colours_[static_cast<size_t>(i)] =
+    colours[static_cast<size_t>(i)] =
         SDL_MapRGB(format, six_to_eight(reg[3 * i]), six_to_eight(reg[3 * i + 1]),
                    six_to_eight(reg[3 * i + 2]));
   }
 }
 
+bool Window::frame_pending() const {
+  return window_ != nullptr && (redraw_all_ || screen_->palette_generation() != shown_palette_ ||
+                                screen_->pixel_generation() != shown_pixels_);
+}
+
 void Window::present(uint64_t now_ms) {
-  if (window_ == nullptr) return;
-  const bool palette_changed = screen_->palette_generation() != shown_palette_;
-  const bool pixels_changed = screen_->pixel_generation() != shown_pixels_;
-  if (!redraw_all_ && !palette_changed && !pixels_changed) return;
+  if (!frame_pending()) return;
   if (!redraw_all_ && now_ms - last_frame_ms_ < kFrameMs) return;
 
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr) return;
-  // A new palette changes every pixel on the window.
-  const bool all = redraw_all_ || palette_changed;
-  if (all) rebuild_colours(surface->format);
-  Rect area{0, 0, kW - 1, kH - 1};
-  if (!all) area = find_damage(shown_.data(), screen_->pixels());
+  const bool palette_changed = screen_->palette_generation() != shown_palette_;
+  ColourTable fresh;
+  if (redraw_all_ || palette_changed) build_colours(surface->format, fresh);
+  // Exposures and resizes need everything; otherwise only the pixels whose
+  // index changed, and those whose index now has another colour.
+  const bool all = redraw_all_ || (palette_changed && whole_frames_);
+  damage_.clear();
+  if (all) {
+    damage_.push_back(Rect{0, 0, kW - 1, kH - 1});
+  } else if (whole_frames_) {
+    const Rect area = find_damage(shown_.data(), screen_->pixels());
+    if (!area.empty()) damage_.push_back(area);
+  } else {
+    ChangedColours changed{};
+    if (palette_changed) changed = changed_colours(colours_, fresh);
+    find_damage_rects(shown_.data(), screen_->pixels(), changed, damage_);
+  }
+  if (redraw_all_ || palette_changed) colours_ = fresh;
 
-  if (!area.empty()) {
+  if (!damage_.empty()) {
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
     if (all) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     PixelBuffer out{static_cast<uint8_t*>(surface->pixels), surface->pitch, surface->w, surface->h,
                     surface->format->BytesPerPixel};
-    draw_scaled(screen_->pixels(), colours_, area, layout_, out);
+    const int s = layout_.scale;
+    window_rects_.clear();
+    for (const Rect& area : damage_) {
+      draw_scaled(screen_->pixels(), colours_, area, layout_, out);
+      window_rects_.push_back(SDL_Rect{layout_.off_x + area.x1 * s, layout_.off_y + area.y1 * s,
+                                       (area.x2 - area.x1 + 1) * s, (area.y2 - area.y1 + 1) * s});
+    }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     if (all) {
       SDL_UpdateWindowSurface(window_);
+      presented_pixels_ += static_cast<uint64_t>(surface->w) * static_cast<uint64_t>(surface->h);
     } else {
-      const int s = layout_.scale;
-      SDL_Rect changed{layout_.off_x + area.x1 * s, layout_.off_y + area.y1 * s,
-                       (area.x2 - area.x1 + 1) * s, (area.y2 - area.y1 + 1) * s};
-      SDL_UpdateWindowSurfaceRects(window_, &changed, 1);
+      SDL_UpdateWindowSurfaceRects(window_, window_rects_.data(),
+                                   static_cast<int>(window_rects_.size()));
+      for (const SDL_Rect& r : window_rects_) {
+        presented_pixels_ += static_cast<uint64_t>(r.w) * static_cast<uint64_t>(r.h);
+      }
     }
   }
   std::memcpy(shown_.data(), screen_->pixels(), shown_.size());

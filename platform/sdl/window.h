@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/screen.h"
+#include "platform/sdl/damage.h"
 #include "platform/sdl/frame.h"
 #include "platform/sdl/settings.h"
 
@@ -13,8 +14,9 @@ namespace mox::sdl {
 
 // The window that shows the software screen. It draws into the window's own
 // surface, scaled by hand: no renderer, so nothing goes through OpenGL and
-// the program stays small. Only what changed since the last frame is sent,
-// and at most about 60 frames a second.
+// the program stays small. Only what changed since the last frame is sent
+// (the rectangles around changed indexes and around the pixels of colours
+// that changed), at most about 60 frames a second.
 class Window {
  public:
   Window() = default;
@@ -34,6 +36,10 @@ class Window {
   // Sends what changed, unless a frame went out less than a frame time ago.
   // Exposed or resized windows are redrawn at once.
   void present(uint64_t now_ms);
+  // Whether the screen differs from what the window shows.
+  bool frame_pending() const;
+  // Window pixels sent since the window opened.
+  uint64_t presented_pixels() const { return presented_pixels_; }
 
   const Layout& layout() const { return layout_; }
   // Moves the system pointer to the middle of a screen pixel.
@@ -41,7 +47,7 @@ class Window {
 
  private:
   void update_layout();
-  void rebuild_colours(const SDL_PixelFormat* format);
+  void build_colours(const SDL_PixelFormat* format, ColourTable& colours) const;
 
   SDL_Window* window_ = nullptr;
   const Screen* screen_ = nullptr;
@@ -52,7 +58,13 @@ class Window {
   uint64_t shown_pixels_ = 0;
   uint64_t shown_palette_ = 0;
   bool redraw_all_ = true;
+  // For the benchmarks: every palette change redraws the whole window.
+  bool whole_frames_ = false;
   uint64_t last_frame_ms_ = 0;
+  uint64_t presented_pixels_ = 0;
+  // Kept between frames so that presenting allocates nothing.
+  std::vector<Rect> damage_;
+  std::vector<SDL_Rect> window_rects_;
 };
 
 }  // namespace mox::sdl
