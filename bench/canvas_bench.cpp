@@ -15,6 +15,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/figures.h"
 #include "canvas/grid.h"
 #include "canvas/pointer.h"
 #include "editions/moxedit/edit_edition.h"
@@ -72,6 +73,8 @@ double median_microseconds(int calls, const std::function<void(int)>& op) {
 bool report(const char* name, double us) {
   const bool ok = us < kTargetMicroseconds;
   std::printf("  %-44s %9.1f us  %s\n", name, us, ok ? "ok" : "MISSED");
+  mox::bench::record_figure(name, us, "us", "< " + std::to_string(int(kTargetMicroseconds)),
+                            mox::bench::met(ok), "-");
   return ok;
 }
 

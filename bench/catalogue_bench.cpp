@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/figures.h"
 #include "editions/moxedit/edit_edition.h"
 #include "model/editor.h"
 #include "platform/files.h"
@@ -193,7 +194,10 @@ int main() {
                 sorted ? "" : "  (NOT SORTED)", same ? "" : "  (NOT THE SAME BYTES)");
     ok = ok && sorted && same;
     if (count == 100'000) {
-      std::printf("    target: under 300 ms: %s\n", ms < 300 ? "met" : "MISSED");
+      std::printf("    target: under 300 ms: %s
+", ms < 300 ? "met" : "MISSED");
+      mox::bench::record_figure("catalogue rebuild + sort, 100,001 records", ms, "ms", "< 300",
+                                mox::bench::met(ms < 300 && sorted), sorted ? "-" : "NOT SORTED");
       ok = ok && ms < 300;
     }
   }
@@ -202,6 +206,8 @@ int main() {
     const double ms = start_up_ms(s);
     std::printf("start-up to the first main-loop read, 10,001 tiles: %.1f ms\n", ms);
     std::printf("    target: under 100 ms: %s\n", ms < 100 ? "met" : "MISSED");
+    mox::bench::record_figure("start-up, 10,001 tiles", ms, "ms", "< 100",
+                              mox::bench::met(ms < 100), "-");
     ok = ok && ms < 100;
   }
   return ok ? 0 : 1;

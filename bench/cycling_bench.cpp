@@ -5,8 +5,12 @@
 //    backend (no window needed), and how many passes a second the editor
 //    core could make if nothing paced it;
 //  - with a display: rotations per second in the real window at the same
-//    delays against rate / (delay + 1), and the processor use of the whole
-//    process while cycling at delay 0 (and, for comparison, with cycling off).
+//    delays against rate / (delay + 1), with a tile loaded into the current
+//    slot whose cycling colours cover a tenth of it; then the processor use
+//    of the whole process and the window pixels sent a second while cycling
+//    at delay 0, at scales 1 and 2, each beside the same run with
+//    MOX_WHOLE_FRAMES=1 (the whole window sent on every palette change, as
+//    earlier builds did).
 //
 // Usage: cycling_bench [SECONDS]  (window time for delay 0; 150 takes twice
 // as long, 750 four times; default 5). Run with SDL_AUDIODRIVER=dummy under
@@ -26,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/figures.h"
 #include "editions/moxedit/edit_edition.h"
 #include "model/editor.h"
 #include "platform/backend.h"
@@ -44,6 +49,8 @@ using Clock = std::chrono::steady_clock;
 constexpr int kDelays[] = {0, 150, 750};
 // The window's figures may be this far from rate / (delay + 1).
 constexpr double kPaceTolerance = 0.02;
+// Cycling at the fastest delay costs less than this share of a core.
+constexpr double kCyclingTarget = 0.006;
 
 double seconds_since(Clock::time_point t) {
   return std::chrono::duration<double>(Clock::now() - t).count();
@@ -56,10 +63,28 @@ double cpu_seconds() {
   return s(u.ru_utime) + s(u.ru_stime);
 }
 
-// The keys that take the delay from its start value 150 to `delay`, then
-// switch cycling on (or leave it off).
-std::vector<int> setup_keys(int delay, bool cycling) {
+// The tile the window runs load: rows 18 to 21 of 40 (a tenth of it) in the
+// cycled colours 102 to 127, the rest in colour 3.
+constexpr const char* kTileName = "WATER";
+std::vector<char> cycling_tile() {
+  std::vector<char> bytes = {'\xFD', 0, '\xA0', 0, 0, 0x44, 0x06, 39, 0, 39, 0};
+  for (int y = 0; y < 40; ++y) {
+    for (int x = 0; x < 40; ++x)
+      bytes.push_back(static_cast<char>(y >= 18 && y <= 21 ? 102 + (x + y) % 26 : 3));
+  }
+  return bytes;
+}
+
+// The keys that load the tile into the current slot (with `load`), take the
+// delay from its start value 150 to `delay`, then switch cycling on (or
+// leave it off).
+std::vector<int> setup_keys(int delay, bool cycling, bool load = false) {
   std::vector<int> keys;
+  if (load) {
+    keys = {'L', 'N'};
+    for (const char* c = kTileName; *c != '\0'; ++c) keys.push_back(*c);
+    keys.push_back(mox::key::kEnter);
+  }
   for (int d = 150; d > delay; d -= 10) keys.push_back(',');
   for (int d = 150; d < delay; d += 10) keys.push_back('.');
   if (cycling) keys.push_back('P');
@@ -76,6 +101,9 @@ class WorkDir {
     std::vector<char> lib(100 * 768);
     for (size_t i = 0; i < lib.size(); ++i) lib[i] = static_cast<char>((i / 3 + i % 3) % 64);
     std::ofstream(path_ / "palettes.dat", std::ios::binary).write(lib.data(), lib.size());
+    const std::vector<char> tile = cycling_tile();
+    std::ofstream(path_ / (std::string(kTileName) + ".mox"), std::ios::binary)
+        .write(tile.data(), static_cast<std::streamsize>(tile.size()));
   }
   ~WorkDir() {
     std::error_code ec;
@@ -165,6 +193,8 @@ class WindowRun final : public mox::Backend {
   void mouse_set_range(int x1, int y1, int x2, int y2) override {
     window_.mouse_set_range(x1, y1, x2, y2);
   }
+  // The keys this run types are no input the window could wait for.
+  void may_wait_for_input(bool allowed) override { editor_may_wait_ = allowed; }
   void beep() override { window_.beep(); }
   void text_clear() override {}
   void text_write_line(const std::string&) override {}
@@ -172,6 +202,7 @@ class WindowRun final : public mox::Backend {
   void text_column_one() override {}
 
   int read_key() override {
+    window_.may_wait_for_input(editor_may_wait_ && next_key_ >= keys_.size());
     const int real = window_.read_key();  // waits for the pass to be owed
     if (real == mox::key::kEsc) {
       aborted_ = !finished_;
@@ -224,6 +255,7 @@ class WindowRun final : public mox::Backend {
   const mox::Screen& screen_;
   std::vector<int> keys_;
   size_t next_key_ = 0;
+  bool editor_may_wait_ = false;
   double seconds_;
   bool watching_ = false;
   bool finished_ = false;
@@ -245,22 +277,61 @@ bool display_present() {
   return false;
 }
 
+// A window backend set up from the environment as the editor would be,
+// with MOX_SCALE and MOX_WHOLE_FRAMES as given, writing its pass count (and
+// the window pixels it sent) to `count_file`.
+std::unique_ptr<mox::Backend> window_backend(int scale, bool whole_frames,
+                                             const std::filesystem::path& count_file) {
+  ::setenv("MOX_SCALE", std::to_string(scale).c_str(), 1);
+  ::setenv("MOX_WHOLE_FRAMES", whole_frames ? "1" : "0", 1);
+  ::setenv("MOX_PASS_COUNT_FILE", count_file.c_str(), 1);
+  return mox::make_sdl_backend();
+}
+
+// Window pixels sent a second, from the count the backend wrote.
+double presented_per_second(const std::filesystem::path& count_file) {
+  std::ifstream in(count_file);
+  std::string key;
+  double value = 0, seconds = 0, presented = 0;
+  while (in >> key >> value) {
+    if (key == "seconds") seconds = value;
+    if (key == "presented") presented = value;
+  }
+  return seconds > 0 ? presented / seconds : 0;
+}
+
+struct CyclingCost {
+  bool ok = false;
+  double cpu_share = 0;
+  double presented = 0;  // window pixels a second
+};
+
+CyclingCost cycling_cost(int scale, bool whole_frames, double seconds, const WorkDir& dir) {
+  const auto count_file = dir.path() / "passes.txt";
+  auto window = window_backend(scale, whole_frames, count_file);
+  auto screen = std::make_unique<mox::Screen>();
+  WindowRun run(*window, *screen, setup_keys(0, true, true), seconds);
+  run_editor_on(run, *screen, dir);
+  window.reset();
+  if (run.aborted() || run.passes() == 0) return {};
+  return {true, run.cpu_share(), presented_per_second(count_file)};
+}
+
 // Returns false when the window could not be used.
 bool report_window(double base_seconds) {
   if (!display_present()) {
     std::printf("Real window: skipped, no display (run under xvfb-run, see the top of the file)\n");
     return true;
   }
-  const int rate = mox::sdl::read_settings().pass_rate;
-  std::printf("Real window (SDL backend, %d passes/s): rotations per second\n", rate);
-  auto window = mox::make_sdl_backend();
   WorkDir dir;
+  const int rate = mox::sdl::read_settings().pass_rate;
+  std::printf("Real window (SDL backend, %d passes/s, scale 1): rotations per second\n", rate);
+  auto window = window_backend(1, false, dir.path() / "passes.txt");
   bool all_ok = true;
-  double cpu_cycling = 0;
   for (int delay : kDelays) {
     const double seconds = base_seconds * (delay == 0 ? 1 : delay == 150 ? 2 : 4);
     auto screen = std::make_unique<mox::Screen>();
-    WindowRun run(*window, *screen, setup_keys(delay, true), seconds);
+    WindowRun run(*window, *screen, setup_keys(delay, true, true), seconds);
     run_editor_on(run, *screen, dir);
     if (run.aborted() || run.passes() == 0) {
       std::printf("  delay %3d: the window closed or could not open\n", delay);
@@ -275,17 +346,39 @@ bool report_window(double base_seconds) {
         "over %.1f s) %s\n",
         delay, got, expected, 100 * got / expected, run.rotations(), run.passes() / run.elapsed(),
         run.elapsed(), ok ? "ok" : "MISSED");
-    if (delay == 0) cpu_cycling = run.cpu_share();
+    mox::bench::record_figure("cycling pace, delay " + std::to_string(delay), 100 * got / expected,
+                              "% of rate/(delay+1)", "within 2%", mox::bench::met(ok),
+                              "expected " + std::to_string(expected).substr(0, 7) + " /s");
   }
+  window.reset();
   std::printf("  target: every delay within %.0f%% of rate / (delay + 1): %s\n",
               100 * kPaceTolerance, all_ok ? "met" : "MISSED");
 
-  auto screen = std::make_unique<mox::Screen>();
-  WindowRun idle(*window, *screen, setup_keys(0, false), base_seconds);
-  run_editor_on(idle, *screen, dir);
-  std::printf("Processor use of this process (all threads), share of one core:\n");
-  std::printf("  cycling at delay 0: %5.1f%%\n", 100 * cpu_cycling);
-  std::printf("  cycling off, delay 0 (for comparison): %5.1f%%\n", 100 * idle.cpu_share());
+  std::printf(
+      "Cycling at delay 0, a tenth of the tile cycled: processor use of this process\n"
+      "(all threads, share of one core) and window pixels sent a second\n");
+  for (int scale : {1, 2}) {
+    const CyclingCost now = cycling_cost(scale, false, base_seconds, dir);
+    const CyclingCost whole = cycling_cost(scale, true, base_seconds, dir);
+    if (!now.ok || !whole.ok) {
+      std::printf("  scale %d: the window closed or could not open\n", scale);
+      return false;
+    }
+    const bool ok = now.cpu_share < kCyclingTarget;
+    std::printf(
+        "  scale %d: %5.2f%% %10.0f px/s   whole frames: %5.2f%% %10.0f px/s   "
+        "(target under %.1f%%: %s)\n",
+        scale, 100 * now.cpu_share, now.presented, 100 * whole.cpu_share, whole.presented,
+        100 * kCyclingTarget, ok ? "met" : "MISSED");
+    char reference[96];
+    std::snprintf(reference, sizeof reference, "whole frames %.2f", 100 * whole.cpu_share);
+    mox::bench::record_figure("cycling at delay 0, scale " + std::to_string(scale),
+                              100 * now.cpu_share, "% of a core", "< 0.6", mox::bench::met(ok),
+                              reference);
+    std::snprintf(reference, sizeof reference, "whole frames %.0f", whole.presented);
+    mox::bench::record_figure("pixels sent cycling, scale " + std::to_string(scale), now.presented,
+                              "px/s", "-", "-", reference);
+  }
   return true;
 }
 

@@ -1,6 +1,8 @@
 // GIF import cost. Writes a 4096x4096 picture (and a 4096x64 one, to show
 // that memory follows the width only), then prints:
-//  - the time of show_gif drawing it into the slot block;
+//  - the time of show_gif drawing it into the slot block, and of a bare
+//    giflib decode of the same file line by line into one row buffer (what
+//    no import can beat);
 //  - the time and peak memory of a whole editor run that imports it with
 //    L, Y, the name and Enter, beside the same run without the import;
 //  - the time and peak memory of ImageMagick decoding the same file
@@ -25,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/figures.h"
 #include "editions/moxedit/edit_edition.h"
 #include "editions/moxedit/show_gif.h"
 #include "model/editor.h"
@@ -171,6 +174,30 @@ double show_gif_ms(const fs::path& file, int repeats) {
   return best;
 }
 
+// giflib alone: the first image's rows decoded one after another into one
+// buffer, nothing drawn. Returns the best time in milliseconds, or a
+// negative value when giflib fails.
+double bare_decode_ms(const fs::path& file, int repeats) {
+  double best = 1e30;
+  for (int i = 0; i < repeats; ++i) {
+    const Clock::time_point t = Clock::now();
+    int error = 0;
+    GifFileType* gif = DGifOpenFileName(file.c_str(), &error);
+    if (gif == nullptr) return -1;
+    GifRecordType type = UNDEFINED_RECORD_TYPE;
+    bool ok = DGifGetRecordType(gif, &type) != GIF_ERROR && type == IMAGE_DESC_RECORD_TYPE &&
+              DGifGetImageDesc(gif) != GIF_ERROR;
+    std::vector<GifPixelType> row(ok ? static_cast<size_t>(gif->Image.Width) : 0);
+    for (int y = 0; ok && y < gif->Image.Height; ++y) {
+      ok = DGifGetLine(gif, row.data(), gif->Image.Width) != GIF_ERROR;
+    }
+    DGifCloseFile(gif, &error);
+    if (!ok) return -1;
+    best = std::min(best, ms_since(t));
+  }
+  return best;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -192,7 +219,10 @@ int main(int argc, char** argv) {
   }
   std::printf("picture: %dx%d, %ld bytes (and %dx64, %ld bytes)\n", kSide, kSide,
               static_cast<long>(fs::file_size(big)), kSide, static_cast<long>(fs::file_size(wide)));
-  std::printf("show_gif alone:            %8.1f ms\n", show_gif_ms(big, repeats));
+  const double shown_ms = show_gif_ms(big, repeats);
+  const double bare_ms = bare_decode_ms(big, repeats);
+  std::printf("show_gif alone:            %8.1f ms\n", shown_ms);
+  std::printf("bare giflib decode:        %8.1f ms  (rows into one buffer; the limit)\n", bare_ms);
 
   const Measure none = best_of(repeats, {self, "--editor", dir.string(), ""});
   const Measure small = best_of(repeats, {self, "--editor", dir.string(), "WIDE"});
@@ -206,6 +236,14 @@ int main(int argc, char** argv) {
               small.wall_ms, small.peak_kb, std::atof(small.out.c_str()));
   std::printf("editor run, 4096x4096 gif: %8.1f ms  peak %6ld KB  (import %.1f ms)\n", ours.wall_ms,
               ours.peak_kb, std::atof(ours.out.c_str()));
+  const double import_ms = std::atof(ours.out.c_str());
+  const bool near_limit = bare_ms > 0 && import_ms <= 1.3 * bare_ms;
+  std::printf("import / bare decode:      %8.2f    (target at most 1.30: %s)\n",
+              bare_ms > 0 ? import_ms / bare_ms : 0, near_limit ? "met" : "MISSED");
+  char reference[96];
+  std::snprintf(reference, sizeof reference, "bare decode %.1f", bare_ms);
+  mox::bench::record_figure("GIF import 4096x4096", import_ms, "ms", "<= 1.3 x bare decode",
+                            mox::bench::met(near_limit), reference);
   std::printf("import's own memory:       %+8ld KB over no import (%+ld KB over 4096x64)\n",
               ours.peak_kb - none.peak_kb, ours.peak_kb - small.peak_kb);
 
@@ -221,6 +259,10 @@ int main(int argc, char** argv) {
       std::printf("ratio editor/ImageMagick:  time %.2f  peak memory %.2f\n",
                   ours.wall_ms / magick.wall_ms,
                   static_cast<double>(ours.peak_kb) / static_cast<double>(magick.peak_kb));
+      std::snprintf(reference, sizeof reference, "ImageMagick %.1f ms, %ld KB", magick.wall_ms,
+                    magick.peak_kb);
+      mox::bench::record_figure("GIF import, whole editor run", ours.wall_ms, "ms", "-", "-",
+                                reference);
     }
   }
   std::error_code ec;
