@@ -13,8 +13,14 @@ seconds=${1:-20}
 build=${MOX_FUZZ_BUILD:-$root/build/fuzz}
 fuzzers=${MOX_FUZZ_ONLY:-gif tile_reader catalogue palette_library}
 
+# giflib and libpng instrumented like the editor, where their sources can be
+# had; otherwise the system's (build_decoders.sh says which).
+mapfile -t decoders < <("$root/fuzz/build_decoders.sh" "$build/decoders")
+chosen="${decoders[*]}"
+[[ "$chosen" == *-DGIF_LIBRARY=* ]] || decoders+=(-UGIF_LIBRARY -UGIF_INCLUDE_DIR)
+[[ "$chosen" == *-DPNG_LIBRARY=* ]] || decoders+=(-UPNG_LIBRARY -UPNG_LIBRARY_RELEASE -UPNG_PNG_INCLUDE_DIR)
 cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DMOX_FUZZ=ON -DMOX_WERROR=ON >/dev/null
+  -DMOX_FUZZ=ON -DMOX_WERROR=ON "${decoders[@]}" >/dev/null
 cmake --build "$build" -j"$(nproc)" --target fuzz_all >/dev/null
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/mox-fuzz-run.XXXXXX")

@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# Builds giflib and libpng from Debian's own source packages with the fuzz
+# flags (coverage callbacks and the sanitizers), so that the fuzzers see the
+# branches inside the decoders and not only the editor's own.
+#
+#   fuzz/build_decoders.sh PREFIX
+#
+# Leaves PREFIX/include and PREFIX/lib/libgif.a (and libpng16.a) and prints
+# the CMake arguments that select them, one a line. When a source package
+# cannot be had (no network, no deb-src entry that can be added), it says so
+# on standard error and prints nothing for that library: the fuzz build then
+# links the system library, uninstrumented.
+set -uo pipefail
+prefix=${1:?usage: build_decoders.sh PREFIX}
+flags=(-O1 -g -fPIC -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
+  -fno-omit-frame-pointer)
+mkdir -p "$prefix/src" "$prefix/include" "$prefix/lib"
+
+note() { echo "fuzz decoders: $*" >&2; }
+
+# apt-get source needs a deb-src entry beside each deb entry.
+add_deb_src() {
+  local changed=0 file
+  for file in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$file" ] || continue
+    grep -q '^Types:.*deb-src' "$file" && continue
+    grep -q '^Types: deb$' "$file" || continue
+    if sed -i 's/^Types: deb$/Types: deb deb-src/' "$file" 2>/dev/null; then changed=1; fi
+  done
+  file=/etc/apt/sources.list
+  if [ -f "$file" ] && grep -q '^deb ' "$file" && ! grep -q '^deb-src ' "$file"; then
+    if sed -n 's/^deb /deb-src /p' "$file" >>"$file.mox-src" 2>/dev/null &&
+      cat "$file.mox-src" >>"$file" 2>/dev/null; then changed=1; fi
+    rm -f "$file.mox-src"
+  fi
+  [ "$changed" -eq 0 ] || apt-get update -qq >/dev/null 2>&1
+}
+
+# Unpacks source package $1 into $prefix/src/$1 once; the versions apt
+# lists are tried in turn, as a mirror may lack the newest one.
+fetch() {
+  local package=$1 dir="$prefix/src/$1" version
+  [ -f "$dir/.unpacked" ] && return 0
+  command -v apt-get >/dev/null && command -v dpkg-source >/dev/null || return 1
+  rm -rf "$dir" && mkdir -p "$dir"
+  apt-cache showsrc "$package" 2>/dev/null | grep -q '^Version:' || add_deb_src
+  (cd "$dir" && apt-get source -qq "$package" >/dev/null 2>&1) && touch "$dir/.unpacked" && return 0
+  for version in $(apt-cache showsrc "$package" 2>/dev/null | awk '$1 == "Version:" {print $2}'); do
+    rm -rf "${dir:?}"/*
+    (cd "$dir" && apt-get source -qq "$package=$version" >/dev/null 2>&1) &&
+      touch "$dir/.unpacked" && return 0
+  done
+  return 1
+}
+
+# Compiles the C files $3... found in source tree $2 into archive $1, a few
+# compilers at a time (the machine is shared).
+archive() {
+  local lib=$1 tree=$2 objects=() file
+  shift 2
+  mkdir -p "$prefix/obj/$lib"
+  for file in "$@"; do objects+=("$prefix/obj/$lib/${file%.c}.o"); done
+  printf '%s\n' "$@" | xargs -P 4 -I{} \
+    sh -c 'tree=$1 out=$2; shift 2; clang "$@" -I"$tree" -c "$tree/{}" -o "$out/$(basename {} .c).o"' \
+    sh "$tree" "$prefix/obj/$lib" "${flags[@]}" || return 1
+  rm -f "$prefix/lib/$lib" && ar rcs "$prefix/lib/$lib" "${objects[@]}"
+}
+
+if [ -f "$prefix/lib/libgif.a" ] ||
+  { fetch giflib && tree=$(dirname "$(ls "$prefix"/src/giflib/*/dgif_lib.c | head -n 1)") &&
+    archive libgif.a "$tree" dgif_lib.c egif_lib.c gifalloc.c gif_err.c gif_hash.c \
+      openbsd-reallocarray.c && cp "$tree/gif_lib.h" "$prefix/include/"; }; then
+  echo "-DGIF_INCLUDE_DIR=$prefix/include"
+  echo "-DGIF_LIBRARY=$prefix/lib/libgif.a"
+  note "giflib instrumented"
+else
+  note "cannot get giflib's source package; fuzzing with the system giflib, uninstrumented"
+fi
+
+if [ -f "$prefix/lib/libpng16.a" ] ||
+  { fetch libpng1.6 && tree=$(dirname "$(ls "$prefix"/src/libpng1.6/*/pngread.c | head -n 1)") &&
+    cp "$tree/scripts/pnglibconf.h.prebuilt" "$tree/pnglibconf.h" &&
+    flags+=(-DPNG_INTEL_SSE_OPT=0 -DPNG_ARM_NEON_OPT=0 -DPNG_MIPS_MSA_OPT=0
+      -DPNG_POWERPC_VSX_OPT=0) &&
+    archive libpng16.a "$tree" png.c pngerror.c pngget.c pngmem.c pngpread.c pngread.c pngrio.c \
+      pngrtran.c pngrutil.c pngset.c pngtrans.c pngwio.c pngwrite.c pngwtran.c pngwutil.c &&
+    cp "$tree/png.h" "$tree/pngconf.h" "$tree/pnglibconf.h" "$prefix/include/"; }; then
+  echo "-DPNG_PNG_INCLUDE_DIR=$prefix/include"
+  echo "-DPNG_LIBRARY=$prefix/lib/libpng16.a"
+  echo "-DPNG_LIBRARY_RELEASE=$prefix/lib/libpng16.a"
+  note "libpng instrumented"
+else
+  note "cannot get libpng's source package; fuzzing with the system libpng, uninstrumented"
+fi
+exit 0
