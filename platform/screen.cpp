@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "platform/font8x14.h"
@@ -188,9 +189,10 @@ void Screen::draw_text(int mode, int colour, int background, std::string_view te
 void Screen::palette_get(std::span<uint8_t> palette, int first, int last) const {
   first = std::clamp(first, 0, 255);
   last = std::clamp(last, 0, 255);
-  for (int i = 3 * first; i <= 3 * last + 2 && static_cast<size_t>(i) < palette.size(); ++i) {
-    palette[i] = registers_[i];
-  }
+  // Colour cycling reads all 256 entries back on every step.
+  const size_t begin = 3 * static_cast<size_t>(first);
+  const size_t end = std::min(3 * static_cast<size_t>(last) + 3, palette.size());
+  if (end > begin) std::memcpy(palette.data() + begin, registers_.data() + begin, end - begin);
 }
 
 void Screen::palette_set(std::span<const uint8_t> palette, int first, int last) {

@@ -16,10 +16,12 @@ int floor_div(int a, int b) {
   return a >= 0 ? a / b : -((-a + b - 1) / b);
 }
 
-template <int Bytes>
+// `Scale` is the layout's scale when known at compile time (the common
+// small scales of a 32-bit window, whose loops then unroll), else 0.
+template <int Bytes, int Scale = 0>
 void draw_rows(const uint8_t* indexes, const ColourTable& colours, Rect area, const Layout& layout,
                uint8_t* window_pixels, int pitch) {
-  const int s = layout.scale;
+  const int s = Scale > 0 ? Scale : layout.scale;
   const int out_w = (area.x2 - area.x1 + 1) * s;
   for (int y = area.y1; y <= area.y2; ++y) {
     uint8_t* first = window_pixels + static_cast<std::ptrdiff_t>(layout.off_y + y * s) * pitch +
@@ -96,7 +98,13 @@ void draw_scaled(const uint8_t* indexes, const ColourTable& colours, Rect area,
       draw_rows<3>(indexes, colours, area, layout, window_pixels, pitch);
       break;
     case 4:
-      draw_rows<4>(indexes, colours, area, layout, window_pixels, pitch);
+      if (layout.scale == 1) {
+        draw_rows<4, 1>(indexes, colours, area, layout, window_pixels, pitch);
+      } else if (layout.scale == 2) {
+        draw_rows<4, 2>(indexes, colours, area, layout, window_pixels, pitch);
+      } else {
+        draw_rows<4>(indexes, colours, area, layout, window_pixels, pitch);
+      }
       break;
     default:
       break;

@@ -12,7 +12,7 @@ constexpr uint64_t kLongestGapNs = 10 * kNanosPerSecond;
 }  // namespace
 
 PassPacer::PassPacer(int passes_per_second)
-    : rate_(std::max(1, passes_per_second)), cap_(std::max(1, rate_ / 50)) {}
+    : rate_(std::max(1, passes_per_second)), cap_(std::max(1, rate_ / 20)) {}
 
 bool PassPacer::take() {
   if (owed_ <= 0) return false;

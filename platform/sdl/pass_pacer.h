@@ -5,7 +5,7 @@
 namespace mox::sdl {
 
 // Counts the editor's passes at a fixed rate. Time pays for passes; each
-// keyboard read takes one. A stall pays for at most a fiftieth of a second's
+// keyboard read takes one. A stall pays for at most a twentieth of a second's
 // worth (at least one pass), so the editor never races to catch up.
 class PassPacer {
  public:

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -22,8 +23,10 @@ namespace mox {
 
 namespace {
 
-// The longest a keyboard read sleeps before it looks at the clock again.
-constexpr int kWaitMs = 10;
+// The longest a keyboard read sleeps before it looks at the clock again: a
+// frame's time, so that an editor whose passes change the screen (colour
+// cycling) wakes about once a frame and runs the passes owed meanwhile.
+constexpr int kWaitMs = 16;
 // A busy editor that never has to wait still sees its input this often.
 // Looking for events costs system calls, so an editor that waits leaves it
 // to the wait.
@@ -191,13 +194,16 @@ class SdlBackend final : public Backend {
     if (event_wait_.wait(-1, now_ns())) pump();
   }
 
-  // Returns on the first input or after kWaitMs.
+  // Returns on the first input, when a frame waiting to be sent is due, or
+  // after kWaitMs.
   void wait_for_event() {
     if (!window_.is_open()) {
       std::this_thread::sleep_for(std::chrono::milliseconds(kWaitMs));
       return;
     }
-    if (event_wait_.wait(kWaitMs, now_ns())) {
+    const uint64_t now = now_ns();
+    const int wait_ms = std::clamp(window_.ms_until_frame(now / 1'000'000), 1, kWaitMs);
+    if (event_wait_.wait(wait_ms, now)) {
       pump();
     } else {
       last_pump_ns_ = now_ns();

@@ -65,7 +65,8 @@ bool Window::open(const Screen& screen, const Settings& settings) {
   screen_ = &screen;
   whole_frames_ = settings.whole_frames;
   presented_pixels_ = 0;
-  shown_.assign(static_cast<size_t>(kW) * kH, 0);
+  // The earlier way of working keeps a plain copy of the indexes sent.
+  if (whole_frames_) shown_.assign(static_cast<size_t>(kW) * kH, 0);
   redraw_all_ = true;
   last_frame_ms_ = 0;
   update_layout();
@@ -119,6 +120,12 @@ bool Window::frame_pending() const {
                                 screen_->pixel_generation() != shown_pixels_);
 }
 
+int Window::ms_until_frame(uint64_t now_ms) const {
+  if (!frame_pending()) return 1'000'000;
+  if (redraw_all_ || now_ms - last_frame_ms_ >= kFrameMs) return 0;
+  return static_cast<int>(kFrameMs - (now_ms - last_frame_ms_));
+}
+
 void Window::present(uint64_t now_ms) {
   if (!frame_pending()) return;
   if (!redraw_all_ && now_ms - last_frame_ms_ < kFrameMs) return;
@@ -140,7 +147,8 @@ void Window::present(uint64_t now_ms) {
   } else {
     ChangedColours changed{};
     if (palette_changed) changed = changed_colours(colours_, fresh);
-    find_damage_rects(shown_.data(), screen_->pixels(), changed, damage_);
+    squares_.update(screen_->pixels(), screen_->pixel_generation() != shown_pixels_, changed,
+                    damage_);
   }
   if (redraw_all_ || palette_changed) colours_ = fresh;
 
@@ -168,7 +176,11 @@ void Window::present(uint64_t now_ms) {
       }
     }
   }
-  std::memcpy(shown_.data(), screen_->pixels(), shown_.size());
+  if (whole_frames_) {
+    std::memcpy(shown_.data(), screen_->pixels(), shown_.size());
+  } else if (all) {
+    squares_.reset(screen_->pixels());
+  }
   shown_pixels_ = screen_->pixel_generation();
   shown_palette_ = screen_->palette_generation();
   redraw_all_ = false;

@@ -38,6 +38,9 @@ class Window {
   void present(uint64_t now_ms);
   // Whether the screen differs from what the window shows.
   bool frame_pending() const;
+  // How long until present() would send the pending frame (0: now); a long
+  // time when nothing is pending.
+  int ms_until_frame(uint64_t now_ms) const;
   // Window pixels sent since the window opened.
   uint64_t presented_pixels() const { return presented_pixels_; }
 
@@ -53,7 +56,9 @@ class Window {
   const Screen* screen_ = nullptr;
   Layout layout_;
   ColourTable colours_{};
-  // The colour indexes as last sent to the window.
+  // The colour indexes as last sent to the window, by squares; and as one
+  // plain copy when every palette change sends the whole window.
+  ShownScreen squares_;
   std::vector<uint8_t> shown_;
   uint64_t shown_pixels_ = 0;
   uint64_t shown_palette_ = 0;

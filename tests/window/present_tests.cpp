@@ -18,6 +18,18 @@ constexpr int kW = Screen::kWidth;
 constexpr int kH = Screen::kHeight;
 
 using Frame = std::vector<uint8_t>;
+constexpr int kDamageSquare = ShownScreen::kDamageSquare;
+
+// The rectangles a window showing `before` sends to show `after`, checking
+// that it then holds `after`.
+std::vector<Rect> damage(const Frame& before, const Frame& after, const ChangedColours& changed) {
+  ShownScreen shown;
+  shown.reset(before.data());
+  std::vector<Rect> rects;
+  shown.update(after.data(), true, changed, rects);
+  EXPECT_TRUE(std::equal(after.begin(), after.end(), shown.pixels()));
+  return rects;
+}
 
 bool must_send(const Frame& before, const Frame& after, const ChangedColours& changed, int x,
                int y) {
@@ -30,8 +42,7 @@ bool must_send(const Frame& before, const Frame& after, const ChangedColours& ch
 // nothing unchanged is sent in squares of its own).
 void expect_tight_cover(const Frame& before, const Frame& after, const ChangedColours& changed,
                         const char* what) {
-  std::vector<Rect> rects;
-  find_damage_rects(before.data(), after.data(), changed, rects);
+  const std::vector<Rect> rects = damage(before, after, changed);
   std::vector<int> covered(static_cast<size_t>(kW * kH), 0);
   for (const Rect& r : rects) {
     ASSERT_FALSE(r.empty()) << what;
@@ -74,20 +85,16 @@ ChangedColours cycled() {
 
 TEST(DamageRects, NothingChangedSendsNothing) {
   const Frame frame(static_cast<size_t>(kW * kH), 7);
-  std::vector<Rect> rects;
-  find_damage_rects(frame.data(), frame.data(), ChangedColours{}, rects);
-  EXPECT_TRUE(rects.empty());
+  EXPECT_TRUE(damage(frame, frame, ChangedColours{}).empty());
   // A colour that no pixel shows changes nothing on the window.
-  find_damage_rects(frame.data(), frame.data(), colours({8, 200}), rects);
-  EXPECT_TRUE(rects.empty());
+  EXPECT_TRUE(damage(frame, frame, colours({8, 200})).empty());
 }
 
 TEST(DamageRects, OnePixelSendsItsSquare) {
   const Frame before(static_cast<size_t>(kW * kH), 0);
   Frame after = before;
   after[static_cast<size_t>(479 * kW + 639)] = 1;
-  std::vector<Rect> rects;
-  find_damage_rects(before.data(), after.data(), ChangedColours{}, rects);
+  const std::vector<Rect> rects = damage(before, after, ChangedColours{});
   ASSERT_EQ(rects.size(), 1u);
   EXPECT_EQ(rects[0], (Rect{624, 464, 639, 479}));
 }
@@ -101,13 +108,34 @@ TEST(DamageRects, AColourChangeSendsOnlyThePixelsOfThatColour) {
   for (int y = 168; y <= 171; ++y) {
     for (int x = 451; x <= 490; ++x) frame[static_cast<size_t>(y * kW + x)] = 102 + x % 26;
   }
-  std::vector<Rect> rects;
-  find_damage_rects(frame.data(), frame.data(), cycled(), rects);
+  const std::vector<Rect> rects = damage(frame, frame, cycled());
   // One rectangle for the grid's band, one for the slot's.
   ASSERT_EQ(rects.size(), 2u);
   EXPECT_EQ(rects[0], (Rect{448, 160, 495, 175}));
   EXPECT_EQ(rects[1], (Rect{0, 176, 415, 223}));
   expect_tight_cover(frame, frame, cycled(), "band");
+}
+
+TEST(DamageRects, AColourChangeFindsPixelsSentInEarlierFrames) {
+  ShownScreen shown;
+  Frame frame(static_cast<size_t>(kW * kH), 0);
+  shown.reset(frame.data());
+  frame[static_cast<size_t>(300 * kW + 300)] = 120;
+  std::vector<Rect> rects;
+  shown.update(frame.data(), true, ChangedColours{}, rects);
+  ASSERT_EQ(rects.size(), 1u);
+  // The next frame changes colour 120 only; the pixel moved away from colour
+  // 0 and is no longer among its pixels.
+  rects.clear();
+  shown.update(frame.data(), false, colours({120}), rects);
+  ASSERT_EQ(rects.size(), 1u);
+  EXPECT_EQ(rects[0], (Rect{288, 288, 303, 303}));
+  frame[static_cast<size_t>(300 * kW + 300)] = 0;
+  rects.clear();
+  shown.update(frame.data(), true, ChangedColours{}, rects);
+  rects.clear();
+  shown.update(frame.data(), false, colours({120}), rects);
+  EXPECT_TRUE(rects.empty());
 }
 
 TEST(DamageRects, CoverAgreesWithThePlainReference) {

@@ -166,7 +166,7 @@ TEST(PassPacer, AStallCausesNoBurst) {
     int rate;
     int cap;
   };
-  for (Case c : {Case{1000, 20}, Case{10, 1}, Case{100000, 2000}}) {
+  for (Case c : {Case{1000, 50}, Case{10, 1}, Case{100000, 5000}}) {
     PassPacer p(c.rate);
     p.pay(0);
     ASSERT_TRUE(p.take());
