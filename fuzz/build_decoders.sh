@@ -12,7 +12,7 @@
 # links the system library, uninstrumented.
 set -uo pipefail
 prefix=${1:?usage: build_decoders.sh PREFIX}
-flags=(-O1 -g -fPIC -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
+flags=(-O2 -g -fPIC -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
   -fno-omit-frame-pointer)
 mkdir -p "$prefix/src" "$prefix/include" "$prefix/lib"
 

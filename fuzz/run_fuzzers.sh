@@ -11,7 +11,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-20}
 build=${MOX_FUZZ_BUILD:-$root/build/fuzz}
-fuzzers=${MOX_FUZZ_ONLY:-gif tile_reader catalogue palette_library}
+fuzzers=${MOX_FUZZ_ONLY:-gif tile_reader catalogue palette_library gif_bytes}
 
 # giflib and libpng instrumented like the editor, where their sources can be
 # had; otherwise the system's (build_decoders.sh says which).
@@ -21,14 +21,18 @@ chosen="${decoders[*]}"
 [[ "$chosen" == *-DPNG_LIBRARY=* ]] || decoders+=(-UPNG_LIBRARY -UPNG_LIBRARY_RELEASE -UPNG_PNG_INCLUDE_DIR)
 cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DMOX_FUZZ=ON -DMOX_WERROR=ON "${decoders[@]}" >/dev/null
-cmake --build "$build" -j"$(nproc)" --target fuzz_all >/dev/null
+cmake --build "$build" -j"${MOX_FUZZ_JOBS:-8}" --target fuzz_all >/dev/null
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/mox-fuzz-run.XXXXXX")
 echo "fuzz: $seconds s each, work directory $work"
 pids=()
 for name in $fuzzers; do
   mkdir -p "$work/$name/corpus" "$work/$name/artifacts"
-  cp "$root/fuzz/corpus/$name/"* "$work/$name/corpus/"
+  # A byte-level harness NAME_bytes starts from the seeds of NAME unless it
+  # has seeds of its own.
+  seeds=$root/fuzz/corpus/$name
+  [ -d "$seeds" ] || seeds=$root/fuzz/corpus/${name%_bytes}
+  cp "$seeds/"* "$work/$name/corpus/"
   # Seeds first, then the harness's own finds; a run over 10 s is a hang.
   ( cd "$work/$name" &&
     "$build/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
@@ -40,8 +44,13 @@ status=0
 i=0
 for name in $fuzzers; do
   if wait "${pids[$i]}"; then result=ok; else result=FAILED; status=1; fi
-  runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$work/$name/log" | grep -o '[0-9]*$' || echo '?')
-  echo "fuzz: $name $result, $runs executions"
+  stat() { grep -o "stat::$1: *[0-9]*" "$work/$name/log" | grep -o '[0-9]*$' || echo '?'; }
+  # The last status line has the edges covered and the corpus size.
+  last=$(grep -E '^#[0-9]+' "$work/$name/log" | tail -n 1)
+  edges=$(echo "$last" | grep -o 'cov: [0-9]*' | grep -o '[0-9]*' || echo '?')
+  corpus=$(echo "$last" | grep -o 'corp: [0-9]*' | grep -o '[0-9]*' || echo '?')
+  echo "fuzz: $name $result, $(stat number_of_executed_units) executions," \
+    "$(stat average_exec_per_sec) exec/s, $edges edges, corpus $corpus"
   if [ "$result" = FAILED ]; then
     tail -n 40 "$work/$name/log"
     ls "$work/$name/artifacts"

@@ -31,6 +31,8 @@ constexpr int kWaitMs = 16;
 // Looking for events costs system calls, so an editor that waits leaves it
 // to the wait.
 constexpr uint64_t kPumpEveryNs = 2'000'000;
+// After input has woken an editor that waited without a time bound.
+constexpr uint64_t kTimedAfterInputNs = 250'000'000;
 
 uint64_t now_ns() {
   using namespace std::chrono;
@@ -106,9 +108,14 @@ class SdlBackend final : public Backend {
     beeper_.idle();
     pacer_.pay(now);
     while (!pacer_.take()) {
-      if (may_wait_without_bound()) {
+      if (may_wait_without_bound(now)) {
         wait_for_input();
-        pacer_.restart(now_ns());
+        now = now_ns();
+        pacer_.restart(now);
+        // SDL turns some of what the window system sends into events only
+        // at later looks (pointer motion among them): after a wake-up the
+        // passes are timed for a while, each look taking what came.
+        timed_until_ns_ = now + kTimedAfterInputNs;
         continue;
       }
       wait_for_event();
@@ -179,11 +186,13 @@ class SdlBackend final : public Backend {
   }
 
   // Nothing can change until input arrives: the editor said so, no key is
-  // waiting to be read, the window shows the whole screen and no tone is
-  // playing (a playing device is paused when it has finished).
-  bool may_wait_without_bound() const {
-    return idle_allowed_ && !settings_.timed_waits && window_.is_open() && !window_failed_ &&
-           !quit_ && keyboard_.size() == 0 && !window_.frame_pending() && !beeper_.playing();
+  // waiting to be read, the mouse has handed out the whole stroke, the
+  // window shows the whole screen and no tone is playing (a playing device
+  // is paused when it has finished).
+  bool may_wait_without_bound(uint64_t now) const {
+    return idle_allowed_ && !settings_.timed_waits && now >= timed_until_ns_ && window_.is_open() &&
+           !window_failed_ && !quit_ && keyboard_.size() == 0 && !mouse_.catching_up() &&
+           !window_.frame_pending() && !beeper_.playing();
   }
 
   // Waits for the next input however long it takes.
@@ -236,6 +245,7 @@ class SdlBackend final : public Backend {
   bool quit_ = false;
   std::string title_;
   bool idle_allowed_ = false;
+  uint64_t timed_until_ns_ = 0;
   uint64_t graphics_start_ns_ = 0;
   uint64_t last_pump_ns_ = 0;
 };
