@@ -31,8 +31,8 @@ constexpr int kWaitMs = 16;
 // Looking for events costs system calls, so an editor that waits leaves it
 // to the wait.
 constexpr uint64_t kPumpEveryNs = 2'000'000;
-// After input has woken an editor that waited without a time bound.
-constexpr uint64_t kTimedAfterInputNs = 250'000'000;
+// How long passes stay timed after the last event from the window system.
+constexpr uint64_t kTimedAfterEventsNs = 300'000'000;
 
 uint64_t now_ns() {
   using namespace std::chrono;
@@ -70,6 +70,7 @@ class SdlBackend final : public Backend {
     graphics_start_ns_ = now_ns();
     pacer_ = sdl::PassPacer(settings_.pass_rate);
     graphics_ = true;
+    timed_until_ns_ = graphics_start_ns_ + kTimedAfterEventsNs;
     window_failed_ = !window_.open(screen, settings_);
     if (!window_failed_) {
       event_wait_.attach(window_.handle());
@@ -110,12 +111,7 @@ class SdlBackend final : public Backend {
     while (!pacer_.take()) {
       if (may_wait_without_bound(now)) {
         wait_for_input();
-        now = now_ns();
-        pacer_.restart(now);
-        // SDL turns some of what the window system sends into events only
-        // at later looks (pointer motion among them): after a wake-up the
-        // passes are timed for a while, each look taking what came.
-        timed_until_ns_ = now + kTimedAfterInputNs;
+        pacer_.restart(now_ns());
         continue;
       }
       wait_for_event();
@@ -182,6 +178,10 @@ class SdlBackend final : public Backend {
       // the next pump, so every change lasts at least one pass.
       if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) break;
     }
+    // SDL turns some of what the window system sends into events only at a
+    // later look (a focus change takes effect 200 ms after it arrives): after
+    // any event the passes are timed for a while, each look taking what came.
+    if (handled > 0) timed_until_ns_ = last_pump_ns_ + kTimedAfterEventsNs;
     return handled;
   }
 
