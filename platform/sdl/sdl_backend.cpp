@@ -32,7 +32,7 @@ constexpr int kWaitMs = 16;
 // to the wait.
 constexpr uint64_t kPumpEveryNs = 2'000'000;
 // How long passes stay timed after the last event from the window system.
-constexpr uint64_t kTimedAfterEventsNs = 300'000'000;
+constexpr uint64_t kTimedAfterEventsNs = 1'000'000'000;
 
 uint64_t now_ns() {
   using namespace std::chrono;
