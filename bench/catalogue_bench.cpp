@@ -194,8 +194,7 @@ int main() {
                 sorted ? "" : "  (NOT SORTED)", same ? "" : "  (NOT THE SAME BYTES)");
     ok = ok && sorted && same;
     if (count == 100'000) {
-      std::printf("    target: under 300 ms: %s
-", ms < 300 ? "met" : "MISSED");
+      std::printf("    target: under 300 ms: %s\n", ms < 300 ? "met" : "MISSED");
       mox::bench::record_figure("catalogue rebuild + sort, 100,001 records", ms, "ms", "< 300",
                                 mox::bench::met(ms < 300 && sorted), sorted ? "-" : "NOT SORTED");
       ok = ok && ms < 300;

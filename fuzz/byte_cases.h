@@ -6,13 +6,23 @@
 // replay every input a harness ever broke on; header-only so that the tests
 // compile it with their own compiler and sanitizers.
 
+#include <algorithm>
+#include <array>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <span>
+#include <string>
+#include <vector>
 
+#include "formats/catalogue.h"
 #include "formats/gif_picture.h"
+#include "formats/palette_library.h"
+#include "formats/tile_file.h"
+#include "platform/directory.h"
+#include "platform/screen.h"
 
 namespace mox::fuzz {
 
@@ -122,6 +132,144 @@ inline void gif_bytes_case(std::span<const uint8_t> input) {
     }
   }
   broken_reader("an unknown status");
+}
+
+// Tile files: the reader on the input as a file's bytes, into a block that
+// holds other bytes before. A tile read is a 40 by 40 tile or a clean error
+// that leaves the block alone; what it reads writes back the same.
+inline void tile_bytes_case(std::span<const uint8_t> input) {
+  TileImage block;
+  block.fill(0xA5);
+  const TileImage before = block;
+  switch (decode_tile(input, block)) {
+    case TileDecode::Ok: {
+      if (block[0] != 39 || block[1] != 0 || block[2] != 39 || block[3] != 0) {
+        broken_reader("a tile read whose block is not 40 by 40");
+      }
+      const std::span<const uint8_t, kTilePixels> pixels(block.data() + 4, kTilePixels);
+      const TileFileBytes again = encode_tile(pixels);
+      TileImage back{};
+      if (decode_tile(again, back) != TileDecode::Ok ||
+          !std::equal(pixels.begin(), pixels.end(), back.begin() + 4)) {
+        broken_reader("a tile read does not write back the same");
+      }
+      break;
+    }
+    case TileDecode::TooShort:
+    case TileDecode::Oversized:
+      if (block != before) broken_reader("a failed tile read changed the block");
+      break;
+    case TileDecode::NotATile:
+      if (block[0] == 39 && block[1] == 0 && block[2] == 39 && block[3] == 0) {
+        broken_reader("a 40 by 40 block refused as no tile");
+      }
+      break;
+    default:
+      broken_reader("an unknown tile result");
+  }
+  if (input.size() < kBlockFileHeaderBytes && decode_tile(input, block) != TileDecode::TooShort) {
+    broken_reader("a file shorter than its header read as more than too short");
+  }
+  // The input's first bytes as a typed name: its file name keeps to the
+  // working directory.
+  const std::string name(input.begin(), input.begin() + std::min<size_t>(input.size(), 12));
+  const std::string file = tile_file_name(name);
+  if (!file.empty()) {
+    const size_t stem = file.size() - std::strlen(kTileExtension);
+    if (file.size() <= std::strlen(kTileExtension) ||
+        file.compare(stem, std::string::npos, kTileExtension) != 0 ||
+        file.find('/') != std::string::npos || file.find('\0') != std::string::npos ||
+        file[stem - 1] == ' ' || name.compare(0, stem, file, 0, stem) != 0) {
+      broken_reader("a tile name gave a file name outside the rules");
+    }
+  }
+}
+
+// The order of an exchange sort of neighbouring records, which moves a
+// record only past a strictly greater name: the slow reference.
+inline void exchange_sort(std::vector<CatalogueRecord>& records) {
+  for (size_t end = records.size(); end > 1; --end) {
+    for (size_t k = 0; k + 1 < end; ++k) {
+      if (name_before(records[k + 1], records[k])) std::swap(records[k], records[k + 1]);
+    }
+  }
+}
+
+// The catalogue: its records read from the input, checked against a
+// directory listing made of the input's own names (every third one not a
+// regular file, some in other letter case), then sorted. A sorted catalogue
+// is sorted, holds only records of the input, is what the exchange sort
+// gives, and sorting it again changes nothing.
+inline void catalogue_bytes_case(std::span<const uint8_t> input) {
+  std::vector<CatalogueRecord> records = parse_records(input);
+  if (records.size() != input.size() / kRecordBytes) broken_reader("records lost or made up");
+  const std::vector<uint8_t> whole = records_bytes(records);
+  if (!std::equal(whole.begin(), whole.end(), input.begin())) broken_reader("records changed");
+  std::vector<DirectoryEntry> listing = {{"A.mox", true}, {"moxidx.dat", true}, {"DIR.mox", false}};
+  for (size_t k = 0; k < records.size(); ++k) {
+    const std::string name = record_name(records[k]);
+    if (name.size() > kNameFieldBytes || (!name.empty() && name.back() == ' ')) {
+      broken_reader("a record name with its padding or too long");
+    }
+    if (record_palette(records[k]) != static_cast<int16_t>(records[k][8] | records[k][9] << 8)) {
+      broken_reader("a record's palette number misread");
+    }
+    std::string file = tile_file_name(name);
+    if (file.empty() || k % 2 == 1) continue;
+    if (k % 4 == 2) {
+      for (char& c : file) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    listing.push_back({file, k % 3 != 0});
+  }
+  const DirectoryIndex index(listing);
+  std::vector<CatalogueRecord> kept;
+  for (const CatalogueRecord& r : records) {
+    const std::string file = tile_file_name(record_name(r));
+    const DirectoryEntry* found = file.empty() ? nullptr : index.find(file);
+    if (found != nullptr && found->regular) kept.push_back(r);
+  }
+  std::vector<CatalogueRecord> sorted = kept;
+  sort_records(sorted);
+  if (!std::is_sorted(sorted.begin(), sorted.end(), name_before)) broken_reader("not sorted");
+  std::vector<CatalogueRecord> reference = kept;
+  if (reference.size() <= 64) {
+    exchange_sort(reference);
+  } else {
+    std::stable_sort(reference.begin(), reference.end(), name_before);
+  }
+  if (sorted != reference) broken_reader("sorted otherwise than the exchange sort");
+  if (sort_records(sorted)) broken_reader("sorting a sorted catalogue changed it");
+}
+
+// The palette library: the records a start-up and the palette keys read
+// (the first, the last whole one and the one after it), read as the library
+// reads them (bytes past the end as zeros), put on the display as a palette
+// load does, and read back: the display holds six bits a component, and a
+// full cycle of the cycled colours restores the first.
+inline void palette_bytes_case(std::span<const uint8_t> input) {
+  static Screen screen;
+  const int records = static_cast<int>(input.size() / kPaletteBytes);
+  for (int n : {1, std::max(records, 1), records + 1}) {
+    std::array<uint8_t, kPaletteBytes> palette{};
+    const size_t first = static_cast<size_t>(n - 1) * kPaletteBytes;
+    const size_t have = input.size() > first ? std::min(kPaletteBytes, input.size() - first) : 0;
+    std::copy_n(input.begin() + static_cast<std::ptrdiff_t>(first), have, palette.begin());
+    screen.palette_set(palette, 0, 255);
+    std::array<uint8_t, kPaletteBytes> shown{};
+    screen.palette_get(shown, 0, 255);
+    for (size_t i = 0; i < kPaletteBytes; ++i) {
+      if (shown[i] != (palette[i] & 63)) {
+        broken_reader("the display does not hold the palette's six bits");
+      }
+    }
+    if (n != 1) continue;
+    std::array<uint8_t, kPaletteBytes> turning = shown;
+    for (int step = 0; step < 26; ++step) {
+      screen.palette_rotate(turning, 102, 127, 1);
+      screen.palette_get(turning, 0, 255);
+    }
+    if (turning != shown) broken_reader("26 cycling steps do not restore the palette");
+  }
 }
 
 }  // namespace mox::fuzz

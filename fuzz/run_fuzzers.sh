@@ -11,7 +11,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-20}
 build=${MOX_FUZZ_BUILD:-$root/build/fuzz}
-fuzzers=${MOX_FUZZ_ONLY:-gif tile_reader catalogue palette_library gif_bytes}
+fuzzers=${MOX_FUZZ_ONLY:-gif tile_reader catalogue palette_library gif_bytes tile_bytes catalogue_bytes
+  palette_bytes}
 
 # giflib and libpng instrumented like the editor, where their sources can be
 # had; otherwise the system's (build_decoders.sh says which).
@@ -28,14 +29,26 @@ echo "fuzz: $seconds s each, work directory $work"
 pids=()
 for name in $fuzzers; do
   mkdir -p "$work/$name/corpus" "$work/$name/artifacts"
-  # A byte-level harness NAME_bytes starts from the seeds of NAME unless it
-  # has seeds of its own.
+  # A byte-level harness starts from the seeds of the end-to-end harness of
+  # the same reader unless it has seeds of its own.
   seeds=$root/fuzz/corpus/$name
-  [ -d "$seeds" ] || seeds=$root/fuzz/corpus/${name%_bytes}
+  case "$name" in
+    tile_bytes) reader=tile_reader ;;
+    palette_bytes) reader=palette_library ;;
+    *) reader=${name%_bytes} ;;
+  esac
+  [ -d "$seeds" ] || seeds=$root/fuzz/corpus/$reader
+  # Inputs of a kilobyte hold GIF pictures and catalogues of every shape the
+  # readers know, and keep each run short; tile files and palette libraries
+  # need more room.
+  case "$name" in
+    gif_bytes | catalogue_bytes) limit=(-max_len=1024) ;;
+    *) limit=() ;;
+  esac
   cp "$seeds/"* "$work/$name/corpus/"
   # Seeds first, then the harness's own finds; a run over 10 s is a hang.
   ( cd "$work/$name" &&
-    "$build/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
+    "$build/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 "${limit[@]}" \
       -print_final_stats=1 -artifact_prefix="$work/$name/artifacts/" corpus >"$work/$name/log" 2>&1 ) &
   pids+=($!)
 done

@@ -43,6 +43,15 @@ void replay_bytes(const std::string& harness, const std::string& seeds, Case run
 TEST(FuzzByteRegressions, GifBytes) {
   replay_bytes("gif_bytes", "gif", fuzz::gif_bytes_case);
 }
+TEST(FuzzByteRegressions, TileBytes) {
+  replay_bytes("tile_bytes", "tile_reader", fuzz::tile_bytes_case);
+}
+TEST(FuzzByteRegressions, CatalogueBytes) {
+  replay_bytes("catalogue_bytes", "catalogue", fuzz::catalogue_bytes_case);
+}
+TEST(FuzzByteRegressions, PaletteBytes) {
+  replay_bytes("palette_bytes", "palette_library", fuzz::palette_bytes_case);
+}
 
 }  // namespace
 }  // namespace mox::test
