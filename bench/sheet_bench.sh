@@ -70,4 +70,14 @@ print(f"  moxtool sheet (with .tsx)  {tool_s:8.2f} s")
 print(f"  ImageMagick montage        {montage_s:8.2f} s")
 print(f"  time ratio                 {montage_s / tool_s:8.1f} x   (target: at least 10 x)")
 print(f"  moxtool peak memory        {rss_kb / 1024:8.1f} MB  (target: under 8 MB)")
+# bench/run.sh's table (see bench/figures.h).
+import os
+figures = os.environ.get("MOX_BENCH_FIGURES")
+if figures:
+    with open(figures, "a") as f:
+        ratio = montage_s / tool_s
+        f.write(f"moxtool sheet, {count} tiles\t{tool_s:.2f}\ts\tmontage / sheet >= 10\t"
+                f"{'met' if ratio >= 10 else 'MISSED'}\tmontage {montage_s:.2f} s ({ratio:.1f} x)\n")
+        f.write(f"moxtool sheet peak memory\t{rss_kb / 1024:.1f}\tMB\t< 8\t"
+                f"{'met' if rss_kb < 8 * 1024 else 'MISSED'}\t-\n")
 PY
