@@ -70,8 +70,7 @@ class CheckedGifSink final : public GifRowSink {
     started_ = true;
     image_ = image;
     if (image.width <= 0 || image.height <= 0) broken_reader("an empty picture started");
-    if (image.width > kGifMaxWidth ||
-        static_cast<long>(image.width) * image.height > kGifMaxPixels) {
+    if (static_cast<long>(image.width) * image.height > kGifMaxPixels) {
       broken_reader("a picture beyond the bounds started");
     }
     sequential_ = GifRowOrder(image.height, false);
