@@ -112,7 +112,7 @@ TEST(CanvasFill, FillsTheSideConnectedCellsFromTheCellUnderThePointer) {
     s.press('7');
     pick(s, c.colour);
     s.move(c.x, c.y);
-    const int fill_pass = static_cast<int>(s.passes().size());
+    const int fill_pass = next_pass(s);
     s.press('F');
     Pixels before, after;
     r.at(fill_pass, [&] { before = snapshot(r.run.screen); });
@@ -152,7 +152,7 @@ TEST(CanvasClear, CEmptiesGridSlotAndNames) {
     r.run.editor.CurrentFileName = "WORK";
   });
   s.press('7');
-  const int c_pass = static_cast<int>(s.passes().size());
+  const int c_pass = next_pass(s);
   s.press('C');
   r.at(c_pass, [&] { EXPECT_TRUE(name_field_shows(r.run.screen, "SEVEN")); });
   r.go(s);
@@ -181,7 +181,7 @@ TEST(CanvasInvariant, GridFollowsTheSlotThroughAMixedSession) {
   s.drag({{5, 15}, {15, 25}, {25, 35}, {395, 35}});
   s.move(205, 205).press('F');
   s.press('M').press('R');
-  const int star = static_cast<int>(s.passes().size());
+  const int star = next_pass(s);
   s.press('*').press(key::kUp).press(key::kLeft).press(key::kLeft).press(key::kEnter);
   r.skip(star + 1, star + 4);
   s.idle(7);

@@ -189,9 +189,9 @@ inline testing::AssertionResult name_field_shows(const Screen& s, const std::str
   return shows_text(s, "Filename = " + name + "        ", 410, 135);
 }
 
-// Right click on colour k (below 128) of the palette strip.
+// Right click on colour k of the palette strip, added to `s`.
 inline Script& pick(Script& s, int k) {
-  return s.click(5 * k + 2, 465, 2);
+  return s.append(pick(k));
 }
 // The mouse goes there first, so no drag limit applies to the press.
 inline Script& paint(Script& s, int x, int y) {

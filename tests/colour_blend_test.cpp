@@ -118,10 +118,12 @@ TEST(Blend, EscAfterTheFirstClickChangesNoColour) {
   const auto lib = library_with({{16, 0, 0, 0}, {20, 63, 63, 63}});
   write_file(run.file("palettes.dat"), lib);
   int colour_after_esc = -1;
+  Script s = Script{}.press('B').append(click_colour(16, 1)).press(key::kEsc);
+  const int after_esc = next_pass(s);
   run.backend.on_pass = [&](int pass) {
-    if (pass == 4) colour_after_esc = run.editor.CurrentColour.index;
+    if (pass == after_esc) colour_after_esc = run.editor.CurrentColour.index;
   };
-  run.run(Script{}.press('B').append(click_colour(16, 1)).press(key::kEsc).append(pick(30)));
+  run.run(s.append(pick(30)));
   EXPECT_EQ(registers(run.screen), lib);
   EXPECT_EQ(colour_after_esc, 16);
   // Back in the main loop: the right click after the blend picked as usual.
@@ -156,11 +158,13 @@ TEST(Blend, StoresThePaletteBeforeTheBlendAndNotAfterIt) {
   EditorRun<> run;
   write_file(run.file("palettes.dat"), library_with({{16, 0, 0, 0}, {20, 63, 63, 63}}));
   std::vector<uint8_t> file_after_blend;
+  const Script s =
+      pick(30).press(key::kF2).press('B').append(click_colour(16, 1)).append(click_colour(20, 1));
+  const int after_blend = next_pass(s);
   run.backend.on_pass = [&](int pass) {
-    if (pass == 8) file_after_blend = read_file(run.file("palettes.dat"));
+    if (pass == after_blend) file_after_blend = read_file(run.file("palettes.dat"));
   };
-  run.run(
-      pick(30).press(key::kF2).press('B').append(click_colour(16, 1)).append(click_colour(20, 1)));
+  run.run(s);
   ASSERT_EQ(file_after_blend.size(), 768u);
   EXPECT_EQ(file_after_blend[90], 32);
   EXPECT_EQ(file_after_blend[3 * 18], test_palette_byte(1, 18, 0));

@@ -34,14 +34,19 @@ TEST(PaletteStep, AtTheLimitsNothingIsStoredOrDrawn) {
     };
     std::vector<uint8_t> screen_before, screen_after, regs_before, regs_after;
     int writes_after_key = -1;
+    Script s = Script{}.idle(1);
+    const int at_key = next_pass(s);
+    s.press(c.key);
+    const int after_key = next_pass(s);
+    s.idle(1);
     run.backend.on_pass = [&](int pass) {
-      if (pass == 1) screen_before = pixels(run.screen), regs_before = registers(run.screen);
-      if (pass == 2) {
+      if (pass == at_key) screen_before = pixels(run.screen), regs_before = registers(run.screen);
+      if (pass == after_key) {
         screen_after = pixels(run.screen), regs_after = registers(run.screen);
         writes_after_key = writes;
       }
     };
-    run.run(Script{}.idle(1).press(c.key).idle(1), c.start);
+    run.run(s, c.start);
     EXPECT_EQ(writes_after_key, 0);
     EXPECT_EQ(writes, 1);  // only the store on Esc
     EXPECT_EQ(run.editor.PaletteNumber, std::stoi(c.start));
@@ -99,16 +104,20 @@ TEST(PaletteStep, BeyondTheEndOfAShortLibraryIsBlackAndStoringExtendsByThatRecor
     std::vector<uint8_t> regs_on_4, regs_on_5;
     size_t size_on_4 = 0, size_on_5 = 0;
     std::vector<uint8_t> file_on_5;
+    Script s = Script{}.press('+');
+    const int on_4 = next_pass(s);
+    s.press('+');
+    const int on_5 = next_pass(s);
     run.backend.on_pass = [&](int pass) {
-      if (pass == 1)
+      if (pass == on_4)
         regs_on_4 = registers(run.screen), size_on_4 = read_file(run.file("palettes.dat")).size();
-      if (pass == 2) {
+      if (pass == on_5) {
         regs_on_5 = registers(run.screen);
         file_on_5 = read_file(run.file("palettes.dat"));
         size_on_5 = file_on_5.size();
       }
     };
-    run.run(Script{}.press('+').press('+'), "3");
+    run.run(s, "3");
 
     std::vector<uint8_t> fourth = test_palette(4);
     std::fill(fourth.begin() + tail, fourth.end(), 0);

@@ -82,18 +82,22 @@ TEST(RgbKeys, StepOneComponentOfTheCurrentColourOrAtALimitNothingAtAll) {
     std::vector<uint8_t> regs_before, screen_before, regs_after, screen_after;
     uint64_t sends_before = 0, sends_after = 0;
     CurrentColourState colour_after;
+    Script s = pick(c.colour);
+    const int at_key = next_pass(s);
+    s.press(c.key);
+    const int after_key = next_pass(s);
     run.backend.on_pass = [&](int pass) {
-      if (pass == 2) {
+      if (pass == at_key) {
         regs_before = registers(run.screen), screen_before = pixels(run.screen);
         sends_before = run.screen.palette_generation();
       }
-      if (pass == 3) {
+      if (pass == after_key) {
         regs_after = registers(run.screen), screen_after = pixels(run.screen);
         sends_after = run.screen.palette_generation();
         colour_after = run.editor.CurrentColour;
       }
     };
-    run.run(pick(c.colour).press(c.key));
+    run.run(s);
 
     if (c.component < 0) {
       EXPECT_EQ(regs_after, regs_before);
@@ -130,11 +134,13 @@ TEST(RgbKeys, ADamagedComponentAboveTheTopStillStepsDown) {
     EditorRun<> run;
     write_file(run.file("palettes.dat"), colour::library_with({{30, 70, 200, 64}}));
     std::vector<int> entry;
+    Script s = pick(30).press(c.key);
+    const int after_key = next_pass(s);
     run.backend.on_pass = [&](int pass) {
-      if (pass == 3)
+      if (pass == after_key)
         entry = {run.editor.palette[90], run.editor.palette[91], run.editor.palette[92]};
     };
-    run.run(pick(30).press(c.key));
+    run.run(s);
     const CurrentColourState& colour = run.editor.CurrentColour;
     const std::vector<int> want{c.red, c.green, c.blue};
     EXPECT_EQ((std::vector<int>{colour.red, colour.green, colour.blue}), want);

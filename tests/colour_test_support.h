@@ -10,16 +10,8 @@
 // Small helpers shared by the colour tests.
 namespace mox::test::colour {
 
-// The middle of colour k's box in the palette strip.
-inline std::pair<int, int> strip_point(int k) {
-  return k < 128 ? std::pair{5 * k + 2, 465} : std::pair{5 * (k - 128) + 2, 475};
-}
-
-// Right click on colour k in the strip: that colour becomes the current one.
-inline Script pick(int k) {
-  auto [x, y] = strip_point(k);
-  return Script{}.click(x, y, 2);
-}
+using mox::test::pick;
+using mox::test::strip_point;
 
 // The display's colour registers as they stand.
 inline std::vector<uint8_t> registers(const Screen& s) {

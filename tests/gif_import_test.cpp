@@ -50,10 +50,10 @@ class ImportRun {
   Script script = Script{}.move(600, 20).idle(1);
 
   void run(const Script& import_keys, const Script& after = Script{}) {
-    const int prepare_at = static_cast<int>(script.passes().size());
+    const int prepare_at = next_pass(script);
     Script s = script;
     s.press('L').press('Y').append(import_keys);
-    const int after_at = static_cast<int>(s.passes().size());
+    const int after_at = next_pass(s);
     s.append(after);
     bool prepared = false, finished = false;
     r.backend.on_pass = [&, prepare_at, after_at](int pass) {
@@ -395,7 +395,7 @@ TEST(GifQuestion, OnlyYNEscAndTheArrowsAnswerIt) {
     write_file(run.file("A.mox"), tile);
     Script s = Script{}.move(600, 20).idle(1).press('L');
     s.type("X ").press(key::kF1).press(key::kEnter).press(key::kLeft).idle(3).press(c.answer);
-    const int answered_at = static_cast<int>(s.passes().size());
+    const int answered_at = next_pass(s);
     s.idle(1);
     Palette before{}, after{};
     bool seen = false, question_shown = false, dialog_shown = false;

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "editions/moxedit/edit_edition.h"
@@ -70,6 +71,23 @@ inline std::string readout_text(int value) {
   std::string text(" ");
   text.append(std::to_string(value)).append(" ");
   return text;
+}
+
+// The middle of colour k's box in the palette strip: colours 0 to 127 in
+// the upper row, 128 to 255 in the lower, 5 pixels each.
+inline std::pair<int, int> strip_point(int k) {
+  return {5 * (k % 128) + 2, k < 128 ? 465 : 475};
+}
+
+// Right click on colour k in the strip: that colour becomes the current one.
+inline Script pick(int k) {
+  auto [x, y] = strip_point(k);
+  return Script{}.click(x, y, 2);
+}
+
+// The pass at which the script's next entry will be read.
+inline int next_pass(const Script& s) {
+  return static_cast<int>(s.passes().size());
 }
 
 }  // namespace mox::test

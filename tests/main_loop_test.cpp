@@ -48,7 +48,7 @@ TEST(MainLoop, LeftButtonInTheGridConfinesTheMouseUntilReleased) {
   MouseState held{}, released{}, free_again{};
   int pass_of_release = 0;
   s.buttons(0);
-  pass_of_release = static_cast<int>(s.passes().size());
+  pass_of_release = next_pass(s);
   s.idle(1).move(600, 470).idle(1);
   run.backend.on_pass = [&](int pass) {
     if (pass == pass_of_release - 1) held = run.editor.PointerState;
@@ -94,7 +94,7 @@ TEST(MainLoop, FillKeyOutsideTheGridDoesNothing) {
     std::vector<uint8_t> before;
     Script s = pick(3);
     s.move(x, y).idle(1);
-    const int f_pass = static_cast<int>(s.passes().size());
+    const int f_pass = next_pass(s);
     s.press('F').idle(1);
     run.backend.on_pass = [&](int pass) {
       if (pass == f_pass) before.assign(run.screen.pixels(), run.screen.pixels() + 640 * 480);

@@ -63,7 +63,7 @@ TEST(Slots, PaintingInSevenSurvivesAVisitToEight) {
   pick(s, 5);
   paint(s, 5, 5);
   paint(s, 395, 395);
-  const int eight = static_cast<int>(s.passes().size());
+  const int eight = next_pass(s);
   s.press('8');
   s.press('7');
   Tile painted;
@@ -92,7 +92,7 @@ TEST(Slots, HighlightFrameCoversNeighbourEdgesUntilAnotherSlotIsChosen) {
   });
   Script s;
   s.press('7');
-  const int five = static_cast<int>(s.passes().size());
+  const int five = next_pass(s);
   s.press('5');
   s.press('1');
   r.at(five, [&] { EXPECT_TRUE(slot_area_shows(r.run.screen, pictures, 7)); });
@@ -135,7 +135,7 @@ TEST(Slots, TheCurrentSlotsKeyRedrawsAndChangesNothing) {
   s.press('7');
   pick(s, 9);
   paint(s, 55, 55);
-  const int again = static_cast<int>(s.passes().size());
+  const int again = next_pass(s);
   s.press('7');
   Pixels before;
   std::set<std::string> files;
@@ -160,7 +160,7 @@ TEST(Slots, SelectingShowsTheSlotsNameAndLeavesTheWorkingName) {
     r.run.editor.CurrentFileName = "WORK";
   });
   Script s;
-  const int eight = static_cast<int>(s.passes().size());
+  const int eight = next_pass(s);
   s.press('8');
   s.press('7');
   r.at(eight + 1, [&] { EXPECT_TRUE(name_field_shows(r.run.screen, "EIGHT")); });

@@ -86,10 +86,6 @@ testing::AssertionResult shows_text(const Screen& s, std::string_view text, int 
   return testing::AssertionSuccess();
 }
 
-Script pick(int k) {
-  return Script{}.click(5 * (k % 128) + 2, k < 128 ? 465 : 475, 2);
-}
-
 Script paint(int i, int j) {
   const int x = 10 * i + 5, y = 10 * j + 5;
   return Script{}.move(x, y).click(x, y);

@@ -28,9 +28,8 @@ testing::AssertionResult grid_follows_tile(const Screen& s);
 // The status text, in the interface colour on colour 0, at (x, y).
 testing::AssertionResult shows_text(const Screen& s, std::string_view text, int x, int y);
 
-// Input: colour k picked from the strip with the right button; cell (i, j)
-// painted with the left; row j painted in one stroke.
-Script pick(int k);
+// Input (pick(k) in harness.h picks a colour): cell (i, j) painted with the
+// left button; row j painted in one stroke.
 Script paint(int i, int j);
 Script paint_row(int j);
 // Ends a script with the pointer out of the way of the grid and the preview.

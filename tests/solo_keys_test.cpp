@@ -15,7 +15,7 @@ TEST(SoloKeys, EightStartsTheShiftLikeStar) {
     Script s = pick(5);
     s.append(paint(0, 0)).move(600, 300).press(k).press(key::kUp);
     bool prompt = false;
-    const int in_mode = static_cast<int>(s.passes().size());
+    const int in_mode = next_pass(s);
     s.press(key::kEnter).idle(8);
     run.backend.on_pass = [&](int pass) {
       if (pass != in_mode) return;
@@ -35,9 +35,9 @@ TEST(SoloKeys, OtherDigitsAreDropped) {
   SoloRun run;
   Script s = paint_sample();
   park(s);
-  const int first = static_cast<int>(s.passes().size());
+  const int first = next_pass(s);
   s.type("12345679").idle(1);
-  const int after = static_cast<int>(s.passes().size());
+  const int after = next_pass(s);
   std::vector<uint8_t> before, later;
   int beeps_before = -1, beeps_after = -1;
   auto snapshot = [&] {

@@ -27,9 +27,9 @@ TEST(SoloLoad, LGoesStraightToTheLoadPrompt) {
   SoloRun run;
   Script s;
   s.press('L');
-  const int asked = static_cast<int>(s.passes().size());
+  const int asked = next_pass(s);
   s.press('N');
-  const int typed = static_cast<int>(s.passes().size());
+  const int typed = next_pass(s);
   s.press(key::kEsc);
   bool prompt = false, question = true, echoed = false;
   run.backend.on_pass = [&](int pass) {
@@ -65,7 +65,7 @@ TEST(SoloLoad, MissingTileLeavesTheTileAndAsksAgain) {
   SoloRun run;
   Script s = paint_sample();
   s.press('L').type("NONE").press(key::kEnter);
-  const int again = static_cast<int>(s.passes().size());
+  const int again = next_pass(s);
   s.press(key::kEsc);
   bool prompt = false, blank_name = false;
   run.backend.on_pass = [&](int pass) {

@@ -117,7 +117,7 @@ TEST(SaveDialog, ANameOfBlanksOnlyIsAFailedSave) {
   EditorRun<> run;
   Script s = Script{}.press('S').type("  ").press(key::kEnter);
   bool asked_again = false;
-  const int again = static_cast<int>(s.passes().size());
+  const int again = next_pass(s);
   run.backend.on_pass = [&](int pass) {
     if (pass == again) asked_again = run.editor.CurrentFileName.empty();
   };

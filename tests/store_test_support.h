@@ -110,9 +110,4 @@ class StoreRun : public EditorRun<> {
   std::map<int, std::vector<std::function<void()>>> work_;
 };
 
-// The pass at which the script's next entry will be read.
-inline int next_pass(const Script& s) {
-  return static_cast<int>(s.passes().size());
-}
-
 }  // namespace mox::test

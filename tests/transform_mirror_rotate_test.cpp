@@ -96,14 +96,14 @@ TEST(MirrorRotate, MirrorTakesTheSlotsNameRotateKeepsIt) {
   });
   Script s;
   s.press('7').press('R');
-  const int turned = static_cast<int>(s.passes().size());
+  const int turned = next_pass(s);
   s.press('R').press('R').press('R');
   r.at(turned, [&] {
     EXPECT_EQ(r.run.editor.SlotTable[7].name, "SEVEN");
     EXPECT_TRUE(name_field_shows(r.run.screen, "SEVEN"));
   });
   s.press('M');
-  const int mirrored = static_cast<int>(s.passes().size());
+  const int mirrored = next_pass(s);
   r.at(mirrored, [&] {
     EXPECT_TRUE(same_tile(r.current_tile(), picture));
     EXPECT_EQ(r.run.editor.SlotTable[7].name, "");

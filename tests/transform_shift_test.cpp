@@ -51,9 +51,9 @@ struct ShiftRun {
       r.run.editor.SlotTable[7].name = "SEVEN";
     });
     script.press('7');
-    star = static_cast<int>(script.passes().size());
+    star = next_pass(script);
     script.press('*').append(inside).press(end_key);
-    r.skip(star + 1, star + static_cast<int>(inside.passes().size()) + 1);
+    r.skip(star + 1, star + next_pass(inside) + 1);
   }
 
   Tile picture;
