@@ -21,6 +21,8 @@
 
 #include "editions/moxedit/edit_edition.h"
 #include "editions/moxedit/show_gif.h"
+#include "formats/gif_picture.h"
+#include "formats/tile_file.h"
 #include "model/editor.h"
 #include "platform/files.h"
 #include "platform/keys.h"
@@ -137,6 +139,23 @@ inline void gif_case(const WorkDir& dir, std::span<const uint8_t> input) {
     if (outside) broken("show_gif drew outside the view");
   }
   if (status == kGifDrawn) show_gif(*scratch, kModeXor, -5, -3, file);
+
+  // The decoder reads the same picture from memory as from the file.
+  struct Digest : GifRowSink {
+    uint64_t sum = 0;
+    void start(const GifImage& i) override {
+      sum = (((sum * 31 + i.left) * 31 + i.top) * 31 + i.width) * 31 + i.height;
+    }
+    void row(int y, std::span<const uint8_t> pixels) override {
+      sum = sum * 1000003 + static_cast<uint64_t>(y);
+      for (uint8_t p : pixels) sum = sum * 131 + p;
+    }
+  } from_file, from_memory;
+  const GifStatus by_file = decode_gif_file(file, from_file);
+  const GifStatus by_bytes = decode_gif_bytes(input, from_memory);
+  if (by_file != by_bytes || from_file.sum != from_memory.sum) {
+    broken("the GIF decoder read memory and the file differently");
+  }
 }
 
 // Tile files: the input is TILE.mox, loaded by the whole editor into the
@@ -152,6 +171,15 @@ inline void tile_reader_case(const WorkDir& dir, std::span<const uint8_t> input)
   keys.press(key::kAltL).type("TILE").press(key::kEnter).press(key::kEsc);
   keys.press('S').type("COPY").press(key::kEnter);
   run_editor_in(dir.path(), keys);
+
+  // The bytes decode as the file reads: the bounded read misses nothing.
+  dir.write("TILE.mox", input);
+  TileImage from_bytes{}, from_file{};
+  const TileDecode by_bytes = decode_tile(input, from_bytes);
+  const TileDecode by_file = read_tile(Files(dir.path()), "TILE.mox", from_file);
+  if (by_bytes != by_file || from_bytes != from_file) {
+    broken("a tile file decoded differently from its bytes");
+  }
 }
 
 // The catalogue: the input is moxidx.dat. Start-up rebuilds it against a few
