@@ -393,14 +393,16 @@ TEST(GifQuestion, OnlyYNEscAndTheArrowsAnswerIt) {
     std::vector<uint8_t> tile = {0xFD, 0, 0, 0, 0, 0x44, 0x06, 39, 0, 39, 0};
     tile.resize(7 + kTileBlockBytes, 5);
     write_file(run.file("A.mox"), tile);
-    Script s = Script{}.move(600, 20).idle(1).press('L');
+    Script s = Script{}.move(600, 20).idle(1);
+    const int at_load = next_pass(s);
+    s.press('L');
     s.type("X ").press(key::kF1).press(key::kEnter).press(key::kLeft).idle(3).press(c.answer);
     const int answered_at = next_pass(s);
     s.idle(1);
     Palette before{}, after{};
     bool seen = false, question_shown = false, dialog_shown = false;
     run.backend.on_pass = [&](int pass) {
-      if (pass == 2) std::copy_n(run.screen.registers(), 768, before.begin());
+      if (pass == at_load) std::copy_n(run.screen.registers(), 768, before.begin());
       if (pass == answered_at && !seen) {
         seen = true;
         std::copy_n(run.screen.registers(), 768, after.begin());

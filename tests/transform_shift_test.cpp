@@ -183,8 +183,10 @@ TEST(Shift, EightSelectsSlotEightAndNeverStartsTheMode) {
   const Tile eight = random_tile(25);
   r.at(0, [&] { r.put_slot(8, eight); });
   Script s;
-  s.press('8').press(key::kUp).press(key::kEnter);
-  r.at(1, [&] { EXPECT_TRUE(shows_text(r.run.screen, std::string(42, ' '), 100, 445)); });
+  s.press('8');
+  const int after_eight = next_pass(s);
+  s.press(key::kUp).press(key::kEnter);
+  r.at(after_eight, [&] { EXPECT_TRUE(shows_text(r.run.screen, std::string(42, ' '), 100, 445)); });
   r.go(s);
   r.finish();
   EXPECT_EQ(r.run.editor.CurrentSlot, 8);
