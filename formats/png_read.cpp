@@ -113,6 +113,15 @@ PngReadResult read_png(std::span<const uint8_t> bytes) {
     return result;
   }
   png_set_read_fn(d.png, &d, on_read);
+  // Only the pixels, the palette and its transparency are used. libpng
+  // takes memory for the other chunks as long as their length field says,
+  // even far past the end of the file (an oversized chunk is only a
+  // warning), so they are passed over unread instead.
+  static const png_byte kUnused[] =
+      "bKGD\0cHRM\0eXIf\0gAMA\0hIST\0iCCP\0iTXt\0oFFs\0pCAL\0pHYs\0sBIT\0sCAL\0sPLT\0"
+      "sRGB\0sTER\0tEXt\0tIME\0zTXt";
+  png_set_keep_unknown_chunks(d.png, PNG_HANDLE_CHUNK_NEVER, kUnused,
+                              static_cast<int>(sizeof kUnused / 5));
 
   Header h;
   bool ok = read_header(d, h);

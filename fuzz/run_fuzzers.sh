@@ -12,7 +12,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-20}
 build=${MOX_FUZZ_BUILD:-$root/build/fuzz}
 fuzzers=${MOX_FUZZ_ONLY:-gif tile_reader catalogue palette_library gif_bytes tile_bytes catalogue_bytes
-  palette_bytes}
+  palette_bytes png_bytes palette_text_bytes tsx_bytes}
 
 # giflib and libpng instrumented like the editor, where their sources can be
 # had; otherwise the system's (build_decoders.sh says which).
