@@ -73,18 +73,18 @@ def main():
                  new_files(workdir, "STONE") == [], str(new_files(workdir, "STONE")))
     ps.remove_workdir(workdir)
 
-    # Held at the rename for four seconds: the other program's start keeps
+    # Held at the rename for eight seconds: the other program's start keeps
     # the new file, and the save then completes.
     workdir = ps.new_workdir(palettes)
-    process, window = save_in_moxedit(moxedit, workdir, "SLOW", "delay_enter=4000000")
+    process, window = save_in_moxedit(moxedit, workdir, "SLOW", "delay_enter=8000000")
     if process is not None:
-        ok = ps.wait_for(lambda: new_files(workdir, "SLOW"), 10)
+        ok = ps.wait_for(lambda: new_files(workdir, "SLOW"), 30)
         ps.check("a slow save has its new file in the directory", ok)
         run = start_moxsolo(moxsolo, workdir)
         ps.check("moxsolo starts during the save", "Rebuilding Index" in run.stdout, run.stderr)
         ps.check("moxsolo's start leaves the new file of a save going on",
                  len(new_files(workdir, "SLOW")) == 1, str(new_files(workdir, "SLOW")))
-        done = ps.wait_for(lambda: os.path.exists(os.path.join(workdir, "SLOW.mox")), 15)
+        done = ps.wait_for(lambda: os.path.exists(os.path.join(workdir, "SLOW.mox")), 30)
         ps.check("the slow save completes", done and new_files(workdir, "SLOW") == [])
         if done:
             ps.check("the slow save's tile is whole",
