@@ -12,9 +12,17 @@
 # links the system library, uninstrumented.
 set -uo pipefail
 prefix=${1:?usage: build_decoders.sh PREFIX}
-flags=(-O2 -g -fPIC -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
-  -fno-omit-frame-pointer)
+# Edge coverage and the sanitizers as for the editor's own code; comparison
+# tracing is left out, as in the decoders' per-pixel loops it took most of
+# each run's time (a fifth of the runs a second with it).
+flags=(-O2 -g -fPIC -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-coverage=trace-cmp
+  -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
 mkdir -p "$prefix/src" "$prefix/include" "$prefix/lib"
+# Libraries built with other flags are built again.
+if [ "$(cat "$prefix/flags" 2>/dev/null)" != "${flags[*]}" ]; then
+  rm -f "$prefix/lib/libgif.a" "$prefix/lib/libpng16.a"
+  echo "${flags[*]}" >"$prefix/flags"
+fi
 
 note() { echo "fuzz decoders: $*" >&2; }
 
