@@ -118,6 +118,9 @@ Catalogue read_catalogue(const Files& files) {
   Catalogue c;
   if (!files.opens_for_reading(kCatalogueFile)) return c;
   c.exists = true;
+  // Shared, as the editors' browser reads: a save or a start-up rebuild in
+  // another program is not seen half done.
+  const CatalogueLock lock(files, FileLock::Kind::Shared);
   const std::vector<CatalogueRecord> records = mox::read_catalogue(files);
   c.entries.reserve(records.size());
   for (size_t k = 0; k < records.size(); ++k) {

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "formats/catalogue.h"
 #include "moxtool/tool.h"
 
 namespace mox::test {
@@ -102,6 +103,9 @@ std::array<uint8_t, 768> ToolTest::palette(int n) const {
 std::vector<std::string> ToolTest::files_in(const std::filesystem::path& d) {
   std::vector<std::string> names;
   for (const auto& e : std::filesystem::directory_iterator(d)) {
+    // The catalogue's lock file holds no data: every program that reads or
+    // changes the catalogue makes it and leaves it.
+    if (e.path().filename() == kCatalogueLockFile) continue;
     names.push_back(e.path().filename().string());
   }
   std::sort(names.begin(), names.end());
