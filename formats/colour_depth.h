@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/colour_stretch.h"
+
 namespace mox {
 
 // A colour in eight bits a component, as pictures and palette files hold it.
@@ -11,14 +13,6 @@ struct Rgb8 {
   uint8_t b = 0;
   friend bool operator==(const Rgb8&, const Rgb8&) = default;
 };
-
-// The display shows the low six bits of a component and stretches them to
-// eight bits so that 63 is full intensity: exported pictures show exactly
-// the colours on the screen.
-constexpr uint8_t six_to_eight(uint8_t v) {
-  v &= 63;
-  return static_cast<uint8_t>((v << 2) | (v >> 4));
-}
 
 // The six-bit value whose stretch lies nearest; on a tie the lower one. Every
 // stretched value comes back as the value it came from.

@@ -5,18 +5,13 @@
 #include <span>
 #include <string_view>
 
+#include "platform/colour_stretch.h"
+
 namespace mox {
 
 // Drawing modes: 1 replaces pixels, 2 combines them by exclusive-or.
 constexpr int kModeReplace = 1;
 constexpr int kModeXor = 2;
-
-// A display shows the low six bits of each colour component; stretched to
-// eight bits so that 63 becomes 255 and >> 2 gives the component back.
-constexpr uint8_t six_to_eight(uint8_t v) {
-  v &= 63;
-  return static_cast<uint8_t>((v << 2) | (v >> 4));
-}
 
 // The software screen the editor draws on: 640x480 colour indexes and the
 // display's 256 colour registers of six-bit red, green and blue. Every range
