@@ -29,7 +29,7 @@ constexpr int kMaxCycleDelay = 750;
 }  // namespace
 
 void run_animate(Tool& tool, std::span<const std::string> args) {
-  static const OptionSpec kOptions[] = {
+  static const OptionRule kOptions[] = {
       {"-o", true}, {"--repeat", true}, {"--scale", true}, {"--delay", true}, {"--palette", true}};
   const Arguments a = parse_arguments(args, kOptions);
   if (a.words.size() != 1) throw UsageError("animate needs one tile name");

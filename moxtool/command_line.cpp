@@ -18,8 +18,8 @@ std::optional<std::string> Arguments::value(const std::string& option) const {
 
 namespace {
 
-const OptionSpec* find_spec(std::span<const OptionSpec> specs, const std::string& name) {
-  for (const OptionSpec& s : specs) {
+const OptionRule* find_rule(std::span<const OptionRule> rules, const std::string& name) {
+  for (const OptionRule& s : rules) {
     if (name == s.name) return &s;
   }
   return nullptr;
@@ -27,7 +27,7 @@ const OptionSpec* find_spec(std::span<const OptionSpec> specs, const std::string
 
 }  // namespace
 
-Arguments parse_arguments(std::span<const std::string> args, std::span<const OptionSpec> specs) {
+Arguments parse_arguments(std::span<const std::string> args, std::span<const OptionRule> rules) {
   Arguments out;
   bool options_over = false;
   for (size_t k = 0; k < args.size(); ++k) {
@@ -52,9 +52,9 @@ Arguments parse_arguments(std::span<const std::string> args, std::span<const Opt
       name = a.substr(0, 2);
       attached = a.substr(2);
     }
-    const OptionSpec* spec = find_spec(specs, name);
-    if (!spec) throw UsageError("unknown option " + a);
-    if (!spec->takes_value) {
+    const OptionRule* rule = find_rule(rules, name);
+    if (!rule) throw UsageError("unknown option " + a);
+    if (!rule->takes_value) {
       if (attached) throw UsageError("option " + name + " takes no value");
       out.flags.push_back(name);
       continue;

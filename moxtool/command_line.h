@@ -10,7 +10,7 @@ namespace mox::tool {
 
 // One option a command takes: "-o" or "--palette", with a value or as a
 // flag.
-struct OptionSpec {
+struct OptionRule {
   const char* name;
   bool takes_value;
 };
@@ -28,7 +28,7 @@ struct Arguments {
 
 // Throws UsageError for an unknown option or one without its value. A long
 // option's value may also follow an "=", a short one's follow at once.
-Arguments parse_arguments(std::span<const std::string> args, std::span<const OptionSpec> specs);
+Arguments parse_arguments(std::span<const std::string> args, std::span<const OptionRule> rules);
 
 // Whole numbers from min to max; otherwise a UsageError naming the option.
 int parse_number(const std::string& text, int min, int max, const std::string& what);

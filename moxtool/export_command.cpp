@@ -46,7 +46,7 @@ std::vector<std::filesystem::path> targets(const Tool& tool, const std::vector<T
 }  // namespace
 
 void run_export(Tool& tool, std::span<const std::string> args) {
-  static const OptionSpec kOptions[] = {
+  static const OptionRule kOptions[] = {
       {"-o", true}, {"--palette", true}, {"--scale", true}, {"--repeat", true}};
   const Arguments a = parse_arguments(args, kOptions);
   if (a.words.empty()) throw UsageError("export needs at least one tile name");

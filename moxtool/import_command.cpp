@@ -21,7 +21,7 @@ const char* const kImportHelp =
     "  --force         replace an existing tile file\n";
 
 void run_import(Tool& tool, std::span<const std::string> args) {
-  static const OptionSpec kOptions[] = {
+  static const OptionRule kOptions[] = {
       {"--palette", true}, {"--keep-indexes", false}, {"--at", true}, {"--force", false}};
   const Arguments a = parse_arguments(args, kOptions);
   if (a.words.size() != 2) throw UsageError("import needs a picture and a tile name");

@@ -15,7 +15,7 @@ const char* const kListHelp =
     "  --tsv  tab-separated fields, one record a line, for scripts\n";
 
 void run_list(Tool& tool, std::span<const std::string> args) {
-  static const OptionSpec kOptions[] = {{"--tsv", false}};
+  static const OptionRule kOptions[] = {{"--tsv", false}};
   const Arguments a = parse_arguments(args, kOptions);
   if (!a.words.empty()) throw UsageError("list takes no names");
   const bool tsv = a.has("--tsv");

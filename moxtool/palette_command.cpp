@@ -155,7 +155,7 @@ void palette_import(Tool& tool, const Arguments& a) {
 }  // namespace
 
 void run_palette(Tool& tool, std::span<const std::string> args) {
-  static const OptionSpec kOptions[] = {{"-o", true}, {"--force", false}};
+  static const OptionRule kOptions[] = {{"-o", true}, {"--force", false}};
   const Arguments a = parse_arguments(args, kOptions);
   if (a.words.empty()) throw UsageError("palette needs export or import");
   if (a.words[0] == "export") return palette_export(tool, a);

@@ -187,7 +187,7 @@ std::string relative_image_path(const std::filesystem::path& picture,
 }  // namespace
 
 void run_sheet(Tool& tool, std::span<const std::string> args) {
-  static const OptionSpec kOptions[] = {{"-o", true},        {"--columns", true},
+  static const OptionRule kOptions[] = {{"-o", true},        {"--columns", true},
                                         {"--spacing", true}, {"--margin", true},
                                         {"--palette", true}, {"--tsx", true}};
   const Arguments a = parse_arguments(args, kOptions);

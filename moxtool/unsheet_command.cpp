@@ -115,7 +115,7 @@ Cut cut_from_names(const NamedLayout& given, const std::vector<std::string>& nam
 }  // namespace
 
 void run_unsheet(Tool& tool, std::span<const std::string> args) {
-  static const OptionSpec kOptions[] = {
+  static const OptionRule kOptions[] = {
       {"--tsx", true},    {"--names", true},   {"--columns", true}, {"--spacing", true},
       {"--margin", true}, {"--palette", true}, {"--force", false},  {"--keep-indexes", false}};
   const Arguments a = parse_arguments(args, kOptions);
