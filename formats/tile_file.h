@@ -44,6 +44,13 @@ TileFileBytes encode_tile(std::span<const uint8_t, kTilePixels> pixels);
 // are ignored. On TooShort and Oversized `block` is left alone.
 TileDecode decode_tile(std::span<const uint8_t> bytes, TileImage& block);
 
+// The characters a tile name may hold: capital letters, digits, and the
+// codes 32 to 45 (space to '-'). Neither '.' nor '/' is among them, so a
+// name never reaches another directory or carries a second extension.
+constexpr bool is_tile_name_character(int c) {
+  return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || (c >= ' ' && c <= '-');
+}
+
 // The file name for a tile name: the name without its trailing blanks and
 // ".mox", or an empty text when the name cannot stand for a file in the
 // working directory (only blanks, or holding a '/' or a zero byte).

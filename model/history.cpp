@@ -100,7 +100,7 @@ bool History::undo(int current, StepTarget& target) {
   }
   if (!pick) return false;
   close_merge();
-  undo_step(pick, target);
+  move_step(pick, target, true);
   return true;
 }
 
@@ -113,52 +113,39 @@ bool History::redo(int current, StepTarget& target) {
   }
   if (!pick) return false;
   close_merge();
-  redo_step(pick, target);
+  move_step(pick, target, false);
   return true;
 }
 
-// The step is the newest one done in each of its slots once whatever those
-// slots did after it is undone first.
-void History::undo_step(StepPtr s, StepTarget& target) {
+// Undoing moves a step from the done lists of its histories to the undone
+// ones, redoing back. The step must be the newest one in each list it
+// leaves, so what its slots did after it (undoing) or undid after it
+// (redoing) moves first.
+void History::move_step(StepPtr s, StepTarget& target, bool undoing) {
+  const auto from = [undoing](StepList& l) -> std::deque<StepPtr>& {
+    return undoing ? l.done : l.undone;
+  };
+  const auto to = [undoing](StepList& l) -> std::deque<StepPtr>& {
+    return undoing ? l.undone : l.done;
+  };
   if (s->is_colour_step()) {
     target.change_colours(s->colours);
-    colours_.done.pop_back();
-    colours_.undone.push_back(s);
+    from(colours_).pop_back();
+    to(colours_).push_back(s);
     return;
   }
   for (const SlotChange& c : s->slots) {
     StepList& list = list_of(c.slot);
-    while (list.done.back() != s) undo_step(list.done.back(), target);
+    while (from(list).back() != s) move_step(from(list).back(), target, undoing);
   }
   for (const SlotChange& c : s->slots) {
-    target.change_slot(c, true);
+    target.change_slot(c, undoing);
     StepList& list = list_of(c.slot);
-    list.done.pop_back();
-    list.undone.push_back(s);
+    from(list).pop_back();
+    to(list).push_back(s);
   }
-  if (s->current_before != 0) target.change_current(s->current_before);
-}
-
-// Steps of its slots that were undone after it came before it, so they are
-// redone first.
-void History::redo_step(StepPtr s, StepTarget& target) {
-  if (s->is_colour_step()) {
-    target.change_colours(s->colours);
-    colours_.undone.pop_back();
-    colours_.done.push_back(s);
-    return;
-  }
-  for (const SlotChange& c : s->slots) {
-    StepList& list = list_of(c.slot);
-    while (list.undone.back() != s) redo_step(list.undone.back(), target);
-  }
-  for (const SlotChange& c : s->slots) {
-    target.change_slot(c, false);
-    StepList& list = list_of(c.slot);
-    list.undone.pop_back();
-    list.done.push_back(s);
-  }
-  if (s->current_after != 0) target.change_current(s->current_after);
+  const int current = undoing ? s->current_before : s->current_after;
+  if (current != 0) target.change_current(current);
 }
 
 // A step that could be redone goes, and with it, in every slot it covers,

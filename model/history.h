@@ -114,8 +114,7 @@ class History {
 
  private:
   StepList& list_of(int k) { return tiles_[static_cast<size_t>(k)]; }
-  void undo_step(StepPtr s, StepTarget& target);
-  void redo_step(StepPtr s, StepTarget& target);
+  void move_step(StepPtr s, StepTarget& target, bool undoing);
   void forget_undone(StepList& list);
   void trim(StepList& list, size_t budget);
 

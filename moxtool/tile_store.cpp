@@ -11,19 +11,6 @@ namespace mox::tool {
 
 namespace {
 
-// The characters the save dialog takes: letters, digits, and the codes 32
-// to 45 (space to '-'); neither '.' nor '/', so a name never reaches another
-// directory.
-bool name_character(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || (c >= 32 && c <= 45);
-}
-
-// The file that holds a tile, found as the editors find it.
-std::string file_of(const Files& files, const std::string& name) {
-  const std::string file = tile_file_name(name);
-  return file.empty() ? file : files.find(file);
-}
-
 TileState state_of(TileDecode d) {
   switch (d) {
     case TileDecode::Ok:
@@ -52,7 +39,7 @@ std::optional<std::string> tile_name(const std::string& typed) {
   std::string name = typed;
   for (char& c : name) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (!name_character(c)) return std::nullopt;
+    if (!is_tile_name_character(c)) return std::nullopt;
   }
   const size_t end = name.find_last_not_of(' ');
   if (end == std::string::npos) return std::nullopt;
@@ -77,7 +64,7 @@ std::string describe(TileState state) {
 
 TileRead read_tile(const Files& files, const std::string& name) {
   TileRead r;
-  r.file = file_of(files, name);
+  r.file = find_tile_file(files, name);
   if (r.file.empty()) {
     r.file = name + kTileExtension;
     return r;
@@ -97,14 +84,14 @@ TileRead read_tile(const Files& files, const std::string& name) {
 }
 
 bool tile_file_exists(const Files& files, const std::string& name) {
-  const std::string file = file_of(files, name);
+  const std::string file = find_tile_file(files, name);
   std::error_code ec;
   return !file.empty() &&
          std::filesystem::exists(std::filesystem::symlink_status(files.path(file), ec));
 }
 
 void write_tile(const Files& files, const std::string& name, const TilePixels& pixels) {
-  mox::write_tile(files, file_of(files, name), pixels);
+  mox::write_tile(files, find_tile_file(files, name), pixels);
 }
 
 const CatalogueEntry* Catalogue::find(const std::string& name) const {

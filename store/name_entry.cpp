@@ -3,6 +3,7 @@
 #include <string>
 
 #include "canvas/text.h"
+#include "formats/tile_file.h"
 #include "model/edition.h"
 #include "model/editor.h"
 #include "platform/keys.h"
@@ -14,17 +15,10 @@ namespace {
 constexpr int kMaxNameLength = 8;
 constexpr int kEchoStep = 9;
 
-// Letters, digits, and the codes 32 to 45 (space to '-'). Neither '.' nor
-// '/' is among them, so a typed name never reaches another directory or
-// carries a second extension.
-bool is_name_character(int key) {
-  return (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9') || (key >= ' ' && key <= '-');
-}
-
 }  // namespace
 
 bool edit_name(Editor& e, NameEntry& entry, int key) {
-  if (is_name_character(key)) {
+  if (is_tile_name_character(key)) {
     if (entry.count == kMaxNameLength) {
       e.backend.beep();
       return true;
