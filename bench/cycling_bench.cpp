@@ -8,18 +8,21 @@
 //    delays against rate / (delay + 1), with a tile loaded into the current
 //    slot whose cycling colours cover a tenth of it; then the processor use
 //    of the whole process and the window pixels sent a second while cycling
-//    at delay 0, at scales 1 and 2, each beside the same run with
-//    MOX_WHOLE_FRAMES=1 (the whole window sent on every palette change, as
-//    earlier builds did).
+//    at delay 0, at scales 1 and 2, with the context switches a second, each
+//    beside the same run with MOX_WHOLE_FRAMES=1 (the whole window sent on
+//    every palette change, as earlier builds did); each of these in three
+//    rounds, judged by the median.
 //
-// Usage: cycling_bench [SECONDS]  (window time for delay 0; 150 takes twice
-// as long, 750 four times; default 5). Run with SDL_AUDIODRIVER=dummy under
+// Usage: cycling_bench [SECONDS [cost]]  (window time for delay 0; 150 takes
+// twice as long, 750 four times; default 5). With "cost", only the
+// processor use while cycling is measured (for a profiler). Run with SDL_AUDIODRIVER=dummy under
 //   xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp -noreset" cycling_bench
 // The pass rate comes from MOX_PASS_RATE as in the editor (default 1000).
 
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -51,6 +54,8 @@ constexpr int kDelays[] = {0, 150, 750};
 constexpr double kPaceTolerance = 0.02;
 // Cycling at the fastest delay costs less than this share of a core.
 constexpr double kCyclingTarget = 0.006;
+// Rounds of each cycling measurement.
+constexpr int kRounds = 3;
 
 double seconds_since(Clock::time_point t) {
   return std::chrono::duration<double>(Clock::now() - t).count();
@@ -61,6 +66,13 @@ double cpu_seconds() {
   getrusage(RUSAGE_SELF, &u);
   auto s = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
   return s(u.ru_utime) + s(u.ru_stime);
+}
+
+// Voluntary and involuntary context switches of all the process's threads.
+long context_switches() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_nvcsw + u.ru_nivcsw;
 }
 
 // The tile the window runs load: rows 18 to 21 of 40 (a tenth of it) in the
@@ -218,6 +230,7 @@ class WindowRun final : public mox::Backend {
       watching_ = true;
       start_ = now;
       cpu_start_ = cpu_seconds();
+      switches_start_ = context_switches();
       seen_ = generation;
       return mox::key::kNone;
     }
@@ -232,6 +245,7 @@ class WindowRun final : public mox::Backend {
       finished_ = true;
       elapsed_ = elapsed;
       cpu_ = cpu_seconds() - cpu_start_;
+      switches_ = context_switches() - switches_start_;
       return mox::key::kEsc;
     }
     return mox::key::kNone;
@@ -242,6 +256,7 @@ class WindowRun final : public mox::Backend {
   long rotations() const { return rotations_; }
   double elapsed() const { return elapsed_; }
   double cpu_share() const { return elapsed_ > 0 ? cpu_ / elapsed_ : 0; }
+  double switches_per_second() const { return elapsed_ > 0 ? switches_ / elapsed_ : 0; }
   // Rotations per second from the first rotation to the last, so that the
   // part-periods at the ends do not count.
   double rotation_rate() const {
@@ -267,6 +282,8 @@ class WindowRun final : public mox::Backend {
   double elapsed_ = 0;
   double cpu_start_ = 0;
   double cpu_ = 0;
+  long switches_start_ = 0;
+  long switches_ = 0;
 };
 
 bool display_present() {
@@ -304,6 +321,7 @@ struct CyclingCost {
   bool ok = false;
   double cpu_share = 0;
   double presented = 0;  // window pixels a second
+  double switches = 0;   // context switches a second
 };
 
 CyclingCost cycling_cost(int scale, bool whole_frames, double seconds, const WorkDir& dir) {
@@ -314,16 +332,19 @@ CyclingCost cycling_cost(int scale, bool whole_frames, double seconds, const Wor
   run_editor_on(run, *screen, dir);
   window.reset();
   if (run.aborted() || run.passes() == 0) return {};
-  return {true, run.cpu_share(), presented_per_second(count_file)};
+  return {true, run.cpu_share(), presented_per_second(count_file), run.switches_per_second()};
 }
 
 // Returns false when the window could not be used.
-bool report_window(double base_seconds) {
+bool report_cost(double base_seconds, const WorkDir& dir);
+
+bool report_window(double base_seconds, bool cost_only) {
   if (!display_present()) {
     std::printf("Real window: skipped, no display (run under xvfb-run, see the top of the file)\n");
     return true;
   }
   WorkDir dir;
+  if (cost_only) return report_cost(base_seconds, dir);
   const int rate = mox::sdl::read_settings().pass_rate;
   std::printf("Real window (SDL backend, %d passes/s, scale 1): rotations per second\n", rate);
   auto window = window_backend(1, false, dir.path() / "passes.txt");
@@ -353,20 +374,43 @@ bool report_window(double base_seconds) {
   window.reset();
   std::printf("  target: every delay within %.0f%% of rate / (delay + 1): %s\n",
               100 * kPaceTolerance, all_ok ? "met" : "MISSED");
+  return report_cost(base_seconds, dir);
+}
 
+// The round of median processor use.
+CyclingCost median_round(std::vector<CyclingCost> rounds) {
+  std::sort(rounds.begin(), rounds.end(),
+            [](const CyclingCost& a, const CyclingCost& b) { return a.cpu_share < b.cpu_share; });
+  return rounds[rounds.size() / 2];
+}
+
+bool report_cost(double base_seconds, const WorkDir& dir) {
   std::printf(
       "Cycling at delay 0, a tenth of the tile cycled: processor use of this process\n"
       "(all threads, share of one core) and window pixels sent a second\n");
   for (int scale : {1, 2}) {
-    const CyclingCost now = cycling_cost(scale, false, base_seconds, dir);
-    const CyclingCost whole = cycling_cost(scale, true, base_seconds, dir);
-    if (!now.ok || !whole.ok) {
-      std::printf("  scale %d: the window closed or could not open\n", scale);
-      return false;
+    // A share of a per cent is a few milliseconds a second, which the
+    // machine's other work moves by a tenth of it: each way is measured
+    // kRounds times, alternately, and judged by its median round.
+    std::vector<CyclingCost> nows, wholes;
+    for (int round = 0; round < kRounds; ++round) {
+      nows.push_back(cycling_cost(scale, false, base_seconds, dir));
+      wholes.push_back(cycling_cost(scale, true, base_seconds, dir));
+      if (!nows.back().ok || !wholes.back().ok) {
+        std::printf("  scale %d: the window closed or could not open\n", scale);
+        return false;
+      }
+      std::printf(
+          "  scale %d, round %d: %5.2f%% %10.0f px/s %5.0f switches/s   whole frames: %5.2f%% "
+          "%10.0f px/s\n",
+          scale, round + 1, 100 * nows.back().cpu_share, nows.back().presented,
+          nows.back().switches, 100 * wholes.back().cpu_share, wholes.back().presented);
     }
+    const CyclingCost now = median_round(nows);
+    const CyclingCost whole = median_round(wholes);
     const bool ok = now.cpu_share < kCyclingTarget;
     std::printf(
-        "  scale %d: %5.2f%% %10.0f px/s   whole frames: %5.2f%% %10.0f px/s   "
+        "  scale %d, median: %5.2f%% %10.0f px/s   whole frames: %5.2f%% %10.0f px/s   "
         "(target under %.1f%%: %s)\n",
         scale, 100 * now.cpu_share, now.presented, 100 * whole.cpu_share, whole.presented,
         100 * kCyclingTarget, ok ? "met" : "MISSED");
@@ -387,7 +431,8 @@ bool report_window(double base_seconds) {
 int main(int argc, char** argv) {
   double base_seconds = 5;
   if (argc > 1) base_seconds = std::max(0.5, std::atof(argv[1]));
+  const bool cost_only = argc > 2 && std::string(argv[2]) == "cost";
   std::printf("Colour cycling pace\n\n");
-  report_scripted();
-  return report_window(base_seconds) ? 0 : 1;
+  if (!cost_only) report_scripted();
+  return report_window(base_seconds, cost_only) ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 #include "formats/tile_file.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace mox {
 
@@ -50,9 +51,12 @@ std::string tile_file_name(const std::string& name) {
   // saved as "A " must be A.mox or the next start would drop it.
   const size_t end = name.find_last_not_of(' ');
   if (end == std::string::npos) return "";
-  const std::string stem = name.substr(0, end + 1);
-  if (stem.find_first_of(std::string("/\0", 2)) != std::string::npos) return "";
-  return stem + kTileExtension;
+  const std::string_view stem(name.data(), end + 1);
+  if (stem.find('/') != stem.npos || stem.find('\0') != stem.npos) return "";
+  std::string file;
+  file.reserve(stem.size() + std::char_traits<char>::length(kTileExtension));
+  file.append(stem).append(kTileExtension);
+  return file;
 }
 
 std::string find_tile_file(const Files& files, const std::string& name) {

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "formats/catalogue.h"
@@ -194,6 +195,19 @@ inline void exchange_sort(std::vector<CatalogueRecord>& records) {
   }
 }
 
+// The same order for longer catalogues at less cost: sorted by name and
+// then by first position, which makes any sort stable.
+inline void stable_by_position(std::vector<CatalogueRecord>& records) {
+  std::vector<std::pair<CatalogueRecord, size_t>> numbered;
+  numbered.reserve(records.size());
+  for (size_t k = 0; k < records.size(); ++k) numbered.emplace_back(records[k], k);
+  std::sort(numbered.begin(), numbered.end(), [](const auto& a, const auto& b) {
+    const int order = std::memcmp(a.first.data(), b.first.data(), kNameFieldBytes);
+    return order != 0 ? order < 0 : a.second < b.second;
+  });
+  for (size_t k = 0; k < records.size(); ++k) records[k] = numbered[k].first;
+}
+
 // The catalogue: its records read from the input, checked against a
 // directory listing made of the input's own names (every third one not a
 // regular file, some in other letter case), then sorted. A sorted catalogue
@@ -205,6 +219,7 @@ inline void catalogue_bytes_case(std::span<const uint8_t> input) {
   const std::vector<uint8_t> whole = records_bytes(records);
   if (!std::equal(whole.begin(), whole.end(), input.begin())) broken_reader("records changed");
   std::vector<DirectoryEntry> listing = {{"A.mox", true}, {"moxidx.dat", true}, {"DIR.mox", false}};
+  std::vector<std::string> files(records.size());
   for (size_t k = 0; k < records.size(); ++k) {
     const std::string name = record_name(records[k]);
     if (name.size() > kNameFieldBytes || (!name.empty() && name.back() == ' ')) {
@@ -213,7 +228,8 @@ inline void catalogue_bytes_case(std::span<const uint8_t> input) {
     if (record_palette(records[k]) != static_cast<int16_t>(records[k][8] | records[k][9] << 8)) {
       broken_reader("a record's palette number misread");
     }
-    std::string file = tile_file_name(name);
+    files[k] = tile_file_name(name);
+    std::string file = files[k];
     if (file.empty() || k % 2 == 1) continue;
     if (k % 4 == 2) {
       for (char& c : file) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -222,19 +238,18 @@ inline void catalogue_bytes_case(std::span<const uint8_t> input) {
   }
   const DirectoryIndex index(listing);
   std::vector<CatalogueRecord> kept;
-  for (const CatalogueRecord& r : records) {
-    const std::string file = tile_file_name(record_name(r));
-    const DirectoryEntry* found = file.empty() ? nullptr : index.find(file);
-    if (found != nullptr && found->regular) kept.push_back(r);
+  for (size_t k = 0; k < records.size(); ++k) {
+    const DirectoryEntry* found = files[k].empty() ? nullptr : index.find(files[k]);
+    if (found != nullptr && found->regular) kept.push_back(records[k]);
   }
   std::vector<CatalogueRecord> sorted = kept;
   sort_records(sorted);
   if (!std::is_sorted(sorted.begin(), sorted.end(), name_before)) broken_reader("not sorted");
   std::vector<CatalogueRecord> reference = kept;
-  if (reference.size() <= 64) {
+  if (reference.size() <= 16) {
     exchange_sort(reference);
   } else {
-    std::stable_sort(reference.begin(), reference.end(), name_before);
+    stable_by_position(reference);
   }
   if (sorted != reference) broken_reader("sorted otherwise than the exchange sort");
   if (sort_records(sorted)) broken_reader("sorting a sorted catalogue changed it");

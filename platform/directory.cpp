@@ -23,10 +23,15 @@ char ascii_lower(char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-std::string folded(const std::string& name) {
-  std::string f = name;
-  std::transform(f.begin(), f.end(), f.begin(), ascii_lower);
-  return f;
+// FNV-1a over the name's bytes, or over them with letters folded to lower
+// case (names equal ignoring case then hash alike).
+size_t name_hash(const std::string& name, bool fold) {
+  uint64_t h = 14695981039346656037u;
+  for (char c : name) {
+    h ^= static_cast<uint8_t>(fold ? ascii_lower(c) : c);
+    h *= 1099511628211u;
+  }
+  return static_cast<size_t>(h ^ (h >> 32));
 }
 
 }  // namespace
@@ -75,18 +80,41 @@ const DirectoryEntry* find_entry(const std::vector<DirectoryEntry>& entries,
 }
 
 DirectoryIndex::DirectoryIndex(std::vector<DirectoryEntry> entries) : entries_(std::move(entries)) {
-  exact_.reserve(entries_.size());
-  folded_.reserve(entries_.size());
+  size_t slots = 8;
+  while (slots < 2 * entries_.size()) slots *= 2;
+  mask_ = slots - 1;
+  exact_.assign(slots, 0);
+  folded_.assign(slots, 0);
   for (size_t k = 0; k < entries_.size(); ++k) {
-    exact_.emplace(entries_[k].name, k);
-    auto [at, fresh] = folded_.emplace(folded(entries_[k].name), k);
-    if (!fresh && entries_[k].name < entries_[at->second].name) at->second = k;
+    const std::string& name = entries_[k].name;
+    const uint32_t number = static_cast<uint32_t>(k + 1);
+    // The first of equal names stands for them.
+    uint32_t& exact = exact_[exact_slot(name)];
+    if (exact == 0) exact = number;
+    uint32_t& folded = folded_[folded_slot(name)];
+    if (folded == 0 || name < entries_[folded - 1].name) folded = number;
   }
 }
 
+// Linear probing from the name's hash to its slot or the empty one where
+// it would go; the tables are never more than half full.
+size_t DirectoryIndex::exact_slot(const std::string& name) const {
+  size_t slot = name_hash(name, false) & mask_;
+  while (exact_[slot] != 0 && entries_[exact_[slot] - 1].name != name) slot = (slot + 1) & mask_;
+  return slot;
+}
+
+size_t DirectoryIndex::folded_slot(const std::string& name) const {
+  size_t slot = name_hash(name, true) & mask_;
+  while (folded_[slot] != 0 && !names_equal_ignoring_case(entries_[folded_[slot] - 1].name, name)) {
+    slot = (slot + 1) & mask_;
+  }
+  return slot;
+}
+
 const DirectoryEntry* DirectoryIndex::find(const std::string& name) const {
-  if (auto at = exact_.find(name); at != exact_.end()) return &entries_[at->second];
-  if (auto at = folded_.find(folded(name)); at != folded_.end()) return &entries_[at->second];
+  if (const uint32_t at = exact_[exact_slot(name)]; at != 0) return &entries_[at - 1];
+  if (const uint32_t at = folded_[folded_slot(name)]; at != 0) return &entries_[at - 1];
   return nullptr;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace mox {
@@ -29,16 +29,24 @@ bool names_equal_ignoring_case(const std::string& a, const std::string& b);
 const DirectoryEntry* find_entry(const std::vector<DirectoryEntry>& entries,
                                  const std::string& name);
 
-// The same look-up for many names at once, against one listing.
+// The same look-up for many names at once, against one listing. Two open
+// hash tables of entry numbers, one by the name and one by the name with
+// its letters folded to lower case, so that a listing of many thousands of
+// names is indexed with three allocations.
 class DirectoryIndex {
  public:
   explicit DirectoryIndex(std::vector<DirectoryEntry> entries);
   const DirectoryEntry* find(const std::string& name) const;
 
  private:
+  // Slots hold an entry number plus one; 0 is an empty slot.
+  size_t exact_slot(const std::string& name) const;
+  size_t folded_slot(const std::string& name) const;
+
   std::vector<DirectoryEntry> entries_;
-  std::unordered_map<std::string, size_t> exact_;
-  std::unordered_map<std::string, size_t> folded_;  // the first in byte order
+  std::vector<uint32_t> exact_;
+  std::vector<uint32_t> folded_;  // the first name in byte order of each folding
+  size_t mask_ = 0;
 };
 
 }  // namespace mox

@@ -43,6 +43,29 @@ TEST(CaseRule, FindsTheNameItselfElseTheFirstEqualIgnoringCase) {
   }
 }
 
+// Many names, in several letter cases and with repeats, so that the index's
+// hash tables are crowded: every look-up agrees with the plain search.
+TEST(CaseRule, TheIndexAgreesWithThePlainSearchOverAManyNamedListing) {
+  std::vector<DirectoryEntry> listing;
+  std::vector<std::string> asked = {"", "x.mox", "NONE.mox"};
+  for (int k = 0; k < 3000; ++k) {
+    std::string name = "T" + std::to_string(k % 700) + ".mox";
+    if (k % 3 == 1) name[0] = 't';
+    if (k % 5 == 2) name.back() = 'X';
+    listing.push_back({name, k % 7 != 0});
+    asked.push_back(name);
+    asked.push_back("t" + name.substr(1, name.size() - 2) + "X");
+  }
+  const DirectoryIndex index(listing);
+  for (const std::string& name : asked) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(index.find(name) ? index.find(name)->name : "<none>",
+              find_entry(listing, name) ? find_entry(listing, name)->name : "<none>");
+    EXPECT_EQ(index.find(name) ? index.find(name)->regular : false,
+              find_entry(listing, name) ? find_entry(listing, name)->regular : false);
+  }
+}
+
 TEST(DirectoryListing, TellsRegularFiles) {
   TempDir dir;
   write_file(dir.path() / "A.mox", std::vector<uint8_t>(1611));
