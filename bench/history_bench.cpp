@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/figures.h"
 #include "editions/moxedit/edit_edition.h"
 #include "editions/moxsolo/solo_edition.h"
 #include "model/editor.h"
@@ -85,9 +86,25 @@ Timing time_calls(int calls, const std::function<void(int)>& call) {
   return {us[us.size() / 2], us[us.size() * 99 / 100], us.back()};
 }
 
-void print_timing(const char* what, const Timing& t) {
-  std::printf("%-40s median %6.1f us, 99%% %6.1f us, max %6.1f us   target < %.0f us\n", what,
+// Prints a timing and adds its slowest call to bench/run.sh's table, with
+// the median beside it.
+void print_timing(const std::string& program, const char* what, const Timing& t) {
+  std::printf("  %-38s median %6.1f us, 99%% %6.1f us, max %6.1f us   target < %.0f us\n", what,
               t.median_us, t.p99_us, t.max_us, kUndoTargetUs);
+  char reference[64];
+  std::snprintf(reference, sizeof reference, "median %.1f us", t.median_us);
+  mox::bench::record_figure(program + ": " + what + ", slowest", t.max_us, "us",
+                            "< " + std::to_string(static_cast<int>(kUndoTargetUs)),
+                            mox::bench::met(t.max_us < kUndoTargetUs), reference);
+}
+
+// Prints a memory or count figure and adds it to the table.
+void print_figure(const char* what, double value, const char* unit, bool met,
+                  const std::string& target) {
+  const int decimals = std::string(unit) == "MB" ? 2 : 0;
+  std::printf("  %-50s %9.*f %-5s target %s\n", what, decimals, value, unit, target.c_str());
+  mox::bench::record_figure(std::string("moxedit: ") + what, value, unit, target,
+                            mox::bench::met(met), "-");
 }
 
 // Runs an editor on `script`; `at_end` runs at the last keyboard read of it.
@@ -130,15 +147,17 @@ int main(int argc, char** argv) {
           const double grown_mb = resident_mb() - before_mb;
           size_t fewest = SIZE_MAX;
           for (int k = 1; k <= 9; ++k) fewest = std::min(fewest, e.history.slot(k).done.size());
+          const double held_mb = static_cast<double>(e.history.bytes()) / (1024.0 * 1024.0);
+          const std::string under = "< " + std::to_string(static_cast<int>(kMemoryTargetMb));
           std::printf("moxedit, %d strokes in each of 9 slots:\n", strokes);
-          std::printf("%-52s %7.2f MB   target < %.0f MB\n", "  resident memory grown meanwhile",
-                      grown_mb, kMemoryTargetMb);
-          std::printf("%-52s %7.2f MB   target < %.0f MB\n", "  memory the histories hold",
-                      static_cast<double>(e.history.bytes()) / (1024.0 * 1024.0), kMemoryTargetMb);
-          std::printf("%-52s %7zu      target >= %zu\n",
-                      "  steps kept in the slot that keeps fewest", fewest, kStepsTarget);
+          print_figure("memory grown over the strokes", grown_mb, "MB", grown_mb < kMemoryTargetMb,
+                       under);
+          print_figure("memory the histories hold", held_mb, "MB", held_mb < kMemoryTargetMb,
+                       under);
+          print_figure("steps kept in the slot keeping fewest", static_cast<double>(fewest),
+                       "steps", fewest >= kStepsTarget, ">= " + std::to_string(kStepsTarget));
           // Slot 9 is current; its last step is the clearing.
-          print_timing("  undo and redo of C (the whole tile)", time_calls(kTimedUndos, [&](int i) {
+          print_timing("moxedit", "undo and redo of C", time_calls(kTimedUndos, [&](int i) {
                          if (i % 2 == 0) {
                            mox::undo_command(e);
                          } else {
@@ -146,7 +165,7 @@ int main(int argc, char** argv) {
                          }
                        }));
           mox::undo_command(e);
-          print_timing("  undo of a stroke",
+          print_timing("moxedit", "undo of a stroke",
                        time_calls(kTimedUndos, [&](int) { mox::undo_command(e); }));
         });
   }
@@ -161,7 +180,7 @@ int main(int argc, char** argv) {
         s, [](mox::Editor&) {},
         [&](mox::Editor& e) {
           std::printf("moxsolo:\n");
-          print_timing("  undo and redo of C (the whole tile)", time_calls(kTimedUndos, [&](int i) {
+          print_timing("moxsolo", "undo and redo of C", time_calls(kTimedUndos, [&](int i) {
                          if (i % 2 == 0) {
                            mox::undo_command(e);
                          } else {
@@ -169,7 +188,7 @@ int main(int argc, char** argv) {
                          }
                        }));
           mox::undo_command(e);
-          print_timing("  undo of a stroke",
+          print_timing("moxsolo", "undo of a stroke",
                        time_calls(kTimedUndos, [&](int) { mox::undo_command(e); }));
         });
   }
