@@ -49,12 +49,15 @@ TEST(CaseRule, TheIndexAgreesWithThePlainSearchOverAManyNamedListing) {
   std::vector<DirectoryEntry> listing;
   std::vector<std::string> asked = {"", "x.mox", "NONE.mox"};
   for (int k = 0; k < 3000; ++k) {
-    std::string name = "T" + std::to_string(k % 700) + ".mox";
-    if (k % 3 == 1) name[0] = 't';
-    if (k % 5 == 2) name.back() = 'X';
+    std::string name = std::to_string(k % 700);
+    name.insert(name.begin(), k % 3 == 1 ? 't' : 'T');
+    name.append(k % 5 == 2 ? ".moX" : ".mox");
     listing.push_back({name, k % 7 != 0});
     asked.push_back(name);
-    asked.push_back("t" + name.substr(1, name.size() - 2) + "X");
+    std::string other = name;
+    other.front() = 't';
+    other.back() = 'X';
+    asked.push_back(other);
   }
   const DirectoryIndex index(listing);
   for (const std::string& name : asked) {
