@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # `moxtool sheet` of 10,000 catalogued tiles beside ImageMagick's `montage`
 # of the same tiles exported as PNG pictures: the time of each, their ratio
-# and the tool's peak memory. Targets are printed beside the figures;
+# and the tool's peak memory; then the time of `moxtool unsheet` cutting the
+# sheet back into the same tiles. Targets are printed beside the figures;
 # nothing is asserted.
 #
 #   sheet_bench.sh MOXTOOL PALETTES_DAT [TILES]
@@ -51,6 +52,19 @@ t1=$(seconds)
 tool_s=$(python3 -c "print($t1 - $t0)")
 rss_kb=$(cat "$work/rss")
 
+# And back: the sheet cut into tiles again in a new working directory, each
+# tile written whole and catalogued; the tiles must come back as they were.
+mkdir "$work/back"
+cp "$palettes" "$work/back/palettes.dat"
+t0=$(seconds)
+"$moxtool" -C "$work/back" unsheet "$work/sheet.png" --tsx "$work/sheet.tsx" >/dev/null ||
+  { echo "moxtool unsheet failed"; exit 1; }
+t1=$(seconds)
+unsheet_s=$(python3 -c "print($t1 - $t0)")
+cmp -s "$work/tiles/moxidx.dat" "$work/back/moxidx.dat" &&
+  (cd "$work/tiles" && cat T*.mox) | cmp -s - <(cd "$work/back" && cat T*.mox) ||
+  { echo "moxtool unsheet gave other tiles or another catalogue"; exit 1; }
+
 # The same tiles as PNG pictures (not timed), then montage.
 (cd "$work/tiles" && python3 -c "
 import sys; print('\n'.join('T%05d' % k for k in range($count)))" |
@@ -62,14 +76,15 @@ print(' '.join('T%05d.png' % k for k in range($count)))") "$work/montage.png") |
 t1=$(seconds)
 montage_s=$(python3 -c "print($t1 - $t0)")
 
-python3 - "$count" "$tool_s" "$montage_s" "$rss_kb" <<'PY'
+python3 - "$count" "$tool_s" "$montage_s" "$rss_kb" "$unsheet_s" <<'PY'
 import sys
-count, tool_s, montage_s, rss_kb = int(sys.argv[1]), *map(float, sys.argv[2:5])
+count, tool_s, montage_s, rss_kb, unsheet_s = int(sys.argv[1]), *map(float, sys.argv[2:6])
 print(f"sheet of {count} tiles, {100} columns")
 print(f"  moxtool sheet (with .tsx)  {tool_s:8.2f} s")
 print(f"  ImageMagick montage        {montage_s:8.2f} s")
 print(f"  time ratio                 {montage_s / tool_s:8.1f} x   (target: at least 10 x)")
 print(f"  moxtool peak memory        {rss_kb / 1024:8.1f} MB  (target: under 8 MB)")
+print(f"  moxtool unsheet back        {unsheet_s:8.2f} s   (the same tiles and catalogue)")
 # bench/run.sh's table (see bench/figures.h).
 import os
 figures = os.environ.get("MOX_BENCH_FIGURES")
@@ -80,4 +95,6 @@ if figures:
                 f"{'met' if ratio >= 10 else 'MISSED'}\tmontage {montage_s:.2f} s ({ratio:.1f} x)\n")
         f.write(f"moxtool sheet peak memory\t{rss_kb / 1024:.1f}\tMB\t< 8\t"
                 f"{'met' if rss_kb < 8 * 1024 else 'MISSED'}\t-\n")
+        f.write(f"moxtool unsheet, {count} tiles\t{unsheet_s:.2f}\ts\t-\t-\t"
+                f"sheet {tool_s:.2f} s\n")
 PY

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "formats/tile_file.h"
 
@@ -94,17 +95,29 @@ void sort_catalogue(const Files& files, const CatalogueLock&) {
 }
 
 void catalogue_add(const Files& files, const std::string& name, int palette) {
-  const CatalogueRecord key = format_record(name, palette);
-  const CatalogueLock held(files);
-  RecordFile catalogue(files, kCatalogueFile, kRecordBytes);
-  CatalogueRecord r;
-  int n = 1;
-  while (catalogue.read(n, r)) {
-    if (std::memcmp(r.data(), key.data(), kNameFieldBytes) == 0) break;
-    ++n;
+  CatalogueUpdate(files).set(name, palette);
+}
+
+CatalogueUpdate::CatalogueUpdate(const Files& files)
+    : lock_(files), file_(files, kCatalogueFile, kRecordBytes) {
+  const std::vector<CatalogueRecord> records = parse_records(files.read_whole(kCatalogueFile));
+  places_.reserve(records.size());
+  for (const CatalogueRecord& r : records) {
+    places_.emplace(std::string(r.begin(), r.begin() + kNameFieldBytes), next_++);
   }
-  // Either the listed name's own place, or the first place past the end.
-  catalogue.write(n, key);
+}
+
+void CatalogueUpdate::set(const std::string& name, int palette) {
+  const CatalogueRecord record = format_record(name, palette);
+  // Either the listed name's own place, or the first place past the end
+  // (over a trailing piece of a record, if any).
+  std::string field(record.begin(), record.begin() + kNameFieldBytes);
+  if (const auto at = places_.find(field); at != places_.end()) {
+    file_.write(at->second, record);
+    return;
+  }
+  file_.write(next_, record);
+  places_.emplace(std::move(field), next_++);
 }
 
 }  // namespace mox

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/directory.h"
@@ -80,5 +81,20 @@ void sort_catalogue(const Files& files, const CatalogueLock& held);
 // is added at the end; the catalogue is created when missing. Holds the
 // catalogue's lock meanwhile. Throws FileError when the catalogue fails.
 void catalogue_add(const Files& files, const std::string& name, int palette);
+
+// The same for many names in one span of the lock, held from construction
+// to destruction: the catalogue is read once, and each set() then writes
+// one record, in its place (the first of the name) or at the end, at once.
+class CatalogueUpdate {
+ public:
+  explicit CatalogueUpdate(const Files& files);
+  void set(const std::string& name, int palette);
+
+ private:
+  CatalogueLock lock_;
+  RecordFile file_;
+  std::unordered_map<std::string, int> places_;  // name field -> record number
+  int next_ = 1;                                 // the first place past the end
+};
 
 }  // namespace mox

@@ -94,6 +94,19 @@ void write_tile(const Files& files, const std::string& name, const TilePixels& p
   mox::write_tile(files, find_tile_file(files, name), pixels);
 }
 
+TileFiles::TileFiles(const Files& files) : listing_(list_directory(files.dir())) {}
+
+std::string TileFiles::file(const std::string& name) const {
+  const std::string file = tile_file_name(name);
+  const DirectoryEntry* found = file.empty() ? nullptr : listing_.find(file);
+  return found != nullptr ? found->name : file;
+}
+
+bool TileFiles::exists(const std::string& name) const {
+  const std::string file = tile_file_name(name);
+  return !file.empty() && listing_.find(file) != nullptr;
+}
+
 const CatalogueEntry* Catalogue::find(const std::string& name) const {
   for (const CatalogueEntry& e : entries) {
     if (e.name == name) return &e;

@@ -9,6 +9,7 @@
 
 #include "formats/colour_depth.h"
 #include "formats/tile_file.h"
+#include "platform/directory.h"
 #include "platform/files.h"
 
 namespace mox::tool {
@@ -41,6 +42,19 @@ TileRead read_tile(const Files& files, const std::string& name);
 bool tile_file_exists(const Files& files, const std::string& name);
 // Whole or not at all; throws FileError.
 void write_tile(const Files& files, const std::string& name, const TilePixels& pixels);
+
+// The tile files of many names against one listing of the working
+// directory, made when this is made: a name's file as find_tile_file gives
+// it, without a look at the directory for each name.
+class TileFiles {
+ public:
+  explicit TileFiles(const Files& files);
+  std::string file(const std::string& name) const;
+  bool exists(const std::string& name) const;
+
+ private:
+  DirectoryIndex listing_;
+};
 
 struct CatalogueEntry {
   int record = 0;

@@ -1,6 +1,8 @@
 #include <map>
 #include <set>
 
+#include "formats/catalogue.h"
+#include "formats/tile_file.h"
 #include "formats/tsx.h"
 #include "moxtool/colour_match.h"
 #include "moxtool/command_line.h"
@@ -8,6 +10,7 @@
 #include "moxtool/errors.h"
 #include "moxtool/picture_file.h"
 #include "moxtool/sheet_layout.h"
+#include "moxtool/tile_store.h"
 #include "moxtool/tiles.h"
 
 namespace mox::tool {
@@ -146,8 +149,10 @@ void run_unsheet(Tool& tool, std::span<const std::string> args) {
                            : cut_from_names(layout, names, picture);
   if (cut.pieces.empty()) throw WorkError(file.string() + ": no named tiles to cut");
 
-  // Every check before the first tile is written.
-  const Catalogue catalogue = read_catalogue(tool.files);
+  // Every check before the first tile is written. The directory is listed
+  // once for all the names.
+  const Catalogue catalogue = tool::read_catalogue(tool.files);
+  const TileFiles existing(tool.files);
   std::set<std::string> seen;
   for (Piece& p : cut.pieces) {
     if (!seen.insert(p.name).second) throw WorkError(p.name + ": named twice");
@@ -159,7 +164,7 @@ void run_unsheet(Tool& tool, std::span<const std::string> args) {
                       std::to_string(picture.width) + " by " + std::to_string(picture.height) +
                       " picture");
     }
-    if (!a.has("--force") && tile_file_exists(tool.files, p.name)) {
+    if (!a.has("--force") && existing.exists(p.name)) {
       throw WorkError(p.name + ".mox: exists already; --force replaces it");
     }
     if (palette_given) {
@@ -182,10 +187,13 @@ void run_unsheet(Tool& tool, std::span<const std::string> args) {
     tiles.push_back(convert_area(picture, cut.layout.cell_x(p.cell), cut.layout.cell_y(p.cell),
                                  colours[p.palette], keep, nearest.at(p.palette)));
   }
+  // Each tile, then its record: a stop on the way leaves every tile written
+  // so far catalogued. The catalogue's lock is held throughout.
+  CatalogueUpdate records(tool.files);
   for (size_t k = 0; k < tiles.size(); ++k) {
     const Piece& p = cut.pieces[k];
-    write_tile(tool.files, p.name, tiles[k].pixels);
-    add_to_catalogue(tool.files, p.name, p.palette);
+    mox::write_tile(tool.files, existing.file(p.name), tiles[k].pixels);
+    records.set(p.name, p.palette);
     if (tiles[k].changed > 0 || tiles[k].transparent > 0) {
       tool.out << p.name << ": palette " << p.palette << ", " << tiles[k].changed
                << " pixels changed colour, " << tiles[k].transparent

@@ -139,6 +139,29 @@ TEST(CatalogueFormat, AddsAndChecksRecordsOnFilesAlone) {
   EXPECT_EQ(record_name(records[0]), "A");
 }
 
+// Many names in one update: the first record of a name takes the new
+// palette, new names go at the end in order (the first over a trailing
+// piece of a record), and a name set twice keeps the place it got.
+TEST(CatalogueFormat, OneUpdateSetsManyNamesAsSingleAddsWould) {
+  TempDir dir;
+  Files files(dir.path());
+  Bytes start =
+      records_bytes({format_record("A", 1), format_record("B", 2), format_record("A", 3)});
+  start.push_back('Z');
+  files.write_whole(kCatalogueFile, start);
+  {
+    CatalogueUpdate update(files);
+    update.set("A", 4);
+    update.set("C", 5);
+    update.set("D", 6);
+    update.set("C", 7);
+  }
+  EXPECT_EQ(read_catalogue(files),
+            (std::vector<CatalogueRecord>{format_record("A", 4), format_record("B", 2),
+                                          format_record("A", 3), format_record("C", 7),
+                                          format_record("D", 6)}));
+}
+
 TEST(PaletteLibraryFormat, RecordsReadZerosPastTheEndAndWritesExtend) {
   TempDir dir;
   Files files(dir.path());
