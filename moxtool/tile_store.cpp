@@ -96,15 +96,18 @@ void write_tile(const Files& files, const std::string& name, const TilePixels& p
 
 TileFiles::TileFiles(const Files& files) : listing_(list_directory(files.dir())) {}
 
-std::string TileFiles::file(const std::string& name) const {
+const DirectoryEntry* TileFiles::entry(const std::string& name) const {
   const std::string file = tile_file_name(name);
-  const DirectoryEntry* found = file.empty() ? nullptr : listing_.find(file);
-  return found != nullptr ? found->name : file;
+  return file.empty() ? nullptr : listing_.find(file);
+}
+
+std::string TileFiles::file(const std::string& name) const {
+  const DirectoryEntry* found = entry(name);
+  return found != nullptr ? found->name : tile_file_name(name);
 }
 
 bool TileFiles::exists(const std::string& name) const {
-  const std::string file = tile_file_name(name);
-  return !file.empty() && listing_.find(file) != nullptr;
+  return entry(name) != nullptr;
 }
 
 const CatalogueEntry* Catalogue::find(const std::string& name) const {

@@ -53,6 +53,7 @@ class TileFiles {
   bool exists(const std::string& name) const;
 
  private:
+  const DirectoryEntry* entry(const std::string& name) const;
   DirectoryIndex listing_;
 };
 
