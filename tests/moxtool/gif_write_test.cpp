@@ -2,6 +2,7 @@
 
 #include <gif_lib.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -16,12 +17,14 @@ GifColours colours_with(uint8_t red_of_1) {
   return c;
 }
 
-// Writes to a file and reads it back whole with giflib's decoder.
+// Writes to a file and reads it back whole with giflib's decoder. ctest
+// runs each test in a process of its own, side by side: the file is named
+// after the process and the test.
 class GifWrite : public ::testing::Test {
  protected:
   std::string path = (std::filesystem::temp_directory_path() /
-                      ("moxtool-gif-" +
-                       std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".gif"))
+                      ("moxtool-gif-" + std::to_string(::getpid()) + "-" +
+                       ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".gif"))
                          .string();
   ~GifWrite() override { std::filesystem::remove(path); }
 
