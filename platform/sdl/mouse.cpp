@@ -48,15 +48,16 @@ void Mouse::handle(const SDL_Event& event) {
   }
 }
 
+// The range is applied when the editor reads, not when the event comes: a
+// release read together with the move after it frees the mouse first, as a
+// driver that follows the hand as it goes would.
 void Mouse::follow(int window_x, int window_y, int buttons) {
   const Layout& l = window_.layout();
   const int x = l.screen_x(window_x);
   const int y = l.screen_y(window_y);
-  const bool on_screen = x >= 0 && x < Screen::kWidth && y >= 0 && y < Screen::kHeight;
-  const int cx = driver_.clamp_x(x);
-  const int cy = driver_.clamp_y(y);
-  if ((cx != x || cy != y) && (on_screen || !whole_screen_)) window_.warp(cx, cy);
-  hand_ = MouseState{cx, cy, buttons};
+  hand_on_screen_ = x >= 0 && x < Screen::kWidth && y >= 0 && y < Screen::kHeight;
+  hand_ = MouseState{std::clamp(x, 0, Screen::kWidth - 1), std::clamp(y, 0, Screen::kHeight - 1),
+                     buttons};
   queue_.push(hand_);
 }
 
@@ -66,7 +67,23 @@ MouseState Mouse::status() {
   const MouseState next = queue_.next(driver_.status(), driver_);
   driver_.move_to(next.x, next.y);
   driver_.set_buttons(next.buttons);
+  hold_system_pointer();
   return driver_.status();
+}
+
+// Once the driver has caught up with a hand that went beyond the range, the
+// system pointer is put on the range's edge, so the way back has no dead
+// zone. While the range is the whole screen the pointer may leave the window.
+void Mouse::hold_system_pointer() {
+  if (!queue_.empty()) return;
+  const int x = driver_.clamp_x(hand_.x);
+  const int y = driver_.clamp_y(hand_.y);
+  if (x == hand_.x && y == hand_.y && hand_on_screen_) return;
+  if (!hand_on_screen_ && whole_screen_) return;
+  window_.warp(x, y);
+  hand_.x = x;
+  hand_.y = y;
+  hand_on_screen_ = true;
 }
 
 void Mouse::enable() {
@@ -89,6 +106,7 @@ void Mouse::settle_editor_moves() {
   queue_.move_all_to(s.x, s.y);
   hand_.x = s.x;
   hand_.y = s.y;
+  hand_on_screen_ = true;
   window_.warp(s.x, s.y);
 }
 

@@ -10,8 +10,9 @@ namespace mox::sdl {
 
 // The DOS-style mouse driver over SDL's pointer. The driver's position is
 // authoritative: every motion is mapped to screen pixels and confined to the
-// range, and when the range held the pointer back, the system pointer is put
-// where the driver says, so there is no dead zone at the edge of a range.
+// range as the editor reads it, and when the range held the pointer back,
+// the system pointer is put where the driver says, so there is no dead zone
+// at the edge of a range.
 // Strokes are handed out along the hand's path (see MotionQueue).
 class Mouse {
  public:
@@ -32,6 +33,7 @@ class Mouse {
 
  private:
   void follow(int window_x, int window_y, int buttons);
+  void hold_system_pointer();
   void note_editor_move();
   void settle_editor_moves();
 
@@ -45,6 +47,7 @@ class Mouse {
   // The hand as the last event had it, which the driver may not have
   // reported yet.
   MouseState hand_{};
+  bool hand_on_screen_ = true;
   // The editor moves the mouse in steps (setting a range centres it, a
   // move-to puts it back); only where it ends counts, when it next reads.
   bool editor_moved_ = false;

@@ -1,5 +1,8 @@
 """Painting on the grid with the mouse, and the fill."""
 
+import signal
+import time
+
 from window_harness import SLOT_7, SWATCH, strip_box
 
 
@@ -19,6 +22,38 @@ def scenario_quick_clicks(s):
     s.click(1)
     s.check_screen("a quick left click on cell (10,10) paints it", "colour", 105, 105, s.palettes, 1,
                    index)
+    s.key("Escape")
+    s.check_orderly_end("Esc")
+
+
+def scenario_hand_ahead_of_the_editor(s):
+    """A hand quicker than the editor: the button is let go on the grid and
+    the mouse is on the strip with a right click before the editor has read
+    any of it. The release frees the mouse, so the click picks the colour it
+    was made on; the stroke's confinement to the grid does not hold it."""
+    painted, picked = 100, 200
+    s.start_editor()
+    s.check_screen("start: large pointer at (200,200)", "large-pointer", 200, 200, s.palettes, 1)
+    s.pick_from_strip(painted, s.palettes, 1)
+    s.point_on_grid(105, 105, s.palettes, 1)
+    s.mouse_down(1)
+    s.check_screen("left button down on cell (10,10) paints it", "colour", 105, 105, s.palettes, 1,
+                   painted)
+    x1, y1, _, _ = strip_box(picked)
+    s.process.send_signal(signal.SIGSTOP)
+    try:
+        s.mouse_up(1)
+        s.move_mouse(x1 + 2, y1 + 5)
+        s.mouse_down(3)
+        time.sleep(0.2)
+    finally:
+        s.process.send_signal(signal.SIGCONT)
+    s.check_screen("stopped editor: the right click on the strip box of colour %d picks it"
+                   % picked, "area-colour", *SWATCH, s.palettes, 1, picked)
+    s.mouse_up(3)
+    s.park_pointer(s.palettes, 1)
+    s.check_screen("stopped editor: the grid shows the one cell", "grid", s.palettes, 1, 0,
+                   painted, 10, 10, 10, 10)
     s.key("Escape")
     s.check_orderly_end("Esc")
 

@@ -442,6 +442,24 @@ TEST_F(MouseFixture, WhereTheEditorPutsTheMouseTheStrokeGoesOn) {
   EXPECT_EQ(mouse.status(), (MouseState{398, 300, 1}));
 }
 
+// The release of a stroke and the quick move after it, read together: the
+// move is taken within the range the editor sets on the release, not the
+// grid's range that held the stroke.
+TEST_F(MouseFixture, AMoveRightAfterAReleaseIsFreedWithTheRelease) {
+  mouse.handle(motion(100, 100));
+  mouse.handle(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 100));
+  mouse.status();
+  EXPECT_EQ(mouse.status(), (MouseState{100, 100, 1}));
+  mouse.set_range(0, 0, 398, 398);
+  mouse.move_to(100, 100);
+  mouse.handle(button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 100, 100));
+  mouse.handle(motion(362, 475));
+  EXPECT_EQ(mouse.status(), (MouseState{100, 100, 0}));
+  mouse.set_range(0, 0, 639, 479);
+  mouse.move_to(100, 100);
+  EXPECT_EQ(mouse.status(), (MouseState{362, 475, 0}));
+}
+
 TEST_F(MouseFixture, NoMouseReadsAsTheCornerWithNoButtons) {
   mouse.handle(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 20));
   mouse.set_present(false);

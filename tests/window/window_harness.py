@@ -291,10 +291,9 @@ class Session:
     def move_until_drawn(self, x, y, check):
         """Moves the mouse onto (x, y) until the editor draws the pointer there
         (CHECK, one of window_check.py's pointer checks), for up to 20 s;
-        returns None then, else what differs. Right after a button is let go
-        the editor may not yet have freed the mouse, and when it does it puts
-        the system pointer back where it last saw it, undoing a move made
-        meanwhile: so the move is made again until it takes."""
+        returns None then, else what differs. Where the editor itself puts
+        the mouse (a stroke's drag limit, say) it takes the rest of the hand's
+        way with it: so the move is made again until it takes."""
         deadline = time.monotonic() + 20
         while True:
             self.move_mouse(x, y)
