@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Sets everything up on a fresh Debian machine and runs every test: the
 # formatting check, Release builds with GCC and with clang, the scripted
-# tests and the real-window tests on an optimised build, the scripted tests
-# again under AddressSanitizer and UndefinedBehaviorSanitizer, and a short
-# run of each fuzzer.
+# tests and the real-window tests on an optimised build, all of them again
+# under AddressSanitizer and UndefinedBehaviorSanitizer, and a short run of
+# each fuzzer.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -26,7 +26,7 @@ ctest --test-dir build/release --output-on-failure -j"$(nproc)"
 
 scripts/build.sh asan
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build/asan --output-on-failure -j"$(nproc)" -LE window
+  ctest --test-dir build/asan --output-on-failure -j"$(nproc)"
 
 if [ -x fuzz/run_fuzzers.sh ]; then
   fuzz/run_fuzzers.sh "${MOX_FUZZ_SECONDS:-20}"

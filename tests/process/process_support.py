@@ -63,6 +63,14 @@ def program_environment(**extra):
     return env
 
 
+def traced_environment(**extra):
+    """program_environment() for a program run under strace. LeakSanitizer
+    cannot work under ptrace: in a sanitizer build the traced program would
+    end with its fatal error instead of in order, so it looks for no leaks."""
+    asan = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "detect_leaks=0"]))
+    return program_environment(ASAN_OPTIONS=asan, **extra)
+
+
 def new_workdir(palettes, owner=None):
     """A fresh working directory with a copy of the palette library, owned
     by `owner` (a uid) when given."""

@@ -55,7 +55,7 @@ def save_during_start_up(moxedit, moxsolo, palettes, rounds=3):
     new_index = os.path.join(workdir, "newidx.dat")
     for k in range(rounds):
         name = f"NEW{k}"
-        env = ps.program_environment()
+        env = ps.traced_environment()
         env.pop("DISPLAY", None)
         solo = subprocess.Popen(["strace", "-f", "-qq", "-o", "/dev/null", "-e",
                                  f"trace={RENAMES}", "-e",

@@ -29,7 +29,7 @@ def new_files(workdir, name):
 def save_in_moxedit(moxedit, workdir, name, inject):
     command = ["strace", "-f", "-qq", "-o", "/dev/null", "-e", f"trace={RENAMES}", "-e",
                f"inject={RENAMES}:{inject}", moxedit]
-    process = subprocess.Popen(command, cwd=workdir, env=ps.program_environment(),
+    process = subprocess.Popen(command, cwd=workdir, env=ps.traced_environment(),
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     window = ps.wait_for_window(process)
     if window is None:

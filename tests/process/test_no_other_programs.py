@@ -20,7 +20,7 @@ def normal_run(program, palettes):
     trace = os.path.join(workdir, "trace.txt")
     command = ["strace", "-f", "-qq", "-e", "trace=execve,execveat", "-o", trace, program]
     with open(os.path.join(workdir, "stdout.txt"), "w") as out:
-        process = subprocess.Popen(command, cwd=workdir, env=ps.program_environment(),
+        process = subprocess.Popen(command, cwd=workdir, env=ps.traced_environment(),
                                    stdout=out, stderr=subprocess.STDOUT)
     name = os.path.basename(program)
     window = ps.wait_for_window(process)
