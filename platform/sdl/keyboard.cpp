@@ -84,7 +84,8 @@ bool is_plain_text(const char* text, SDL_Keycode sym) {
 
 }  // namespace
 
-void Keyboard::handle(const SDL_Event& event) {
+void Keyboard::handle(const SDL_Event& event, Look look) {
+  look_ = look;
   switch (event.type) {
     case SDL_KEYDOWN:
       commit_keypad_arrow();
@@ -111,7 +112,7 @@ void Keyboard::on_key_down(const SDL_KeyboardEvent& key) {
     text_after_key_ = TextAfterKey::kDrop;
     const int code = chord_code(sym, mod);
     if (code != key::kNone) {
-      push(code);
+      push(code, look_);
       return;
     }
   } else if (mod & KMOD_RALT) {
@@ -120,10 +121,11 @@ void Keyboard::on_key_down(const SDL_KeyboardEvent& key) {
   const int arrow = keypad_arrow(sym);
   if (arrow != key::kNone) {
     keypad_arrow_ = arrow;
+    keypad_arrow_look_ = look_;
     return;
   }
   const int code = key_code(sym);
-  if (code != key::kNone) push(code);
+  if (code != key::kNone) push(code, look_);
 }
 
 void Keyboard::on_text(const char* text) {
@@ -136,31 +138,31 @@ void Keyboard::on_text(const char* text) {
   // The editor knows printable ASCII only; other characters are skipped.
   for (const char* p = text; *p != '\0'; ++p) {
     unsigned char c = static_cast<unsigned char>(*p);
-    if (c >= 32 && c < 127) push(c);
+    if (c >= 32 && c < 127) push(c, look_);
   }
 }
 
 void Keyboard::commit_keypad_arrow() {
   if (keypad_arrow_ == key::kNone) return;
-  push(keypad_arrow_);
+  push(keypad_arrow_, keypad_arrow_look_);
   keypad_arrow_ = key::kNone;
 }
 
-void Keyboard::push(int key) {
+void Keyboard::push(int code, Look look) {
   if (count_ == kCapacity) return;
-  keys_[(first_ + count_) % kCapacity] = key;
+  keys_[(first_ + count_) % kCapacity] = Key{code, look};
   ++count_;
 }
 
-int Keyboard::pop() {
+int Keyboard::pop(Look up_to_look) {
   // Text comes in the same batch of events as its key, so an arrow still
   // waiting when the editor reads had none.
   commit_keypad_arrow();
-  if (count_ == 0) return key::kNone;
-  int key = keys_[first_];
+  if (count_ == 0 || keys_[first_].look > up_to_look) return key::kNone;
+  const int code = keys_[first_].code;
   first_ = (first_ + 1) % kCapacity;
   --count_;
-  return key;
+  return code;
 }
 
 void Keyboard::clear() {

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "platform/keys.h"
+#include "platform/sdl/look.h"
 
 namespace mox::sdl {
 
@@ -15,10 +16,11 @@ namespace mox::sdl {
 class Keyboard {
  public:
   static constexpr int kCapacity = 16;
-
-  void handle(const SDL_Event& event);
-  // The oldest key not yet read, or key::kNone.
-  int pop();
+  // An event from the backend's look number `look` at the window system.
+  void handle(const SDL_Event& event, Look look = 0);
+  // The oldest key not yet read, or key::kNone; a key that came in a later
+  // look than `up_to_look` waits.
+  int pop(Look up_to_look = kAnyLook);
   void clear();
   int size() const { return count_; }
 
@@ -33,13 +35,20 @@ class Keyboard {
     kDropIfPlain,
   };
 
-  void push(int key);
+  struct Key {
+    int code = key::kNone;
+    Look look = 0;
+  };
+
+  void push(int code, Look look);
   void on_key_down(const SDL_KeyboardEvent& key);
   void on_text(const char* text);
   // A keypad arrow that no text followed is a key of its own.
   void commit_keypad_arrow();
 
-  std::array<int, kCapacity> keys_{};
+  std::array<Key, kCapacity> keys_{};
+  // The look of the event being handled.
+  Look look_ = 0;
   int first_ = 0;
   int count_ = 0;
   TextAfterKey text_after_key_ = TextAfterKey::kTake;
@@ -47,6 +56,7 @@ class Keyboard {
   // Keypad 8, 2, 4 and 6 are arrows unless NumLock gives them digits, which
   // arrive as text right after the key event.
   int keypad_arrow_ = key::kNone;
+  Look keypad_arrow_look_ = 0;
 };
 
 }  // namespace mox::sdl

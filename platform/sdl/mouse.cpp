@@ -21,18 +21,18 @@ int button_bit(Uint8 button) {
 
 }  // namespace
 
-void Mouse::handle(const SDL_Event& event) {
+void Mouse::handle(const SDL_Event& event, Look look) {
   settle_editor_moves();
   switch (event.type) {
     case SDL_MOUSEMOTION:
-      follow(event.motion.x, event.motion.y, hand_.buttons);
+      follow(event.motion.x, event.motion.y, hand_.buttons, look);
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       const int bit = button_bit(event.button.button);
       const int buttons =
           event.type == SDL_MOUSEBUTTONDOWN ? hand_.buttons | bit : hand_.buttons & ~bit;
-      follow(event.button.x, event.button.y, buttons);
+      follow(event.button.x, event.button.y, buttons, look);
       break;
     }
     case SDL_WINDOWEVENT:
@@ -41,6 +41,7 @@ void Mouse::handle(const SDL_Event& event) {
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && hand_.buttons != 0) {
         hand_.buttons = 0;
         queue_.push(hand_);
+        if (present_) change_looks_.push_back(look);
       }
       break;
     default:
@@ -51,11 +52,12 @@ void Mouse::handle(const SDL_Event& event) {
 // The range is applied when the editor reads, not when the event comes: a
 // release read together with the move after it frees the mouse first, as a
 // driver that follows the hand as it goes would.
-void Mouse::follow(int window_x, int window_y, int buttons) {
+void Mouse::follow(int window_x, int window_y, int buttons, Look look) {
   const Layout& l = window_.layout();
   const int x = l.screen_x(window_x);
   const int y = l.screen_y(window_y);
   hand_on_screen_ = x >= 0 && x < Screen::kWidth && y >= 0 && y < Screen::kHeight;
+  if (present_ && buttons != hand_.buttons) change_looks_.push_back(look);
   hand_ = MouseState{std::clamp(x, 0, Screen::kWidth - 1), std::clamp(y, 0, Screen::kHeight - 1),
                      buttons};
   queue_.push(hand_);
@@ -64,11 +66,30 @@ void Mouse::follow(int window_x, int window_y, int buttons) {
 MouseState Mouse::status() {
   if (!present_) return {};
   settle_editor_moves();
+  const int buttons_before = driver_.status().buttons;
   const MouseState next = queue_.next(driver_.status(), driver_);
   driver_.move_to(next.x, next.y);
   driver_.set_buttons(next.buttons);
   hold_system_pointer();
+  reported_change_look_ = kAnyLook;
+  if (next.buttons != buttons_before && !change_looks_.empty()) {
+    reported_change_look_ = change_looks_.front();
+    change_looks_.pop_front();
+  }
+  // Caught up with the hand: every change has been reported.
+  if (queue_.empty()) change_looks_.clear();
+  read_since_key_ = true;
   return driver_.status();
+}
+
+Look Mouse::take_keys_up_to_look() {
+  if (!read_since_key_) return kAnyLook;
+  read_since_key_ = false;
+  // Keys up to the change reported by that read, and up to the next change
+  // to come, even one that arrived since.
+  Look look = reported_change_look_;
+  if (!change_looks_.empty()) look = std::min(look, change_looks_.front());
+  return look;
 }
 
 // Once the driver has caught up with a hand that went beyond the range, the

@@ -2,7 +2,10 @@
 
 #include <SDL.h>
 
+#include <deque>
+
 #include "platform/mouse_driver.h"
+#include "platform/sdl/look.h"
 #include "platform/sdl/motion_queue.h"
 #include "platform/sdl/window.h"
 
@@ -21,10 +24,17 @@ class Mouse {
   void set_present(bool present) { present_ = present; }
   bool present() const { return present_; }
 
-  void handle(const SDL_Event& event);
+  // An event from the backend's look number `look` at the window system.
+  void handle(const SDL_Event& event, Look look = 0);
 
   // One read of the driver: it moves on along the hand's path.
   MouseState status();
+  // Keys come in order with the buttons: a key that came after a button
+  // change waits until the editor has had a pass with that change. So the
+  // first key read after a status() takes keys up to this look only (see
+  // Keyboard::pop); further reads without one, as in a dialog that reads no
+  // mouse, take any.
+  Look take_keys_up_to_look();
   void enable();
   void move_to(int x, int y);
   void set_range(int x1, int y1, int x2, int y2);
@@ -32,7 +42,7 @@ class Mouse {
   bool catching_up() const { return !queue_.empty(); }
 
  private:
-  void follow(int window_x, int window_y, int buttons);
+  void follow(int window_x, int window_y, int buttons, Look look);
   void hold_system_pointer();
   void note_editor_move();
   void settle_editor_moves();
@@ -48,6 +58,12 @@ class Mouse {
   // reported yet.
   MouseState hand_{};
   bool hand_on_screen_ = true;
+  // The looks that brought the button changes not yet reported, oldest
+  // first; the look of the change the last read reported, and whether a key
+  // has been read since.
+  std::deque<Look> change_looks_;
+  Look reported_change_look_ = kAnyLook;
+  bool read_since_key_ = false;
   // The editor moves the mouse in steps (setting a range centres it, a
   // move-to puts it back); only where it ends counts, when it next reads.
   bool editor_moved_ = false;

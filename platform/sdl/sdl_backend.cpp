@@ -121,7 +121,7 @@ class SdlBackend final : public Backend {
     }
     // Without a window there is no way to type: end the program in order.
     if (quit_ || window_failed_) return key::kEsc;
-    return keyboard_.pop();
+    return keyboard_.pop(mouse_.take_keys_up_to_look());
   }
 
   void may_wait_for_input(bool allowed) override { idle_allowed_ = allowed; }
@@ -146,17 +146,17 @@ class SdlBackend final : public Backend {
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
         window_.handle(event);
-        mouse_.handle(event);
+        mouse_.handle(event, look_);
         break;
       case SDL_MOUSEMOTION:
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
-        mouse_.handle(event);
+        mouse_.handle(event, look_);
         break;
       case SDL_KEYDOWN:
       case SDL_KEYUP:
       case SDL_TEXTINPUT:
-        keyboard_.handle(event);
+        keyboard_.handle(event, look_);
         break;
       default:
         break;
@@ -166,6 +166,7 @@ class SdlBackend final : public Backend {
   // Returns how many events it handled.
   int pump() {
     last_pump_ns_ = now_ns();
+    ++look_;
     if (!window_.is_open()) return 0;
     int handled = 0;
     SDL_Event event;
@@ -248,6 +249,8 @@ class SdlBackend final : public Backend {
   uint64_t timed_until_ns_ = 0;
   uint64_t graphics_start_ns_ = 0;
   uint64_t last_pump_ns_ = 0;
+  // The number of the current look at the window system's events.
+  sdl::Look look_ = 0;
 };
 
 }  // namespace

@@ -27,33 +27,47 @@ def scenario_quick_clicks(s):
 
 
 def scenario_hand_ahead_of_the_editor(s):
-    """A hand quicker than the editor: the button is let go on the grid and
-    the mouse is on the strip with a right click before the editor has read
-    any of it. The release frees the mouse, so the click picks the colour it
-    was made on; the stroke's confinement to the grid does not hold it."""
-    painted, picked = 100, 200
+    """A hand quicker than the editor: the button is let go on the grid, then
+    a key or a click on the strip follows, all before the editor has read any
+    of it. The editor takes it in the order it came: the release frees the
+    mouse from the grid first, so a right click picks the colour it was made
+    on, and B's blend takes its first colour from the strip."""
+    painted, picked, first = 100, 200, 210
     s.start_editor()
     s.check_screen("start: large pointer at (200,200)", "large-pointer", 200, 200, s.palettes, 1)
     s.pick_from_strip(painted, s.palettes, 1)
-    s.point_on_grid(105, 105, s.palettes, 1)
-    s.mouse_down(1)
-    s.check_screen("left button down on cell (10,10) paints it", "colour", 105, 105, s.palettes, 1,
-                   painted)
-    x1, y1, _, _ = strip_box(picked)
-    s.process.send_signal(signal.SIGSTOP)
-    try:
-        s.mouse_up(1)
-        s.move_mouse(x1 + 2, y1 + 5)
-        s.mouse_down(3)
-        time.sleep(0.2)
-    finally:
-        s.process.send_signal(signal.SIGCONT)
+
+    def release_and_go_on(column, colour, *then):
+        x, y = 10 * column + 5, 105
+        s.point_on_grid(x, y, s.palettes, 1)
+        s.mouse_down(1)
+        s.check_screen("left button down on cell (%d,10) paints it" % column, "colour", x, y,
+                       s.palettes, 1, colour)
+        s.process.send_signal(signal.SIGSTOP)
+        try:
+            s.mouse_up(1)
+            for step in then:
+                step()
+            time.sleep(0.2)
+        finally:
+            s.process.send_signal(signal.SIGCONT)
+
+    def to_strip(index):
+        x1, y1, _, _ = strip_box(index)
+        return lambda: s.move_mouse(x1 + 2, y1 + 5)
+
+    release_and_go_on(10, painted, to_strip(picked), lambda: s.mouse_down(3))
     s.check_screen("stopped editor: the right click on the strip box of colour %d picks it"
                    % picked, "area-colour", *SWATCH, s.palettes, 1, picked)
     s.mouse_up(3)
+
+    release_and_go_on(20, picked, lambda: s.key("b"), to_strip(first), lambda: s.click(1))
+    s.check_screen("stopped editor: B and a click on the strip box of colour %d start a blend "
+                   "there" % first, "area-colour", *SWATCH, s.palettes, 1, first)
+    s.key("Escape")
     s.park_pointer(s.palettes, 1)
-    s.check_screen("stopped editor: the grid shows the one cell", "grid", s.palettes, 1, 0,
-                   painted, 10, 10, 10, 10)
+    s.check_screen("stopped editor: the grid shows the two cells", "grid", s.palettes, 1, 0,
+                   painted, 10, 10, 10, 10, picked, 20, 10, 20, 10)
     s.key("Escape")
     s.check_orderly_end("Esc")
 

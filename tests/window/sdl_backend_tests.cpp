@@ -460,6 +460,79 @@ TEST_F(MouseFixture, AMoveRightAfterAReleaseIsFreedWithTheRelease) {
   EXPECT_EQ(mouse.status(), (MouseState{362, 475, 0}));
 }
 
+// Keys and buttons in the order the hand gave them. Each look at the window
+// system ends at a button change, so a key in a later look came after it,
+// and waits until the editor has had the pass that sees the change.
+struct KeysAndButtons : MouseFixture {
+  Keyboard keyboard;
+  // One pass of the editor: the mouse, then a key.
+  std::pair<MouseState, int> pass() {
+    const MouseState m = mouse.status();
+    return {m, keyboard.pop(mouse.take_keys_up_to_look())};
+  }
+};
+
+TEST_F(KeysAndButtons, AKeyAfterAReleaseComesInThePassAfterTheRelease) {
+  mouse.handle(motion(100, 100), 1);
+  mouse.handle(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 100), 1);
+  pass();
+  EXPECT_EQ(pass().first.buttons, 1);
+  mouse.handle(button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 100, 100), 2);
+  keyboard.handle(text("b"), 3);
+  EXPECT_EQ(pass(), std::make_pair(MouseState{100, 100, 0}, int{key::kNone}));
+  EXPECT_EQ(pass(), std::make_pair(MouseState{100, 100, 0}, int{'b'}));
+}
+
+TEST_F(KeysAndButtons, AReleaseAndAKeyThatArriveDuringTheKeyReadKeepTheirOrder) {
+  mouse.handle(motion(100, 100), 1);
+  mouse.handle(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 100), 1);
+  pass();
+  pass();
+  // The mouse is read with nothing new; the look made while waiting for the
+  // pass's key brings the release, the next one a key.
+  mouse.status();
+  mouse.handle(button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 100, 100), 2);
+  keyboard.handle(text("b"), 3);
+  EXPECT_EQ(keyboard.pop(mouse.take_keys_up_to_look()), key::kNone);
+  EXPECT_EQ(pass(), std::make_pair(MouseState{100, 100, 0}, int{key::kNone}));
+  EXPECT_EQ(pass(), std::make_pair(MouseState{100, 100, 0}, int{'b'}));
+}
+
+TEST_F(KeysAndButtons, AKeyAfterAQuickStrokeWaitsForTheWholeStroke) {
+  mouse.handle(motion(100, 100), 1);
+  mouse.handle(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 100), 1);
+  pass();
+  pass();
+  mouse.handle(motion(300, 100), 2);
+  mouse.handle(button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 300, 100), 2);
+  keyboard.handle(text("f"), 3);
+  std::pair<MouseState, int> p;
+  int passes = 0;
+  for (p = pass(); p.second == key::kNone && passes < 100; p = pass()) ++passes;
+  EXPECT_EQ(p, std::make_pair(MouseState{300, 100, 0}, int{'f'}));
+  EXPECT_GE(passes, 20);
+}
+
+TEST_F(KeysAndButtons, AKeyBeforeAClickComesWithTheClick) {
+  mouse.handle(motion(100, 100), 1);
+  pass();
+  keyboard.handle(text("c"), 2);
+  mouse.handle(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 100), 2);
+  EXPECT_EQ(pass(), std::make_pair(MouseState{100, 100, 1}, int{'c'}));
+}
+
+TEST_F(KeysAndButtons, AReadWithoutTheMouseTakesAnyKey) {
+  mouse.handle(motion(100, 100), 1);
+  mouse.handle(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 100), 1);
+  keyboard.handle(text("x"), 2);
+  keyboard.handle(text("y"), 2);
+  // The mouse is read once, as before a dialog, which then reads keys only.
+  mouse.status();
+  EXPECT_EQ(keyboard.pop(mouse.take_keys_up_to_look()), key::kNone);
+  EXPECT_EQ(keyboard.pop(mouse.take_keys_up_to_look()), 'x');
+  EXPECT_EQ(keyboard.pop(mouse.take_keys_up_to_look()), 'y');
+}
+
 TEST_F(MouseFixture, NoMouseReadsAsTheCornerWithNoButtons) {
   mouse.handle(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 20));
   mouse.set_present(false);
