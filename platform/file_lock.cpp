@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -20,15 +19,7 @@ constexpr std::chrono::milliseconds kRetry{5};
 // Read access is enough to lock. Never a link or anything but a regular
 // file: the open does not wait on a pipe planted under the name.
 int open_lock_file(const std::filesystem::path& p) {
-  const int fd = ::open(p.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
-  if (fd < 0) return -1;
-  struct stat status;
-  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-    ::close(fd);
-    errno = EINVAL;
-    return -1;
-  }
-  return fd;
+  return open_regular(p, O_RDONLY | O_CREAT | O_NOFOLLOW, 0666);
 }
 
 }  // namespace

@@ -23,11 +23,19 @@ std::string describe(const std::string& what, const std::filesystem::path& p) {
   return what + " " + p.string() + ": " + std::strerror(errno);
 }
 
-// Opens only a regular file: a named pipe or a device planted under a tile's
-// name would otherwise block the editor or feed it without end. The open
-// itself does not wait; errno tells why it failed.
-int open_regular(const std::filesystem::path& p, int flags) {
-  const int fd = ::open(p.c_str(), flags | O_CLOEXEC | O_NONBLOCK);
+std::FILE* fdopen_or_close(int fd, const char* mode) {
+  if (fd < 0) return nullptr;
+  std::FILE* f = ::fdopen(fd, mode);
+  if (!f) ::close(fd);
+  return f;
+}
+
+}  // namespace
+
+// A named pipe or a device planted under a tile's name would otherwise block
+// the editor or feed it without end. The open itself does not wait.
+int open_regular(const std::filesystem::path& p, int flags, mode_t mode) {
+  const int fd = ::open(p.c_str(), flags | O_CLOEXEC | O_NONBLOCK, mode);
   if (fd < 0) return -1;
   struct stat status;
   if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
@@ -38,15 +46,6 @@ int open_regular(const std::filesystem::path& p, int flags) {
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return fd;
 }
-
-std::FILE* fdopen_or_close(int fd, const char* mode) {
-  if (fd < 0) return nullptr;
-  std::FILE* f = ::fdopen(fd, mode);
-  if (!f) ::close(fd);
-  return f;
-}
-
-}  // namespace
 
 std::FILE* open_regular_for_reading(const std::filesystem::path& p) {
   return fdopen_or_close(open_regular(p, O_RDONLY), "rb");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +15,11 @@
 #include "platform/file_error.h"
 
 namespace mox {
+
+// A regular file opened with open(2)'s `flags` (and `mode` where they
+// create it), or -1 (errno says why): pipes and devices are refused rather
+// than waited on.
+int open_regular(const std::filesystem::path& p, int flags, mode_t mode = 0);
 
 // A regular file opened for reading, or null (errno says why): pipes and
 // devices are refused rather than waited on.
