@@ -10,7 +10,7 @@
 //    of the whole process and the window pixels sent a second while cycling
 //    at delay 0, at scales 1 and 2, with the context switches a second, each
 //    beside the same run with MOX_WHOLE_FRAMES=1 (the whole window sent on
-//    every palette change, as earlier builds did); each of these in three
+//    every palette change, as earlier builds did); each of these in five
 //    rounds, judged by the median.
 //
 // Usage: cycling_bench [SECONDS [cost]]  (window time for delay 0; 150 takes
@@ -55,7 +55,7 @@ constexpr double kPaceTolerance = 0.02;
 // Cycling at the fastest delay costs less than this share of a core.
 constexpr double kCyclingTarget = 0.006;
 // Rounds of each cycling measurement.
-constexpr int kRounds = 3;
+constexpr int kRounds = 5;
 
 double seconds_since(Clock::time_point t) {
   return std::chrono::duration<double>(Clock::now() - t).count();
