@@ -30,25 +30,33 @@ MouseState step_towards(MouseState from, const MouseState& to) {
 
 }  // namespace
 
-void MotionQueue::push(const MouseState& place) {
-  if (places_.size() >= kCapacity && places_.back().buttons == place.buttons) {
-    places_.back() = place;
+void MotionQueue::push(const MouseState& place, Look look) {
+  if (places_.size() >= kCapacity && places_.back().state.buttons == place.buttons) {
+    places_.back() = Place{place, look};
     return;
   }
-  places_.push_back(place);
+  places_.push_back(Place{place, look});
 }
 
 void MotionQueue::move_all_to(int x, int y) {
-  for (MouseState& p : places_) {
-    p.x = x;
-    p.y = y;
+  for (Place& p : places_) {
+    p.state.x = x;
+    p.state.y = y;
   }
 }
 
-MouseState MotionQueue::next(const MouseState& now, const MouseDriver& range) {
+Look MotionQueue::next_change_look(int buttons) const {
+  for (const Place& p : places_) {
+    if (p.state.buttons != buttons) return p.look;
+  }
+  return kAnyLook;
+}
+
+MouseState MotionQueue::next(const MouseState& now, const MouseDriver& range, Look& change_look) {
+  change_look = kAnyLook;
   MouseState at = now;
   while (!places_.empty()) {
-    MouseState to = places_.front();
+    MouseState to = places_.front().state;
     to.x = range.clamp_x(to.x);
     to.y = range.clamp_y(to.y);
     const bool unmoved = same_place(at, now);
@@ -56,6 +64,7 @@ MouseState MotionQueue::next(const MouseState& now, const MouseDriver& range) {
       if (!unmoved) break;
       if (same_place(at, to)) {
         at.buttons = to.buttons;
+        change_look = places_.front().look;
         places_.pop_front();
       } else {
         to.buttons = at.buttons;

@@ -4,6 +4,7 @@
 
 #include "platform/backend.h"
 #include "platform/mouse_driver.h"
+#include "platform/sdl/look.h"
 
 namespace mox::sdl {
 
@@ -22,8 +23,8 @@ class MotionQueue {
   // last one, so a stalled editor does not fall ever further behind.
   static constexpr size_t kCapacity = 512;
 
-  // The hand at (x, y) with these buttons.
-  void push(const MouseState& place);
+  // The hand at (x, y) with these buttons, seen in look `look`.
+  void push(const MouseState& place, Look look);
   bool empty() const { return places_.empty(); }
   void clear() { places_.clear(); }
   // The editor put the mouse elsewhere: what is still to come happens there.
@@ -32,11 +33,19 @@ class MotionQueue {
   // The driver's next report after `now`, each place taken within `range`.
   // Without buttons the mouse goes straight to where the hand is. A button
   // change is reported at its own place, in a read of its own, so the editor
-  // sees the way there and then the change.
-  MouseState next(const MouseState& now, const MouseDriver& range);
+  // sees the way there and then the change; `change_look` is then the look
+  // that brought it, else kAnyLook.
+  MouseState next(const MouseState& now, const MouseDriver& range, Look& change_look);
+  // The look that brought the first change still to come after `buttons`,
+  // or kAnyLook.
+  Look next_change_look(int buttons) const;
 
  private:
-  std::deque<MouseState> places_;
+  struct Place {
+    MouseState state;
+    Look look = 0;
+  };
+  std::deque<Place> places_;
 };
 
 }  // namespace mox::sdl

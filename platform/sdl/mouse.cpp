@@ -40,8 +40,7 @@ void Mouse::handle(const SDL_Event& event, Look look) {
       // the stroke ends where the hand was last seen.
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && hand_.buttons != 0) {
         hand_.buttons = 0;
-        queue_.push(hand_);
-        if (present_) change_looks_.push_back(look);
+        queue_.push(hand_, look);
       }
       break;
     default:
@@ -57,27 +56,18 @@ void Mouse::follow(int window_x, int window_y, int buttons, Look look) {
   const int x = l.screen_x(window_x);
   const int y = l.screen_y(window_y);
   hand_on_screen_ = x >= 0 && x < Screen::kWidth && y >= 0 && y < Screen::kHeight;
-  if (present_ && buttons != hand_.buttons) change_looks_.push_back(look);
   hand_ = MouseState{std::clamp(x, 0, Screen::kWidth - 1), std::clamp(y, 0, Screen::kHeight - 1),
                      buttons};
-  queue_.push(hand_);
+  queue_.push(hand_, look);
 }
 
 MouseState Mouse::status() {
   if (!present_) return {};
   settle_editor_moves();
-  const int buttons_before = driver_.status().buttons;
-  const MouseState next = queue_.next(driver_.status(), driver_);
+  const MouseState next = queue_.next(driver_.status(), driver_, reported_change_look_);
   driver_.move_to(next.x, next.y);
   driver_.set_buttons(next.buttons);
   hold_system_pointer();
-  reported_change_look_ = kAnyLook;
-  if (next.buttons != buttons_before && !change_looks_.empty()) {
-    reported_change_look_ = change_looks_.front();
-    change_looks_.pop_front();
-  }
-  // Caught up with the hand: every change has been reported.
-  if (queue_.empty()) change_looks_.clear();
   read_since_key_ = true;
   return driver_.status();
 }
@@ -87,9 +77,7 @@ Look Mouse::take_keys_up_to_look() {
   read_since_key_ = false;
   // Keys up to the change reported by that read, and up to the next change
   // to come, even one that arrived since.
-  Look look = reported_change_look_;
-  if (!change_looks_.empty()) look = std::min(look, change_looks_.front());
-  return look;
+  return std::min(reported_change_look_, queue_.next_change_look(driver_.status().buttons));
 }
 
 // Once the driver has caught up with a hand that went beyond the range, the

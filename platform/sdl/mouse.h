@@ -2,8 +2,6 @@
 
 #include <SDL.h>
 
-#include <deque>
-
 #include "platform/mouse_driver.h"
 #include "platform/sdl/look.h"
 #include "platform/sdl/motion_queue.h"
@@ -58,10 +56,8 @@ class Mouse {
   // reported yet.
   MouseState hand_{};
   bool hand_on_screen_ = true;
-  // The looks that brought the button changes not yet reported, oldest
-  // first; the look of the change the last read reported, and whether a key
-  // has been read since.
-  std::deque<Look> change_looks_;
+  // The look of the button change the last read reported (kAnyLook for
+  // none), and whether a key has been read since.
   Look reported_change_look_ = kAnyLook;
   bool read_since_key_ = false;
   // The editor moves the mouse in steps (setting a range centres it, a
