@@ -3,26 +3,35 @@
 #include "moxtool/commands.h"
 #include "moxtool/errors.h"
 #include "moxtool/picture_file.h"
+#include "moxtool/tile_intake.h"
 #include "moxtool/tiles.h"
+#include "platform/replace_file.h"
 
 namespace mox::tool {
 
 const char* const kImportHelp =
-    "Usage: moxtool import FILE.png NAME [--palette N] [--keep-indexes] [--at X,Y] [--force]\n"
+    "Usage: moxtool import FILE.png NAME [--palette N] [--keep-indexes] [--at X,Y]\n"
+    "                      [--no-cycling | --cycling] [--force]\n"
     "Makes a 40 by 40 picture the tile NAME.mox and catalogues it. An indexed\n"
     "picture whose colours are the palette's at every index it uses keeps its\n"
     "indexes; any other picture gets the nearest palette colour for each pixel,\n"
     "and the count of pixels that changed colour is shown. Transparent pixels\n"
-    "become colour 0.\n"
+    "become colour 0. Over an existing tile (--force), a pixel whose colour is\n"
+    "still the one its index shows keeps that index, so only what was edited\n"
+    "changes; a tile with no index changed is left as it is.\n"
     "  --palette N     the palette (1 to 100; default: the one NAME is\n"
     "                  catalogued with, else 1)\n"
     "  --keep-indexes  an indexed picture's indexes as they are\n"
     "  --at X,Y        the 40 by 40 area at X,Y of a larger picture\n"
+    "  --no-cycling    new pixels only on colours outside 102 to 127, which\n"
+    "                  move when colour cycling runs\n"
+    "  --cycling       new pixels on cycling colours without a warning\n"
     "  --force         replace an existing tile file\n";
 
 void run_import(Tool& tool, std::span<const std::string> args) {
-  static const OptionRule kOptions[] = {
-      {"--palette", true}, {"--keep-indexes", false}, {"--at", true}, {"--force", false}};
+  static const OptionRule kOptions[] = {{"--palette", true},  {"--keep-indexes", false},
+                                        {"--at", true},       {"--force", false},
+                                        {"--cycling", false}, {"--no-cycling", false}};
   const Arguments a = parse_arguments(args, kOptions);
   if (a.words.size() != 2) throw UsageError("import needs a picture and a tile name");
   const std::filesystem::path file = tool.user_path(a.words[0]);
@@ -31,6 +40,7 @@ void run_import(Tool& tool, std::span<const std::string> args) {
   const bool at = a.has("--at");
   const Position origin = at ? parse_position(*a.value("--at"), 65535, "--at") : Position{};
   const bool keep = a.has("--keep-indexes");
+  const CyclingChoice cycling = cycling_choice(a);
 
   if (!a.has("--force") && tile_file_exists(tool.files, name)) {
     throw WorkError(name + ".mox: exists already; --force replaces it");
@@ -57,20 +67,39 @@ void run_import(Tool& tool, std::span<const std::string> args) {
     throw WorkError(file.string() + ": --keep-indexes needs an indexed picture");
   }
   const Colours colours = shown_colours(read_palette(tool.files, palette));
-  NearestColour nearest(colours);
-  const Conversion c = convert_area(picture, origin.x, origin.y, colours, keep, nearest);
-
-  write_tile(tool.files, name, c.pixels);
-  add_to_catalogue(tool.files, name, palette);
-  tool.out << name << ": palette " << palette << ", ";
-  if (c.indexes_kept) {
-    tool.out << "the picture's colour indexes kept\n";
-  } else {
-    tool.out << c.changed << (c.changed == 1 ? " pixel" : " pixels")
-             << " changed colour to the palette's nearest";
-    if (c.transparent > 0) tool.out << ", " << c.transparent << " transparent ones became colour 0";
-    tool.out << '\n';
+  NearestColour nearest(colours, cycling == CyclingChoice::Avoid);
+  const std::string tile_file = find_tile_file(tool.files, name);
+  const std::optional<TilePixels> before = pixels_before(tool.files, name);
+  const Conversion c = convert_area(picture, origin.x, origin.y, colours,
+                                    {before ? &*before : nullptr, keep}, nearest);
+  const CatalogueEntry* entry = catalogue.find(name);
+  const bool record = !entry || entry->palette != palette;
+  if (!needs_writing(c, before.has_value())) {
+    if (record) add_to_catalogue(tool.files, name, palette);
+    tool.out << name << ": no pixel changed index; " << tile_file << " is left as it was\n";
+    return;
   }
+  // The tile, then its record; when the record fails, the tile file is put
+  // back as it was, or removed when the import made it.
+  std::optional<std::vector<uint8_t>> old_bytes;
+  if (tool.files.opens_for_reading(tile_file)) old_bytes = tool.files.read_whole(tile_file);
+  mox::write_tile(tool.files, tile_file, c.pixels);
+  try {
+    if (record) add_to_catalogue(tool.files, name, palette);
+  } catch (const FileError&) {
+    try {
+      if (old_bytes) {
+        replace_file(tool.files.dir(), tile_file, *old_bytes);
+      } else {
+        tool.files.remove(tile_file);
+      }
+    } catch (const FileError&) {
+      // The first failure is the one to tell.
+    }
+    throw;
+  }
+  tool.out << intake_line(name, palette, c, before.has_value()) << '\n';
+  warn_about_cycling(tool, c.new_cycling, cycling);
 }
 
 }  // namespace mox::tool

@@ -7,9 +7,9 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
-#include <system_error>
 
 #include "moxtool/errors.h"
+#include "platform/file_error.h"
 
 namespace mox::tool {
 
@@ -19,83 +19,87 @@ std::string reason() {
   return std::strerror(errno);
 }
 
-mode_t creation_mode() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
-}
-
-// The directory's entry for the renamed file reaches the disk too.
-void sync_directory(const std::filesystem::path& dir) {
-  const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
+// The descriptor to write a stream into, or -1 when the target is a file
+// to be replaced (or made).
+int stream_descriptor(const std::filesystem::path& target) {
+  if (target == "-") return ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
+  struct stat st;
+  if (::stat(target.c_str(), &st) != 0 || S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) return -1;
+  const int fd = ::open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) throw WorkError(target.string() + ": cannot write: " + reason());
+  return fd;
 }
 
 }  // namespace
 
-OutputFile::OutputFile(std::filesystem::path target) : target_(std::move(target)) {
-  if (std::filesystem::is_directory(target_)) {
-    throw WorkError(target_.string() + ": is a directory");
+bool is_standard_output(const std::string& path) {
+  return path == "-" || path == "/dev/stdout";
+}
+
+OutputFile::OutputFile(std::filesystem::path target, bool force)
+    : target_(std::move(target)), own_(std::make_unique<FileBatch>()) {
+  open(*own_, force);
+}
+
+OutputFile::OutputFile(FileBatch& batch, std::filesystem::path target, bool force)
+    : target_(std::move(target)) {
+  open(batch, force);
+}
+
+void OutputFile::open(FileBatch& batch, bool force) {
+  int fd = stream_descriptor(target_);
+  stream_ = fd >= 0;
+  if (!stream_) {
+    const std::filesystem::path p = written_path(target_);
+    struct stat st;
+    if (::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+      throw WorkError(target_.string() + ": is a directory");
+    }
+    if (!force && ::stat(p.c_str(), &st) == 0 &&
+        ::faccessat(AT_FDCWD, p.c_str(), W_OK, AT_EACCESS) != 0) {
+      throw WorkError(target_.string() + ": the file is read-only; --force replaces it");
+    }
+    try {
+      // The batch owns its descriptor; the stream writes through a copy.
+      fd = ::fcntl(
+          batch.add(target_, force ? FileBatch::ReadOnly::Replace : FileBatch::ReadOnly::Refuse),
+          F_DUPFD_CLOEXEC, 0);
+    } catch (const FileError& e) {
+      throw WorkError(e.what());
+    }
+    if (fd < 0) throw WorkError(target_.string() + ": cannot write: " + reason());
   }
-  const std::filesystem::path dir = target_.parent_path();
-  // Appended, as GCC 12 warns wrongly (-Wrestrict) about "." + std::string.
-  std::string hidden(".");
-  hidden.append(target_.filename().string()).append(".XXXXXX");
-  std::string pattern = (dir / hidden).string();
-  const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-  if (fd < 0) throw WorkError(target_.string() + ": cannot write: " + reason());
-  // A replaced file's permission bits pass to the new one.
-  struct stat old;
-  ::fchmod(fd, ::stat(target_.c_str(), &old) == 0 ? (old.st_mode & 07777) : creation_mode());
-  temp_ = pattern;
   file_ = ::fdopen(fd, "wb");
   if (!file_) {
     const std::string why = reason();
     ::close(fd);
-    discard();
     throw WorkError(target_.string() + ": cannot write: " + why);
   }
 }
 
 OutputFile::~OutputFile() {
-  discard();
-}
-
-void OutputFile::discard() {
   if (file_) std::fclose(file_);
-  file_ = nullptr;
-  if (!temp_.empty()) {
-    std::error_code ec;
-    std::filesystem::remove(temp_, ec);
-    temp_.clear();
-  }
 }
 
 void OutputFile::commit() {
-  bool ok = std::fflush(file_) == 0;
-  ok = ::fsync(::fileno(file_)) == 0 && ok;
+  bool ok = std::fflush(file_) == 0 && std::ferror(file_) == 0;
   std::string why = ok ? "" : reason();
   ok = std::fclose(file_) == 0 && ok;
   file_ = nullptr;
   if (!ok) {
     if (why.empty()) why = reason();
-    discard();
     throw WorkError(target_.string() + ": cannot write: " + why);
   }
-  std::error_code ec;
-  std::filesystem::rename(temp_, target_, ec);
-  if (ec) {
-    discard();
-    throw WorkError(target_.string() + ": cannot write: " + ec.message());
+  if (!own_) return;
+  try {
+    own_->commit();
+  } catch (const FileError& e) {
+    throw WorkError(e.what());
   }
-  temp_.clear();
-  sync_directory(target_.parent_path());
 }
 
-void write_output(const std::filesystem::path& target, std::span<const uint8_t> bytes) {
-  OutputFile out(target);
+void write_output(const std::filesystem::path& target, std::span<const uint8_t> bytes, bool force) {
+  OutputFile out(target, force);
   if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), out.file()) != bytes.size()) {
     throw WorkError(target.string() + ": cannot write: " + reason());
   }

@@ -1,27 +1,39 @@
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <map>
+#include <memory>
+#include <numeric>
 #include <set>
 
 #include "formats/catalogue.h"
+#include "formats/png_bands.h"
 #include "formats/tile_file.h"
 #include "formats/tsx.h"
 #include "moxtool/colour_match.h"
 #include "moxtool/command_line.h"
 #include "moxtool/commands.h"
 #include "moxtool/errors.h"
-#include "moxtool/picture_file.h"
 #include "moxtool/sheet_layout.h"
+#include "moxtool/tile_intake.h"
 #include "moxtool/tile_store.h"
 #include "moxtool/tiles.h"
+#include "platform/file_batch.h"
 
 namespace mox::tool {
 
 const char* const kUnsheetHelp =
     "Usage: moxtool unsheet FILE.png (--tsx FILE.tsx | --names A,B,...)\n"
     "                       [--columns N] [--spacing S] [--margin M]\n"
-    "                       [--palette N] [--keep-indexes] [--force]\n"
+    "                       [--palette N] [--keep-indexes] [--no-cycling | --cycling]\n"
+    "                       [--force]\n"
     "Cuts a tileset picture back into tiles and catalogues them, each as import\n"
     "does. The tileset written by sheet gives the layout and the names (and each\n"
     "tile's palette); --names gives the names of the cells in order instead.\n"
+    "Over existing tiles (--force) only what was edited changes: a pixel whose\n"
+    "colour is still the one its index shows keeps that index, a tile with no\n"
+    "index changed is not written, and each tile that changed is reported with\n"
+    "the number of pixels that changed index.\n"
     "  --tsx FILE       the Tiled tileset of the picture\n"
     "  --names A,B,...  the tiles' names, row by row\n"
     "  --columns N      with --names: cells a row (default: as many as fit)\n"
@@ -30,6 +42,9 @@ const char* const kUnsheetHelp =
     "  --palette N      all tiles in this palette (default: the tileset's, else\n"
     "                   the catalogued one, else 1)\n"
     "  --keep-indexes   an indexed picture's indexes as they are\n"
+    "  --no-cycling     new pixels only on colours outside 102 to 127, which\n"
+    "                   move when colour cycling runs\n"
+    "  --cycling        new pixels on cycling colours without a warning\n"
     "  --force          replace existing tile files\n";
 
 namespace {
@@ -45,7 +60,14 @@ struct Cut {
   std::vector<Piece> pieces;
 };
 
-Cut cut_from_tileset(const Tool& tool, const std::string& path_text, const Picture& picture,
+// The picture's size, which the cut is checked against before any pixel is
+// read.
+struct Size {
+  int width = 0;
+  int height = 0;
+};
+
+Cut cut_from_tileset(const Tool& tool, const std::string& path_text, const Size& picture,
                      const std::filesystem::path& picture_path) {
   const std::filesystem::path path = tool.user_path(path_text);
   const std::vector<uint8_t> bytes = read_user_file(path, size_t{64} << 20);
@@ -78,9 +100,11 @@ Cut cut_from_tileset(const Tool& tool, const std::string& path_text, const Pictu
       throw WorkError(path.string() + ": tile " + std::to_string(tile.id) + " has the name '" +
                       printable(tile.name) + "', which is no tile name");
     }
-    const int palette =
-        tile.palette >= kFirstPalette && tile.palette <= kLastPalette ? tile.palette : 0;
-    cut.pieces.push_back({*name, tile.id, palette});
+    if (tile.palette != 0 && (tile.palette < kFirstPalette || tile.palette > kLastPalette)) {
+      throw WorkError(path.string() + ": tile " + std::to_string(tile.id) + " (" + *name +
+                      ") has palette " + std::to_string(tile.palette) + ", not one from 1 to 100");
+    }
+    cut.pieces.push_back({*name, tile.id, tile.palette});
   }
   return cut;
 }
@@ -102,7 +126,7 @@ NamedLayout named_layout(const Arguments& a) {
 }
 
 Cut cut_from_names(const NamedLayout& given, const std::vector<std::string>& names,
-                   const Picture& picture) {
+                   const Size& picture) {
   const int spacing = given.spacing;
   const int margin = given.margin;
   const int fit = (picture.width - 2 * margin + spacing) / (kTileSide + spacing);
@@ -115,12 +139,31 @@ Cut cut_from_names(const NamedLayout& given, const std::vector<std::string>& nam
   return cut;
 }
 
+// The pieces in the order their cells lie in the picture, row by row.
+std::vector<size_t> picture_order(const Cut& cut) {
+  std::vector<size_t> order(cut.pieces.size());
+  std::iota(order.begin(), order.end(), size_t{0});
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return cut.pieces[a].cell < cut.pieces[b].cell; });
+  return order;
+}
+
+std::FILE* open_picture(const std::filesystem::path& path) {
+  std::FILE* f = open_regular_for_reading(path);
+  if (!f) {
+    throw WorkError(path.string() + ": cannot open: " +
+                    (errno == EINVAL ? "not a regular file" : std::strerror(errno)));
+  }
+  return f;
+}
+
 }  // namespace
 
 void run_unsheet(Tool& tool, std::span<const std::string> args) {
   static const OptionRule kOptions[] = {
-      {"--tsx", true},    {"--names", true},   {"--columns", true}, {"--spacing", true},
-      {"--margin", true}, {"--palette", true}, {"--force", false},  {"--keep-indexes", false}};
+      {"--tsx", true},      {"--names", true},      {"--columns", true}, {"--spacing", true},
+      {"--margin", true},   {"--palette", true},    {"--force", false},  {"--keep-indexes", false},
+      {"--cycling", false}, {"--no-cycling", false}};
   const Arguments a = parse_arguments(args, kOptions);
   if (a.words.size() != 1) throw UsageError("unsheet needs one picture");
   if (a.has("--tsx") == a.has("--names")) {
@@ -133,6 +176,7 @@ void run_unsheet(Tool& tool, std::span<const std::string> args) {
   }
   const std::optional<int> palette_given = palette_option(a.value("--palette"));
   const bool keep = a.has("--keep-indexes");
+  const CyclingChoice cycling = cycling_choice(a);
   const NamedLayout layout = named_layout(a);
   std::vector<std::string> names;
   if (a.has("--names")) {
@@ -140,13 +184,18 @@ void run_unsheet(Tool& tool, std::span<const std::string> args) {
       names.push_back(checked_tile_name(n));
     }
   }
+  // The picture is read a row of cells at a time: only that band is in
+  // memory, however large the sheet.
   const std::filesystem::path file = tool.user_path(a.words[0]);
-  const Picture picture = read_picture_file(file);
-  if (keep && !picture.indexed) {
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> stream(open_picture(file), std::fclose);
+  PngBands picture(stream.get());
+  if (!picture.ok()) throw WorkError(file.string() + ": " + picture.error());
+  const Size size{picture.width(), picture.height()};
+  if (keep && !picture.indexed()) {
     throw WorkError(file.string() + ": --keep-indexes needs an indexed picture");
   }
-  Cut cut = a.has("--tsx") ? cut_from_tileset(tool, *a.value("--tsx"), picture, file)
-                           : cut_from_names(layout, names, picture);
+  Cut cut = a.has("--tsx") ? cut_from_tileset(tool, *a.value("--tsx"), size, file)
+                           : cut_from_names(layout, names, size);
   if (cut.pieces.empty()) throw WorkError(file.string() + ": no named tiles to cut");
 
   // Every check before the first tile is written. The directory is listed
@@ -158,11 +207,10 @@ void run_unsheet(Tool& tool, std::span<const std::string> args) {
     if (!seen.insert(p.name).second) throw WorkError(p.name + ": named twice");
     const int x = cut.layout.cell_x(p.cell);
     const int y = cut.layout.cell_y(p.cell);
-    if (x + kTileSide > picture.width || y + kTileSide > picture.height) {
+    if (x + kTileSide > size.width || y + kTileSide > size.height) {
       throw WorkError(file.string() + ": the cell of " + p.name + " at " + std::to_string(x) + "," +
-                      std::to_string(y) + " does not lie inside the " +
-                      std::to_string(picture.width) + " by " + std::to_string(picture.height) +
-                      " picture");
+                      std::to_string(y) + " does not lie inside the " + std::to_string(size.width) +
+                      " by " + std::to_string(size.height) + " picture");
     }
     if (!a.has("--force") && existing.exists(p.name)) {
       throw WorkError(p.name + ".mox: exists already; --force replaces it");
@@ -175,33 +223,71 @@ void run_unsheet(Tool& tool, std::span<const std::string> args) {
     }
   }
 
+  // Each tile that changed goes to a batch of new files, which all replace
+  // the old ones together once every tile is cut.
   std::map<int, Colours> colours;
   std::map<int, NearestColour> nearest;
-  std::vector<Conversion> tiles;
-  tiles.reserve(cut.pieces.size());
-  for (const Piece& p : cut.pieces) {
+  FileBatch batch;
+  std::vector<const Piece*> records;
+  size_t unchanged = 0;
+  long new_cycling = 0;
+  Picture band;
+  int band_row = -1;
+  int next_y = 0;
+  for (const size_t k : picture_order(cut)) {
+    const Piece& p = cut.pieces[k];
+    const int row = p.cell / cut.layout.columns;
+    if (row != band_row) {
+      const int y = cut.layout.cell_y(p.cell);
+      if (!picture.skip(y - next_y) || !picture.read(kTileSide, band)) {
+        throw WorkError(file.string() + ": " + picture.error());
+      }
+      band_row = row;
+      next_y = y + kTileSide;
+    }
     if (!colours.contains(p.palette)) {
       colours[p.palette] = shown_colours(read_palette(tool.files, p.palette));
-      nearest.emplace(p.palette, NearestColour(colours[p.palette]));
+      nearest.emplace(p.palette,
+                      NearestColour(colours[p.palette], cycling == CyclingChoice::Avoid));
     }
-    tiles.push_back(convert_area(picture, cut.layout.cell_x(p.cell), cut.layout.cell_y(p.cell),
-                                 colours[p.palette], keep, nearest.at(p.palette)));
-  }
-  // Each tile, then its record: a stop on the way leaves every tile written
-  // so far catalogued. The catalogue's lock is held throughout.
-  CatalogueUpdate records(tool.files);
-  for (size_t k = 0; k < tiles.size(); ++k) {
-    const Piece& p = cut.pieces[k];
-    mox::write_tile(tool.files, existing.file(p.name), tiles[k].pixels);
-    records.set(p.name, p.palette);
-    if (tiles[k].changed > 0 || tiles[k].transparent > 0) {
-      tool.out << p.name << ": palette " << p.palette << ", " << tiles[k].changed
-               << " pixels changed colour, " << tiles[k].transparent
-               << " transparent ones became colour 0\n";
+    const std::optional<TilePixels> before =
+        existing.exists(p.name) ? pixels_before(tool.files, p.name) : std::nullopt;
+    const Conversion c = convert_area(band, cut.layout.cell_x(p.cell), 0, colours[p.palette],
+                                      {before ? &*before : nullptr, keep}, nearest.at(p.palette));
+    const CatalogueEntry* entry = catalogue.find(p.name);
+    if (!entry || entry->palette != p.palette) records.push_back(&p);
+    new_cycling += c.new_cycling;
+    if (!needs_writing(c, before.has_value())) {
+      ++unchanged;
+      continue;
+    }
+    try {
+      batch.add(tool.files.path(existing.file(p.name)), encode_tile(c.pixels));
+    } catch (const FileError& e) {
+      throw WorkError(e.what());
+    }
+    if (before || c.changed > 0 || c.transparent > 0 || c.new_cycling > 0) {
+      tool.out << intake_line(p.name, p.palette, c, before.has_value()) << '\n';
     }
   }
-  tool.out << tiles.size() << (tiles.size() == 1 ? " tile" : " tiles") << " cut from "
-           << file.string() << '\n';
+  const size_t written = batch.size();
+  // The tiles, then their records under the catalogue's lock; a catalogue
+  // that fails takes back the tiles that were new.
+  batch.commit();
+  try {
+    if (!records.empty()) {
+      CatalogueUpdate update(tool.files);
+      for (const Piece* p : records) update.set(p->name, p->palette);
+    }
+  } catch (const FileError&) {
+    batch.take_back_created();
+    throw;
+  }
+  tool.out << cut.pieces.size() << (cut.pieces.size() == 1 ? " tile" : " tiles") << " cut from "
+           << file.string();
+  if (unchanged > 0) tool.out << ": " << written << " written, " << unchanged << " unchanged";
+  tool.out << '\n';
+  warn_about_cycling(tool, new_cycling, cycling);
 }
 
 }  // namespace mox::tool

@@ -25,14 +25,17 @@ std::string failure(const std::string& what, const std::string& name, int error)
   return what + " " + name + ": " + std::strerror(error);
 }
 
-// ".NAME." and six letters or digits, as mkstemp makes them.
-std::string fresh_name(const std::string& name) {
+}  // namespace
+
+std::string replacement_name(const std::string& name) {
   static std::mt19937 random{std::random_device{}()};
   std::uniform_int_distribution<size_t> pick(0, sizeof kSuffixLetters - 2);
   std::string suffix(kSuffixLength, 'A');
   for (char& c : suffix) c = kSuffixLetters[pick(random)];
   return "." + name + "." + suffix;
 }
+
+namespace {
 
 class Fd {
  public:
@@ -78,7 +81,7 @@ bool name_unnamed_file(int fd, const std::filesystem::path& dir, const std::stri
                        std::string& temp) {
   const std::string self = "/proc/self/fd/" + std::to_string(fd);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    temp = fresh_name(name);
+    temp = replacement_name(name);
     if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, (dir / temp).c_str(), AT_SYMLINK_FOLLOW) == 0) {
       return true;
     }
@@ -91,7 +94,7 @@ bool name_unnamed_file(int fd, const std::filesystem::path& dir, const std::stri
 // link, another program's file) is written through, and locked at once.
 int named_file(const std::filesystem::path& dir, const std::string& name, std::string& temp) {
   for (int attempt = 0; attempt < 100; ++attempt) {
-    temp = fresh_name(name);
+    temp = replacement_name(name);
     const int fd =
         ::open((dir / temp).c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd >= 0) {
@@ -156,11 +159,15 @@ void replace_file(const std::filesystem::path& dir, const std::string& name,
   }
 }
 
+std::string replaced_by(const std::string& entry) {
+  if (entry.size() < 3 + kSuffixLength || entry[0] != '.') return "";
+  const size_t dot = entry.size() - kSuffixLength - 1;
+  if (entry[dot] != '.' || !suffix_of_mkstemp(entry.substr(dot + 1))) return "";
+  return entry.substr(1, dot - 1);
+}
+
 bool is_replacement_in_progress_name(const std::string& name) {
-  if (name.size() < 2 + kSuffixLength || name[0] != '.') return false;
-  const size_t dot = name.size() - kSuffixLength - 1;
-  if (name[dot] != '.' || !suffix_of_mkstemp(name.substr(dot + 1))) return false;
-  const std::string file = name.substr(1, dot - 1);
+  const std::string file = replaced_by(name);
   return file.size() > 4 &&
          (ends_with_ignoring_case(file, ".mox") || file == "moxidx.dat" || file == "palettes.dat");
 }
@@ -174,15 +181,18 @@ void remove_abandoned_replacements(const std::filesystem::path& dir) {
   }
   for (const DirectoryEntry& entry : entries) {
     if (!entry.regular || !is_replacement_in_progress_name(entry.name)) continue;
-    const std::filesystem::path p = dir / entry.name;
-    Fd fd(::open(p.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (fd.get() < 0 || ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) continue;
-    // Still the file that was locked: not renamed into place meanwhile.
-    struct stat locked, named;
-    if (::fstat(fd.get(), &locked) == 0 && ::lstat(p.c_str(), &named) == 0 &&
-        locked.st_ino == named.st_ino && locked.st_dev == named.st_dev) {
-      ::unlink(p.c_str());
-    }
+    remove_if_abandoned(dir / entry.name);
+  }
+}
+
+void remove_if_abandoned(const std::filesystem::path& p) {
+  Fd fd(::open(p.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  if (fd.get() < 0 || ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) return;
+  // Still the file that was locked: not renamed into place meanwhile.
+  struct stat locked, named;
+  if (::fstat(fd.get(), &locked) == 0 && ::lstat(p.c_str(), &named) == 0 &&
+      locked.st_ino == named.st_ino && locked.st_dev == named.st_dev) {
+    ::unlink(p.c_str());
   }
 }
 

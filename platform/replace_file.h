@@ -25,6 +25,16 @@ void replace_file(const std::filesystem::path& dir, const std::string& name,
 // of the programs' own files (tiles, the catalogue, the palette library).
 bool is_replacement_in_progress_name(const std::string& name);
 
+// A fresh name for a new file that is to replace `name`: ".NAME." and six
+// letters or digits.
+std::string replacement_name(const std::string& name);
+// The file that a replacement's new file under `entry` is for ("A.png" for
+// ".A.png.x3Zq9T"), or an empty text when the entry is no such name.
+std::string replaced_by(const std::string& entry);
+// Removes the new file of a replacement at `path` when no program holds its
+// lock any more; errors are ignored.
+void remove_if_abandoned(const std::filesystem::path& path);
+
 // Removes what replace_file left behind in a program that was killed: the
 // names of its new files whose lock can be taken, so that none that a
 // running program is writing at that moment goes. Errors are ignored: a

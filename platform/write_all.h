@@ -10,5 +10,7 @@ namespace mox {
 // (errno says why). The caller closes the file, which may report a late
 // failure too.
 bool write_all_and_sync(int fd, std::span<const uint8_t> bytes);
+// The same without the flush, for files that are synced together later.
+bool write_all(int fd, std::span<const uint8_t> bytes);
 
 }  // namespace mox

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <set>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace mox {
+
+// Many files written as one: each new file is made without a name, written
+// whole, and all of them reach the disk with one sync of their file system
+// before the first is renamed into place; then the directories are synced
+// once. A stop at any moment leaves each file old or new, never torn, and
+// at most the short-lived name of one new file (".NAME.XXXXXX", no longer
+// locked), which the next batch in that directory clears. Where the file
+// system cannot make unnamed files, each new file gets such a name at once
+// and is held locked until it is renamed.
+//
+// A target that is a symbolic link is written where the link points; the
+// link stays. Dropped without commit(), the batch leaves nothing behind.
+class FileBatch {
+ public:
+  FileBatch() = default;
+  ~FileBatch();
+  FileBatch(const FileBatch&) = delete;
+  FileBatch& operator=(const FileBatch&) = delete;
+
+  // Whether an existing target that the user may not write is replaced
+  // (it keeps its permission bits) or refused.
+  enum class ReadOnly { Refuse, Replace };
+
+  // A new file for `target`, to write into through the descriptor, which
+  // the batch owns. Throws FileError naming the target: a directory or
+  // another file that is not a regular one, a read-only file refused, a
+  // directory where no file can be made.
+  int add(const std::filesystem::path& target, ReadOnly read_only = ReadOnly::Refuse);
+  void add(const std::filesystem::path& target, std::span<const uint8_t> bytes,
+           ReadOnly read_only = ReadOnly::Refuse);
+
+  // Syncs, renames every file into place and syncs the directories. Throws
+  // FileError; a failure on the way takes back the files that the batch
+  // had created.
+  void commit();
+
+  // After a commit: removes the files that the batch created where none
+  // was before (when a later step of the command fails).
+  void take_back_created();
+
+  size_t size() const { return entries_.size(); }
+
+ private:
+  struct Entry {
+    std::filesystem::path dir;
+    std::string name;
+    int fd = -1;
+    std::string temp;  // the name in `dir` while it has one
+    bool existed = false;
+  };
+  void clear_abandoned(const std::filesystem::path& dir);
+  void sync_all();
+  void discard();
+
+  std::vector<Entry> entries_;
+  std::set<std::filesystem::path> cleared_dirs_;
+  std::vector<std::filesystem::path> created_;
+};
+
+// Where a write to `target` lands: the target itself, or the file that a
+// symbolic link (or a chain of them) points to.
+std::filesystem::path written_path(const std::filesystem::path& target);
+
+}  // namespace mox
