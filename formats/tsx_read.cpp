@@ -263,6 +263,11 @@ TsxReadResult read_tsx(std::string_view text) {
         if (key->second == "palette" && !number(*tag, "value", tile->palette, true)) {
           return failure("tile " + std::to_string(tile->id) + ": a palette that is not a number");
         }
+        // The palette library holds palettes 1 to 100.
+        if (key->second == "palette" && (tile->palette < 1 || tile->palette > 100)) {
+          return failure("tile " + std::to_string(tile->id) + ": palette " +
+                         std::to_string(tile->palette) + ", not one from 1 to 100");
+        }
       }
     }
     if (!tag->self_closing) open.push_back(tag->name);

@@ -13,15 +13,17 @@ namespace mox::tool {
 
 const char* const kAnimateHelp =
     "Usage: moxtool animate NAME [-o FILE.gif] [--repeat C[xR]] [--scale K]\n"
-    "                       [--delay D] [--palette N]\n"
+    "                       [--delay D] [--palette N] [--force] [-q]\n"
     "Writes the tile's colour cycling as an animated GIF that loops: one frame\n"
     "for each step of colours 102 to 127, 26 in all, at the editor's pace.\n"
     "A tile without cycling colours gives a single frame.\n"
-    "  -o FILE       the GIF (default NAME.gif)\n"
+    "  -o FILE       the GIF (default NAME.gif; - for the standard output)\n"
     "  --repeat CxR  the tile C times across and R times down (1 to 64)\n"
     "  --scale K     each pixel K by K pixels (1 to 64, default 1)\n"
     "  --delay D     the editor's cycle delay, 0 to 750 (default 150)\n"
-    "  --palette N   this palette instead of the catalogued one\n";
+    "  --palette N   this palette instead of the catalogued one\n"
+    "  --force       replace a read-only GIF too\n"
+    "  -q            no line about what was written\n";
 
 namespace {
 constexpr int kDefaultCycleDelay = 150;
@@ -29,8 +31,8 @@ constexpr int kMaxCycleDelay = 750;
 }  // namespace
 
 void run_animate(Tool& tool, std::span<const std::string> args) {
-  static const OptionRule kOptions[] = {
-      {"-o", true}, {"--repeat", true}, {"--scale", true}, {"--delay", true}, {"--palette", true}};
+  static const OptionRule kOptions[] = {{"-o", true},      {"--repeat", true},  {"--scale", true},
+                                        {"--delay", true}, {"--palette", true}, {"--force", false}};
   const Arguments a = parse_arguments(args, kOptions);
   if (a.words.size() != 1) throw UsageError("animate needs one tile name");
   const std::string name = checked_tile_name(a.words[0]);
@@ -55,8 +57,9 @@ void run_animate(Tool& tool, std::span<const std::string> args) {
   const std::vector<Colours> frames = cycling_frames(colours, cycling);
   const int hundredths = frame_hundredths(delay);
 
-  const std::filesystem::path target = tool.user_path(a.value("-o").value_or(name + ".gif"));
-  OutputFile out(target);
+  const std::string target_text = a.value("-o").value_or(name + ".gif");
+  const std::filesystem::path target = tool.user_path(target_text);
+  OutputFile out(target, a.has("--force"));
   try {
     write_gif(out.file(), width, height, frames, hundredths, [&](int y, uint8_t* row) {
       enlarged_row(tile.pixels, scale, repeat.columns, y, row);
@@ -65,10 +68,15 @@ void run_animate(Tool& tool, std::span<const std::string> args) {
     throw WorkError(target.string() + ": " + e.what());
   }
   out.commit();
+  const bool to_standard_output = is_standard_output(target_text);
   if (cycling) {
-    tool.out << name << ": " << frames.size() << " frames of " << hundredths << "/100 s, looping\n";
+    tool.wrote(tool.shown(target) + ": " + std::to_string(frames.size()) + " frames of " +
+                   std::to_string(hundredths) + "/100 s, looping",
+               to_standard_output);
   } else {
-    tool.out << name << " uses no cycling colour (102 to 127): the GIF is one still frame\n";
+    tool.wrote(tool.shown(target) + ": " + name +
+                   " uses no cycling colour (102 to 127), so the GIF is one still frame",
+               to_standard_output);
   }
 }
 

@@ -1,53 +1,71 @@
+#include <map>
+#include <stdexcept>
 #include <system_error>
 
 #include "moxtool/command_line.h"
 #include "moxtool/commands.h"
 #include "moxtool/errors.h"
+#include "moxtool/output_file.h"
 #include "moxtool/tile_png.h"
 
 namespace mox::tool {
 
 const char* const kExportHelp =
     "Usage: moxtool export NAME... [-o PATH] [--palette N] [--scale K] [--repeat C[xR]]\n"
+    "                      [--force] [-q]\n"
     "Writes each tile as an indexed PNG picture (8-bit, the full 256-colour\n"
-    "palette) in the palette it is catalogued with.\n"
-    "  -o PATH        one tile: the picture (default NAME.png); several: the\n"
-    "                 directory for the NAME.png pictures (default: here)\n"
+    "palette) in the palette it is catalogued with. All pictures are written\n"
+    "whole before any replaces an older one.\n"
+    "  -o PATH        one tile: the picture (default NAME.png; - for the\n"
+    "                 standard output); several: the directory for the\n"
+    "                 NAME.png pictures (default: here)\n"
     "  --palette N    this palette (1 to 100) instead; a tile that is not\n"
     "                 catalogued needs it\n"
     "  --scale K      each pixel K by K pixels (1 to 64, default 1)\n"
     "  --repeat CxR   the tile C times across and R times down, so that the\n"
-    "                 seams show (C alone: C by C; 1 to 64)\n";
+    "                 seams show (C alone: C by C; 1 to 64)\n"
+    "  --force        replace read-only pictures too\n"
+    "  -q             no line about what was written\n";
 
 namespace {
 
 // Where each picture goes: a file for one tile, else a directory, which is
 // made when missing.
-std::vector<std::filesystem::path> targets(const Tool& tool, const std::vector<Tile>& tiles,
-                                           const std::optional<std::string>& output) {
+std::vector<std::filesystem::path> targets(const Tool& tool, const std::vector<std::string>& names,
+                                           const std::optional<std::string>& output,
+                                           std::optional<std::filesystem::path>& made) {
   std::vector<std::filesystem::path> paths;
   std::filesystem::path dir = tool.start_dir;
   std::error_code ec;
   if (output) {
+    if (is_standard_output(*output) && names.size() > 1) {
+      throw UsageError("-o " + *output + " takes one tile; several go to a directory");
+    }
     const std::filesystem::path p = tool.user_path(*output);
-    if (tiles.size() == 1 && !std::filesystem::is_directory(p, ec)) return {p};
+    if (names.size() == 1 && !std::filesystem::is_directory(p, ec)) return {p};
     if (!std::filesystem::is_directory(p, ec)) {
       if (std::filesystem::exists(p, ec)) throw WorkError(p.string() + ": not a directory");
       if (!std::filesystem::create_directory(p, ec)) {
         throw WorkError(p.string() + ": cannot make the directory: " + ec.message());
       }
+      made = p;
     }
     dir = p;
   }
-  for (const Tile& t : tiles) paths.push_back(dir / (t.name + ".png"));
+  for (const std::string& n : names) paths.push_back(dir / (n + ".png"));
   return paths;
 }
+
+void write_pictures(const Tool& tool, const Catalogue& catalogue,
+                    const std::vector<std::string>& names,
+                    const std::vector<std::filesystem::path>& paths, std::optional<int> palette,
+                    int scale, Repeat repeat, bool force);
 
 }  // namespace
 
 void run_export(Tool& tool, std::span<const std::string> args) {
   static const OptionRule kOptions[] = {
-      {"-o", true}, {"--palette", true}, {"--scale", true}, {"--repeat", true}};
+      {"-o", true}, {"--palette", true}, {"--scale", true}, {"--repeat", true}, {"--force", false}};
   const Arguments a = parse_arguments(args, kOptions);
   if (a.words.empty()) throw UsageError("export needs at least one tile name");
   const std::optional<int> palette = palette_option(a.value("--palette"));
@@ -58,17 +76,57 @@ void run_export(Tool& tool, std::span<const std::string> args) {
   std::vector<std::string> names;
   for (const std::string& w : a.words) names.push_back(checked_tile_name(w));
 
-  // Every tile is read and checked before the first picture is written.
+  // Each picture goes to a new file; none replaces an older one before all
+  // are written, and a failure on the way leaves none.
   const Catalogue catalogue = read_catalogue(tool.files);
-  std::vector<Tile> tiles;
-  for (const std::string& n : names) tiles.push_back(load_tile(tool, catalogue, n, palette));
-  std::vector<Colours> colours;
-  for (const Tile& t : tiles) colours.push_back(shown_colours(read_palette(tool.files, t.palette)));
-  const auto paths = targets(tool, tiles, a.value("-o"));
-
-  for (size_t k = 0; k < tiles.size(); ++k) {
-    write_tile_png(paths[k], tiles[k].pixels, colours[k], scale, repeat.columns, repeat.rows);
+  std::optional<std::filesystem::path> made;
+  const auto paths = targets(tool, names, a.value("-o"), made);
+  try {
+    write_pictures(tool, catalogue, names, paths, palette, scale, repeat, a.has("--force"));
+  } catch (...) {
+    // A directory made for the pictures goes with them.
+    std::error_code ec;
+    if (made) std::filesystem::remove(*made, ec);
+    throw;
   }
 }
+
+namespace {
+
+void write_pictures(const Tool& tool, const Catalogue& catalogue,
+                    const std::vector<std::string>& names,
+                    const std::vector<std::filesystem::path>& paths, std::optional<int> palette,
+                    int scale, Repeat repeat, bool force) {
+  std::map<int, Colours> colours;
+  FileBatch batch;
+  bool to_standard_output = false;
+  for (size_t k = 0; k < names.size(); ++k) {
+    const Tile tile = load_tile(tool, catalogue, names[k], palette);
+    if (!colours.contains(tile.palette)) {
+      colours[tile.palette] = shown_colours(read_palette(tool.files, tile.palette));
+    }
+    OutputFile out(batch, paths[k], force);
+    to_standard_output = out.is_stream() && is_standard_output(paths[k].string());
+    try {
+      write_tile_png(out.file(), tile.pixels, colours[tile.palette], scale, repeat.columns,
+                     repeat.rows);
+    } catch (const std::runtime_error& e) {
+      throw WorkError(paths[k].string() + ": " + e.what());
+    }
+    out.commit();
+  }
+  try {
+    batch.commit();
+  } catch (const FileError& e) {
+    throw WorkError(e.what());
+  }
+  if (names.size() == 1) {
+    tool.wrote(tool.shown(paths[0]), to_standard_output);
+  } else {
+    tool.wrote(std::to_string(names.size()) + " pictures in " + tool.shown(paths[0].parent_path()));
+  }
+}
+
+}  // namespace
 
 }  // namespace mox::tool

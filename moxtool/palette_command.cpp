@@ -14,14 +14,16 @@
 namespace mox::tool {
 
 const char* const kPaletteHelp =
-    "Usage: moxtool palette export N -o FILE.gpl|.pal|.hex|.png\n"
+    "Usage: moxtool palette export N -o FILE.gpl|.pal|.hex|.png [--force] [-q]\n"
     "       moxtool palette import FILE N [--force]\n"
     "Writes palette N (1 to 100) of the library as a GIMP palette (.gpl), a\n"
     "JASC-PAL file (.pal), one hex colour a line (.hex) or a 16 by 16 swatch\n"
     "picture (.png), or reads such a file (up to 256 colours) into palette N.\n"
     "Colours past the file's keep their values; only palette N is written.\n"
     "  -o FILE   the palette file; its extension picks the format\n"
-    "  --force   replace a palette that is in the library already\n";
+    "  --force   import: replace a palette that is in the library already;\n"
+    "            export: replace a read-only palette file too\n"
+    "  -q        no line about what was written\n";
 
 namespace {
 
@@ -42,8 +44,8 @@ std::string as_text(const std::vector<uint8_t>& bytes) {
   return std::string(bytes.begin(), bytes.end());
 }
 
-void write_swatches(const std::filesystem::path& target, const Colours& colours) {
-  OutputFile out(target);
+void write_swatches(const std::filesystem::path& target, const Colours& colours, bool force) {
+  OutputFile out(target, force);
   try {
     PngWriter png(out.file(), 16, 16, colours);
     uint8_t row[16];
@@ -101,22 +103,22 @@ std::vector<Rgb8> read_palette_file(const std::filesystem::path& path) {
     r = read_hex_palette(text);
   }
   if (!r.ok) throw WorkError(path.string() + ": " + r.error);
+  if (r.colours.empty()) throw WorkError(path.string() + ": no colours in the file");
   return r.colours;
 }
 
 void palette_export(Tool& tool, const Arguments& a) {
   if (a.words.size() != 2) throw UsageError("palette export needs a palette number");
-  if (a.has("--force")) throw UsageError("--force goes with palette import");
   const int n = parse_number(a.words[1], kFirstPalette, kLastPalette, "the palette number");
   if (!a.value("-o")) throw UsageError("palette export needs -o FILE");
   const std::filesystem::path target = tool.user_path(*a.value("-o"));
-  const Format format = format_of(target);
+  const Format format = format_of(*a.value("-o") == "-" ? "-.hex" : target);
   const Colours colours = shown_colours(read_palette(tool.files, n));
   std::string text;
   switch (format) {
     case Format::Png:
-      write_swatches(target, colours);
-      return;
+      write_swatches(target, colours, a.has("--force"));
+      break;
     case Format::Gpl:
       text = write_gpl(colours, "Mox palette " + std::to_string(n));
       break;
@@ -127,7 +129,12 @@ void palette_export(Tool& tool, const Arguments& a) {
       text = write_hex_palette(colours);
       break;
   }
-  write_output(target, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+  if (format != Format::Png) {
+    write_output(target, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()),
+                 a.has("--force"));
+  }
+  tool.wrote(tool.shown(target) + ": palette " + std::to_string(n),
+             is_standard_output(*a.value("-o")));
 }
 
 void palette_import(Tool& tool, const Arguments& a) {

@@ -20,6 +20,7 @@ namespace mox::tool {
 const char* const kSheetHelp =
     "Usage: moxtool sheet [NAME...] -o FILE.png [--columns N] [--spacing S]\n"
     "                     [--margin M] [--palette N] [--tsx FILE.tsx [--renumber]]\n"
+    "                     [--force] [-q]\n"
     "Puts the named tiles, or all catalogued ones in catalogue order, into one\n"
     "tileset picture. It is indexed when all tiles share one palette (or\n"
     "--palette is given), otherwise truecolour with the unused cells transparent.\n"
@@ -33,7 +34,11 @@ const char* const kSheetHelp =
     "                made on it stay as they are: new tiles take the places after\n"
     "                the earlier ones, and a tile that is gone leaves its place\n"
     "                blank\n"
-    "  --renumber    with --tsx: the tiles in order again, without gaps\n";
+    "  --renumber    with --tsx: the tiles in order again, without gaps\n"
+    "  --force       replace a read-only picture or tileset too\n"
+    "  -q            no line about what was written\n"
+    "FILE.png may be - for the standard output. The picture and the tileset\n"
+    "replace older ones together, once both are written whole.\n";
 
 namespace {
 
@@ -117,9 +122,9 @@ void put_text(OutputFile& out, const std::string& text) {
 
 // The picture, written a row of tiles at a time: only that row's tiles are
 // in memory. The tileset's entries for them follow as they go.
-void write_sheet(const Tool& tool, const std::filesystem::path& target,
-                 const std::vector<Cell>& cells, const SheetLayout& layout, bool indexed,
-                 OutputFile* tsx) {
+void write_sheet(const Tool& tool, OutputFile& out, const std::vector<Cell>& cells,
+                 const SheetLayout& layout, bool indexed, OutputFile* tsx) {
+  const std::filesystem::path& target = out.target();
   std::map<int, Colours> colours;
   for (const Cell& c : cells) {
     if (!c.blank() && !colours.contains(c.palette)) {
@@ -128,7 +133,6 @@ void write_sheet(const Tool& tool, const std::filesystem::path& target,
   }
   const int width = layout.width();
   const size_t bytes_per_pixel = indexed ? 1 : 4;
-  OutputFile out(target);
   try {
     std::optional<PngWriter> png;
     if (indexed) {
@@ -237,8 +241,8 @@ std::vector<Cell> placed_cells(const Tool& tool, const std::vector<Cell>& cells,
 
 void run_sheet(Tool& tool, std::span<const std::string> args) {
   static const OptionRule kOptions[] = {
-      {"-o", true},        {"--columns", true}, {"--spacing", true},  {"--margin", true},
-      {"--palette", true}, {"--tsx", true},     {"--renumber", false}};
+      {"-o", true},        {"--columns", true}, {"--spacing", true},   {"--margin", true},
+      {"--palette", true}, {"--tsx", true},     {"--renumber", false}, {"--force", false}};
   const Arguments a = parse_arguments(args, kOptions);
   if (!a.value("-o")) throw UsageError("sheet needs -o FILE.png");
   const std::optional<int> palette = palette_option(a.value("--palette"));
@@ -274,9 +278,12 @@ void run_sheet(Tool& tool, std::span<const std::string> args) {
   const bool indexed = palettes.size() == 1;
 
   const std::filesystem::path picture = tool.user_path(*a.value("-o"));
+  const bool force = a.has("--force");
+  FileBatch batch;
+  OutputFile out(batch, picture, force);
   std::optional<OutputFile> tsx;
   if (tsx_path) {
-    tsx.emplace(*tsx_path);
+    tsx.emplace(batch, *tsx_path, force);
     Tileset t;
     t.name = picture.stem().string();
     t.spacing = spacing;
@@ -288,15 +295,29 @@ void run_sheet(Tool& tool, std::span<const std::string> args) {
     t.image_height = layout.height();
     put_text(*tsx, tsx_head(t));
   }
-  write_sheet(tool, picture, cells, layout, indexed, tsx ? &*tsx : nullptr);
+  write_sheet(tool, out, cells, layout, indexed, tsx ? &*tsx : nullptr);
   if (tsx) {
     put_text(*tsx, tsx_tail());
     tsx->commit();
   }
-  if (!indexed) {
-    tool.out << "The tiles use palettes " << palette_list(palettes)
-             << ": the sheet is truecolour, with the unused cells transparent.\n";
+  try {
+    batch.commit();
+  } catch (const FileError& e) {
+    throw WorkError(e.what());
   }
+  const bool to_standard_output = is_standard_output(*a.value("-o"));
+  if (!indexed && !tool.quiet) {
+    (to_standard_output ? tool.err : tool.out)
+        << "The tiles use palettes " << palette_list(palettes)
+        << ": the sheet is truecolour, with the unused cells transparent.\n";
+  }
+  const auto tiles =
+      std::count_if(cells.begin(), cells.end(), [](const Cell& c) { return !c.blank(); });
+  std::string what = tool.shown(picture) + " (" + std::to_string(tiles) +
+                     (tiles == 1 ? " tile, " : " tiles, ") + std::to_string(layout.columns) +
+                     " by " + std::to_string(layout.rows) + ")";
+  if (tsx_path) what += " and " + tool.shown(*tsx_path);
+  tool.wrote(what, to_standard_output);
 }
 
 }  // namespace mox::tool

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <filesystem>
+#include <cstdio>
 
 #include "moxtool/tiles.h"
 
@@ -11,8 +11,8 @@ constexpr int kMaxScale = 64;
 constexpr int kMaxRepeat = 64;
 
 // The tile as an indexed PNG in its palette's 256 colours, enlarged `scale`
-// times and repeated columns by rows.
-void write_tile_png(const std::filesystem::path& target, const TilePixels& tile,
-                    const Colours& colours, int scale, int columns, int rows);
+// times and repeated columns by rows. Throws std::runtime_error.
+void write_tile_png(std::FILE* file, const TilePixels& tile, const Colours& colours, int scale,
+                    int columns, int rows);
 
 }  // namespace mox::tool

@@ -26,10 +26,13 @@ TileState state_of(TileDecode d) {
 }
 
 void require_library(const Files& files) {
+  const std::string path = files.path(kPaletteLibraryFile).string();
   if (!files.opens_for_reading(kPaletteLibraryFile)) {
-    throw WorkError(files.path(kPaletteLibraryFile).string() +
-                    ": the palette library cannot be read");
+    throw WorkError(path + ": the palette library cannot be read");
   }
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(files.path(kPaletteLibraryFile), ec);
+  if (!ec && size < 768) throw WorkError(path + ": the palette library holds no whole palette");
 }
 
 }  // namespace

@@ -33,6 +33,7 @@ constexpr const char* kUsage =
     "\n"
     "Options:\n"
     "  -C DIR     the working directory (default: the current one)\n"
+    "  -q         no line about what a command wrote\n"
     "  --help     this text; COMMAND --help tells about a command\n"
     "  --version  the program's version\n"
     "\n"
@@ -48,13 +49,26 @@ const Command* find_command(const std::string& name) {
 }  // namespace
 
 std::filesystem::path Tool::user_path(const std::string& p) const {
+  if (p == "-") return p;
   const std::filesystem::path path(p);
   return path.is_absolute() ? path : start_dir / path;
+}
+
+std::string Tool::shown(const std::filesystem::path& p) const {
+  if (p == "-") return "the standard output";
+  const std::filesystem::path rel = p.lexically_relative(start_dir);
+  return rel.empty() || *rel.begin() == ".." ? p.string() : rel.string();
+}
+
+void Tool::wrote(const std::string& what, bool to_standard_output) const {
+  if (quiet) return;
+  (to_standard_output ? err : out) << "wrote " << what << '\n';
 }
 
 int run_moxtool(std::span<const std::string> args, const std::filesystem::path& start_dir,
                 std::ostream& out, std::ostream& err) {
   std::filesystem::path dir = start_dir;
+  bool quiet = false;
   size_t k = 0;
   try {
     while (k < args.size() && args[k].starts_with("-")) {
@@ -66,6 +80,11 @@ int run_moxtool(std::span<const std::string> args, const std::filesystem::path& 
       if (a == "--version") {
         out << "moxtool " << MOX_VERSION << "\n";
         return 0;
+      }
+      if (a == "-q" || a == "--quiet") {
+        quiet = true;
+        ++k;
+        continue;
       }
       if (a == "-C" || (a.starts_with("-C") && a.size() > 2)) {
         std::string d = a.size() > 2 ? a.substr(2) : "";
@@ -92,8 +111,21 @@ int run_moxtool(std::span<const std::string> args, const std::filesystem::path& 
     if (!std::filesystem::is_directory(dir, ec)) {
       throw WorkError(dir.string() + ": no such working directory");
     }
-    Tool tool{Files(dir), start_dir, out, err};
-    command->run(tool, rest);
+    Tool tool{Files(dir), start_dir, out, err, quiet};
+    // -q may also come among the command's own arguments.
+    std::vector<std::string> own;
+    for (auto it = rest.begin(); it != rest.end(); ++it) {
+      if (it >= options_end) {
+        own.insert(own.end(), it, rest.end());
+        break;
+      }
+      if (*it == "-q" || *it == "--quiet") {
+        tool.quiet = true;
+      } else {
+        own.push_back(*it);
+      }
+    }
+    command->run(tool, own);
     return 0;
   } catch (const UsageError& e) {
     err << "moxtool: " << e.what() << "\n"

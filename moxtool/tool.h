@@ -17,8 +17,15 @@ struct Tool {
   std::filesystem::path start_dir;
   std::ostream& out;
   std::ostream& err;
+  bool quiet = false;  // -q: no line about what was written
 
+  // "-" stays the standard output.
   std::filesystem::path user_path(const std::string& p) const;
+  // A path as the user sees it: from the start directory when it lies below.
+  std::string shown(const std::filesystem::path& p) const;
+  // The one line that tells what a command wrote: on the error stream when
+  // the output itself went to the standard output, and none with -q.
+  void wrote(const std::string& what, bool to_standard_output = false) const;
 };
 
 // The whole program: returns the exit status (0 done, 1 the work failed,

@@ -100,10 +100,6 @@ Cut cut_from_tileset(const Tool& tool, const std::string& path_text, const Size&
       throw WorkError(path.string() + ": tile " + std::to_string(tile.id) + " has the name '" +
                       printable(tile.name) + "', which is no tile name");
     }
-    if (tile.palette != 0 && (tile.palette < kFirstPalette || tile.palette > kLastPalette)) {
-      throw WorkError(path.string() + ": tile " + std::to_string(tile.id) + " (" + *name +
-                      ") has palette " + std::to_string(tile.palette) + ", not one from 1 to 100");
-    }
     cut.pieces.push_back({*name, tile.id, tile.palette});
   }
   return cut;

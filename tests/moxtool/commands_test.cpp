@@ -214,9 +214,11 @@ TEST_F(Commands, SheetOfSeveralPalettesIsTruecolourWithUnusedCellsTransparent) {
   EXPECT_EQ(p.colour_at(79, 39), (Rgba8{five.r, five.g, five.b, 255}));
   EXPECT_EQ(p.colour_at(41, 41).a, 0);
 
-  // With one palette for all, indexed again and silent.
+  // With one palette for all, indexed again, and only the line of what was
+  // written; -q silences that too.
   const Ran same = run({"sheet", "A", "B", "-o", "s2.png", "--palette", "5"});
-  EXPECT_EQ(same.out, "");
+  EXPECT_EQ(same.out, "wrote s2.png (2 tiles, 2 by 1)\n");
+  EXPECT_EQ(run({"sheet", "A", "B", "C", "-o", "s3.png", "-q"}).out, "");
   EXPECT_TRUE(png(here("s2.png")).indexed);
   // And cut back, each tile in its own palette.
   for (const char* n : {"A.mox", "B.mox", "C.mox"}) std::filesystem::remove(at(n));
