@@ -16,6 +16,7 @@ struct Command {
 };
 
 void run_list(Tool& tool, std::span<const std::string> args);
+void run_add(Tool& tool, std::span<const std::string> args);
 void run_export(Tool& tool, std::span<const std::string> args);
 void run_sheet(Tool& tool, std::span<const std::string> args);
 void run_import(Tool& tool, std::span<const std::string> args);
@@ -24,6 +25,7 @@ void run_palette(Tool& tool, std::span<const std::string> args);
 void run_animate(Tool& tool, std::span<const std::string> args);
 
 extern const char* const kListHelp;
+extern const char* const kAddHelp;
 extern const char* const kExportHelp;
 extern const char* const kSheetHelp;
 extern const char* const kImportHelp;

@@ -4,6 +4,7 @@
 #include "moxtool/commands.h"
 #include "moxtool/errors.h"
 #include "moxtool/tiles.h"
+#include "moxtool/uncatalogued.h"
 
 namespace mox::tool {
 
@@ -11,15 +12,18 @@ const char* const kListHelp =
     "Usage: moxtool list [--tsv]\n"
     "Shows the catalogue as stored: each record's number, tile name, palette\n"
     "number and the state of its tile file: ok, missing, or damaged (too short,\n"
-    "oversized length word, header not 39 by 39).\n"
-    "  --tsv  tab-separated fields, one record a line, for scripts\n";
+    "oversized length word, header not 39 by 39). Tile files in the directory\n"
+    "that the catalogue does not list follow under a heading of their own;\n"
+    "moxtool add takes them in. Without a catalogue the list is empty.\n"
+    "  --tsv  tab-separated fields, one record a line, for scripts; a file\n"
+    "         that is not catalogued has - for its record and palette\n";
 
 void run_list(Tool& tool, std::span<const std::string> args) {
   static const OptionRule kOptions[] = {{"--tsv", false}};
   const Arguments a = parse_arguments(args, kOptions);
   if (!a.words.empty()) throw UsageError("list takes no names");
   const bool tsv = a.has("--tsv");
-  const Catalogue catalogue = required_catalogue(tool);
+  const Catalogue catalogue = read_catalogue(tool.files);
   for (const CatalogueEntry& e : catalogue.entries) {
     const std::string name = printable(e.name);
     const std::string state = describe(read_tile(tool.files, e.name).state);
@@ -29,6 +33,21 @@ void run_list(Tool& tool, std::span<const std::string> args) {
       char line[80];
       std::snprintf(line, sizeof line, "%5d  %-8s  %3d  ", e.record, name.c_str(), e.palette);
       tool.out << line << state << '\n';
+    }
+  }
+  const std::vector<UncataloguedTile> loose = uncatalogued_tiles(tool.files, catalogue);
+  if (!loose.empty() && !tsv) {
+    tool.out << (catalogue.entries.empty() ? "" : "\n")
+             << "Not in the catalogue (moxtool add NAME... takes them in):\n";
+  }
+  for (const UncataloguedTile& t : loose) {
+    const std::string state = describe(read_tile(tool.files, t.name).state);
+    if (tsv) {
+      tool.out << "-\t" << t.name << "\t-\t" << state << '\n';
+    } else {
+      char line[80];
+      std::snprintf(line, sizeof line, "%5s  %-8s  %3s  ", "-", t.name.c_str(), "-");
+      tool.out << line << state << " (" << printable(t.file) << ")\n";
     }
   }
   if (catalogue.trailing_bytes > 0) {

@@ -55,8 +55,9 @@ void OutputFile::open(FileBatch& batch, bool force) {
     if (::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
       throw WorkError(target_.string() + ": is a directory");
     }
+    // Read-only by its permission bits counts too: root may write anything.
     if (!force && ::stat(p.c_str(), &st) == 0 &&
-        ::faccessat(AT_FDCWD, p.c_str(), W_OK, AT_EACCESS) != 0) {
+        ((st.st_mode & 0222) == 0 || ::faccessat(AT_FDCWD, p.c_str(), W_OK, AT_EACCESS) != 0)) {
       throw WorkError(target_.string() + ": the file is read-only; --force replaces it");
     }
     try {

@@ -11,10 +11,10 @@ namespace mox::tool {
 namespace {
 
 const Command kCommands[] = {
-    {"list", kListHelp, run_list},          {"export", kExportHelp, run_export},
-    {"sheet", kSheetHelp, run_sheet},       {"import", kImportHelp, run_import},
-    {"unsheet", kUnsheetHelp, run_unsheet}, {"palette", kPaletteHelp, run_palette},
-    {"animate", kAnimateHelp, run_animate},
+    {"list", kListHelp, run_list},          {"add", kAddHelp, run_add},
+    {"export", kExportHelp, run_export},    {"sheet", kSheetHelp, run_sheet},
+    {"import", kImportHelp, run_import},    {"unsheet", kUnsheetHelp, run_unsheet},
+    {"palette", kPaletteHelp, run_palette}, {"animate", kAnimateHelp, run_animate},
 };
 
 constexpr const char* kUsage =
@@ -24,6 +24,7 @@ constexpr const char* kUsage =
     "\n"
     "Commands:\n"
     "  list                 the catalogue, with each tile file's state\n"
+    "  add NAME...          tile files copied into the directory, catalogued\n"
     "  export NAME...       tiles as indexed PNG pictures\n"
     "  sheet [NAME...]      tiles in one tileset picture, with a Tiled tileset\n"
     "  import FILE.png NAME a 40 by 40 picture as a catalogued tile\n"

@@ -280,7 +280,7 @@ void run_unsheet(Tool& tool, std::span<const std::string> args) {
     throw;
   }
   tool.out << cut.pieces.size() << (cut.pieces.size() == 1 ? " tile" : " tiles") << " cut from "
-           << file.string();
+           << tool.shown(file);
   if (unchanged > 0) tool.out << ": " << written << " written, " << unchanged << " unchanged";
   tool.out << '\n';
   warn_about_cycling(tool, new_cycling, cycling);

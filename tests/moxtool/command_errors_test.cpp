@@ -117,8 +117,7 @@ TEST_F(CommandErrors, GiveTheirStatusAndMessageAndWriteNothing) {
 
 TEST_F(CommandErrors, CommandsThatNeedTheCatalogueSaySoWithoutIt) {
   std::filesystem::remove(at("moxidx.dat"));
-  for (const auto& args :
-       std::vector<std::vector<std::string>>{{"list"}, {"sheet", "-o", "s.png"}}) {
+  for (const auto& args : std::vector<std::vector<std::string>>{{"sheet", "-o", "s.png"}}) {
     const Ran r = run(args);
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("moxidx.dat: no catalogue"), std::string::npos) << r.err;
@@ -138,6 +137,7 @@ TEST_F(CommandErrors, HelpAndVersionSucceed) {
   for (const auto& args : std::vector<std::vector<std::string>>{{"--help"},
                                                                 {"--version"},
                                                                 {"list", "--help"},
+                                                                {"add", "--help"},
                                                                 {"export", "--help"},
                                                                 {"sheet", "--help"},
                                                                 {"import", "--help"},
