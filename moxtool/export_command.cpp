@@ -106,7 +106,7 @@ void write_pictures(const Tool& tool, const Catalogue& catalogue,
       colours[tile.palette] = shown_colours(read_palette(tool.files, tile.palette));
     }
     OutputFile out(batch, paths[k], force);
-    to_standard_output = out.is_stream() && is_standard_output(paths[k].string());
+    to_standard_output = is_standard_output(paths[k].string());
     try {
       write_tile_png(out.file(), tile.pixels, colours[tile.palette], scale, repeat.columns,
                      repeat.rows);

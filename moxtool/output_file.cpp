@@ -22,7 +22,7 @@ std::string reason() {
 // The descriptor to write a stream into, or -1 when the target is a file
 // to be replaced (or made).
 int stream_descriptor(const std::filesystem::path& target) {
-  if (target == "-") return ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
+  if (is_standard_output(target.string())) return ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
   struct stat st;
   if (::stat(target.c_str(), &st) != 0 || S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) return -1;
   const int fd = ::open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);

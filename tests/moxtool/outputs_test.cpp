@@ -1,0 +1,136 @@
+// Every output is whole, in its place, or not at all: streams are written
+// into and never replaced, read-only files and links are respected, a
+// failed command leaves nothing it made, and inputs with nothing in them
+// are errors.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <thread>
+
+#include "formats/png_read.h"
+#include "tests/moxtool/tool_fixture.h"
+
+namespace mox::test {
+namespace {
+
+class Outputs : public ToolTest {
+ protected:
+  Outputs() { add_tile("BRICK", pattern_pixels(), 3); }
+  static bool is_png(const Bytes& b) { return read_png(b).ok; }
+  static mode_t kind(const std::filesystem::path& p) {
+    struct stat st {};
+    ::lstat(p.c_str(), &st);
+    return st.st_mode & S_IFMT;
+  }
+};
+
+TEST_F(Outputs, StreamsAreWrittenIntoAndStay) {
+  const std::filesystem::path fifo = here("pipe");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  Bytes got;
+  std::thread reader([&] { got = read_bytes(fifo); });
+  const Ran r = run({"export", "BRICK", "-o", "pipe"});
+  reader.join();
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(is_png(got));
+  EXPECT_EQ(kind(fifo), S_IFIFO);
+
+  EXPECT_EQ(run({"export", "BRICK", "-o", "/dev/null"}).status, 0);
+  EXPECT_EQ(kind("/dev/null"), S_IFCHR);
+  const Ran full = run({"animate", "BRICK", "-o", "/dev/full"});
+  EXPECT_EQ(full.status, 1);
+  EXPECT_NE(full.err.find("/dev/full: cannot write"), std::string::npos) << full.err;
+  EXPECT_EQ(kind("/dev/full"), S_IFCHR);
+}
+
+TEST_F(Outputs, DashAndDevStdoutAreTheStandardOutput) {
+  for (const char* target : {"-", "/dev/stdout"}) {
+    SCOPED_TRACE(target);
+    const std::filesystem::path captured = here("stdout.bin");
+    std::fflush(stdout);
+    const int saved = ::dup(1);
+    const int fd = ::open(captured.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::dup2(fd, 1);
+    ::close(fd);
+    const Ran r = run({"export", "BRICK", "-o", target});
+    std::fflush(stdout);
+    ::dup2(saved, 1);
+    ::close(saved);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(is_png(read_bytes(captured)));
+    EXPECT_EQ(r.out, "") << "the line about it goes to the error stream";
+    EXPECT_NE(r.err.find("wrote"), std::string::npos);
+  }
+  EXPECT_EQ(run({"export", "BRICK", "BRICK", "-o", "-"}).status, 2);
+}
+
+TEST_F(Outputs, ReadOnlyPicturesNeedForceAndLinksStay) {
+  write_bytes(here("old.png"), Bytes{'o', 'l', 'd'});
+  std::filesystem::permissions(here("old.png"), std::filesystem::perms::owner_read);
+  const Ran refused = run({"export", "BRICK", "-o", "old.png"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("read-only; --force replaces it"), std::string::npos) << refused.err;
+  EXPECT_EQ(read_bytes(here("old.png")), (Bytes{'o', 'l', 'd'}));
+  ASSERT_EQ(run({"export", "BRICK", "-o", "old.png", "--force"}).status, 0);
+  EXPECT_TRUE(is_png(read_bytes(here("old.png"))));
+  EXPECT_EQ(std::filesystem::status(here("old.png")).permissions(),
+            std::filesystem::perms::owner_read);
+
+  std::filesystem::create_directory(here("real"));
+  write_bytes(here("real/pic.png"), Bytes{});
+  std::filesystem::create_symlink("real/pic.png", here("link.png"));
+  ASSERT_EQ(run({"sheet", "BRICK", "-o", "link.png", "--tsx", "link.tsx"}).status, 0);
+  EXPECT_EQ(kind(here("link.png")), S_IFLNK);
+  EXPECT_TRUE(is_png(read_bytes(here("real/pic.png"))));
+}
+
+TEST_F(Outputs, AFailedCommandLeavesNothingItMade) {
+  write_rgba_png(here("t.png"), 40, 40, [](int, int) { return Rgba8{9, 9, 9, 255}; });
+  std::filesystem::remove(at("moxidx.dat"));
+  std::filesystem::create_directory(at("moxidx.dat"));
+  const auto before = files_in(dir);
+  EXPECT_EQ(run({"import", "t.png", "NEW"}).status, 1);
+  EXPECT_EQ(run({"unsheet", "t.png", "--names", "NEW2"}).status, 1);
+  EXPECT_EQ(files_in(dir), before);
+  std::filesystem::remove(at("moxidx.dat"));
+  catalogue({{"BRICK", 3}});
+
+  // A new file abandoned by a killed run is cleared by the next one.
+  std::filesystem::create_directory(here("pics"));
+  write_bytes(here("pics/.BRICK.png.Ab3dE9"), Bytes{1, 2});
+  ASSERT_EQ(run({"export", "BRICK", "BRICK", "-o", "pics"}).status, 0);
+  EXPECT_EQ(files_in(here("pics")), (std::vector<std::string>{"BRICK.png"}));
+}
+
+TEST_F(Outputs, InputsWithNothingInThemAreErrors) {
+  write_bytes(here("empty.gpl"), Bytes{'G',  'I', 'M', 'P', ' ', 'P', 'a', 'l', 'e',  't', 't', 'e',
+                                       '\n', 'N', 'a', 'm', 'e', ':', ' ', 'x', '\n', '#', '\n'});
+  const Ran gpl = run({"palette", "import", "empty.gpl", "50", "--force"});
+  EXPECT_EQ(gpl.status, 1);
+  EXPECT_NE(gpl.err.find("no colours"), std::string::npos) << gpl.err;
+
+  ASSERT_EQ(run({"sheet", "BRICK", "-o", "s.png", "--tsx", "s.tsx"}).status, 0);
+  const Bytes tsx = read_bytes(here("s.tsx"));
+  const std::string text(tsx.begin(), tsx.end());
+  for (const char* palette : {"0", "9999"}) {
+    std::string bad = text;
+    const size_t at = bad.find("type=\"int\" value=\"3\"");
+    ASSERT_NE(at, std::string::npos) << text;
+    bad.replace(at, 20, std::string("type=\"int\" value=\"") + palette + "\"");
+    write_bytes(here("bad.tsx"), Bytes(bad.begin(), bad.end()));
+    const Ran r = run({"unsheet", "s.png", "--tsx", "bad.tsx", "--force"});
+    EXPECT_EQ(r.status, 1) << palette;
+    EXPECT_NE(r.err.find("not one from 1 to 100"), std::string::npos) << r.err;
+  }
+
+  write_bytes(at("palettes.dat"), Bytes{});
+  const Ran lib = run({"export", "BRICK", "-o", "b.png"});
+  EXPECT_EQ(lib.status, 1);
+  EXPECT_NE(lib.err.find("holds no whole palette"), std::string::npos) << lib.err;
+}
+
+}  // namespace
+}  // namespace mox::test
