@@ -16,20 +16,18 @@
 
 namespace mox::tool {
 
-const char* const kSheetHelp =
-    "Usage: moxtool sheet [NAME...] -o FILE.png [--columns N] [--spacing S]\n"
-    "                     [--margin M] [--palette N] [--tsx FILE.tsx]\n"
-    "Puts the named tiles, or all catalogued ones in catalogue order, into one\n"
-    "tileset picture. It is indexed when all tiles share one palette (or\n"
-    "--palette is given), otherwise truecolour with the unused cells transparent.\n"
-    "  --columns N   tiles a row (default: up to 16)\n"
-    "  --spacing S   pixels between tiles (default 0)\n"
-    "  --margin M    pixels around the tiles (default 0)\n"
-    "  --palette N   all tiles in this palette (1 to 100)\n"
-    "  --tsx FILE    also a Tiled tileset for the picture, each tile's name as\n"
-    "                its property \"name\"\n";
-
 namespace {
+
+const OptionRule kOptions[] = {
+    {"-o", "FILE.png", "the tileset picture (required)"},
+    {"--columns", "N", "tiles a row (default: up to 16)"},
+    {"--spacing", "S", "pixels between tiles (default 0)"},
+    {"--margin", "M", "pixels around the tiles (default 0)"},
+    {"--palette", "N", "all tiles in this palette (1 to 100)"},
+    {"--tsx", "FILE",
+     "also a Tiled tileset for the picture, each tile's name as\n"
+     "its property \"name\""},
+};
 
 constexpr int kMaxColumns = 1000;
 constexpr int kMaxGap = 1000;
@@ -184,13 +182,7 @@ std::string relative_image_path(const std::filesystem::path& picture,
   return (ec || rel.empty() ? picture : rel).generic_string();
 }
 
-}  // namespace
-
-void run_sheet(Tool& tool, std::span<const std::string> args) {
-  static const OptionRule kOptions[] = {{"-o", true},        {"--columns", true},
-                                        {"--spacing", true}, {"--margin", true},
-                                        {"--palette", true}, {"--tsx", true}};
-  const Arguments a = parse_arguments(args, kOptions);
+void run_sheet(Tool& tool, const Arguments& a) {
   if (!a.value("-o")) throw UsageError("sheet needs -o FILE.png");
   const std::optional<int> palette = palette_option(a.value("--palette"));
   const auto number = [&](const char* option, int min, int max, int fallback) {
@@ -243,5 +235,19 @@ void run_sheet(Tool& tool, std::span<const std::string> args) {
              << ": the sheet is truecolour, with the unused cells transparent.\n";
   }
 }
+
+}  // namespace
+
+const Command kSheetCommand = {
+    "sheet",
+    "[NAME...]",
+    "tiles in one tileset picture, with a Tiled tileset",
+    "Usage: moxtool sheet [NAME...] -o FILE.png [--columns N] [--spacing S]\n"
+    "                     [--margin M] [--palette N] [--tsx FILE.tsx]\n"
+    "Puts the named tiles, or all catalogued ones in catalogue order, into one\n"
+    "tileset picture. It is indexed when all tiles share one palette (or\n"
+    "--palette is given), otherwise truecolour with the unused cells transparent.\n",
+    kOptions,
+    run_sheet};
 
 }  // namespace mox::tool
