@@ -7,6 +7,7 @@
 
 #include "formats/tile_file.h"
 #include "model/history.h"
+#include "model/tile.h"
 #include "platform/backend.h"
 #include "platform/files.h"
 #include "platform/screen.h"
@@ -23,7 +24,7 @@ using LargePointerImage = std::array<uint8_t, 4 + 23 * 23>;
 struct TileSlot {
   int x = 0;
   int y = 0;
-  TileImage image{};
+  Tile image;  // the picture while another slot is current
   std::string name;
 };
 
