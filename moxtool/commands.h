@@ -22,6 +22,7 @@ void run_import(Tool& tool, std::span<const std::string> args);
 void run_unsheet(Tool& tool, std::span<const std::string> args);
 void run_palette(Tool& tool, std::span<const std::string> args);
 void run_animate(Tool& tool, std::span<const std::string> args);
+void run_seams(Tool& tool, std::span<const std::string> args);
 
 extern const char* const kListHelp;
 extern const char* const kExportHelp;
@@ -30,5 +31,6 @@ extern const char* const kImportHelp;
 extern const char* const kUnsheetHelp;
 extern const char* const kPaletteHelp;
 extern const char* const kAnimateHelp;
+extern const char* const kSeamsHelp;
 
 }  // namespace mox::tool

@@ -14,7 +14,7 @@ const Command kCommands[] = {
     {"list", kListHelp, run_list},          {"export", kExportHelp, run_export},
     {"sheet", kSheetHelp, run_sheet},       {"import", kImportHelp, run_import},
     {"unsheet", kUnsheetHelp, run_unsheet}, {"palette", kPaletteHelp, run_palette},
-    {"animate", kAnimateHelp, run_animate},
+    {"animate", kAnimateHelp, run_animate}, {"seams", kSeamsHelp, run_seams},
 };
 
 constexpr const char* kUsage =
@@ -30,6 +30,7 @@ constexpr const char* kUsage =
     "  unsheet FILE.png     a tileset picture cut back into tiles\n"
     "  palette export|import  palettes as .gpl, .pal, .hex or .png files\n"
     "  animate NAME         a tile's colour cycling as an animated GIF\n"
+    "  seams NAME [NEXT]    how much the seams stand out where tiles meet\n"
     "\n"
     "Options:\n"
     "  -C DIR     the working directory (default: the current one)\n"

@@ -6,7 +6,7 @@ the layers its layer lists below:
 
     editions -> shell -> canvas, colour, store, transform -> model -> platform
     store, colour (and everything above) -> formats -> platform
-    moxtool -> formats -> platform
+    moxtool -> model, formats -> platform
 
 Each edition keeps to its own folder, only platform/sdl/ includes SDL, and
 only platform/ and formats/ include giflib or libpng. tests/, bench/, fuzz/
@@ -32,7 +32,7 @@ BELOW = {
     "middle": {"model", "formats", "platform"},
     "shell": {"middle", "model", "formats", "platform"},
     "editions": {"shell", "middle", "model", "formats", "platform"},
-    "moxtool": {"formats", "platform"},
+    "moxtool": {"model", "formats", "platform"},
 }
 
 SYSTEM_LIBRARIES = {
