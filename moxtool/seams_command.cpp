@@ -11,30 +11,22 @@
 
 namespace mox::tool {
 
-const char* const kSeamsHelp =
-    "Usage: moxtool seams NAME [NEXT] [--tsv] [--png FILE] [--scale K] [--max S]\n"
-    "       moxtool seams --pairs [NAME...] [--tsv] [--max S]\n"
-    "Measures how much the seams stand out where tiles meet. One tile: its wrap\n"
-    "seams, as it repeats. Two: NAME's right edge against NEXT's left (across)\n"
-    "and NAME's bottom against NEXT's top (down). --pairs: both edges of every\n"
-    "pair of the names, each with itself too (no names: every catalogued tile).\n"
-    "Colours are compared in CIELAB, and each seam against the jumps between\n"
-    "neighbouring pixels inside both tiles in the same direction:\n"
-    "  score  the mean jump across the seam over the mean jump inside: 1 is as\n"
-    "         busy as the inside (an inside too smooth to see counts as the\n"
-    "         least difference an eye sees, 2.3)\n"
-    "  over   how many of the seam's 40 pixels jump more than 95 in 100 of the\n"
-    "         inside's jumps\n"
-    "The exit status is 1 when an edge scores above the --max.\n"
-    "  --tsv         tab-separated fields for scripts: first, second, edge,\n"
-    "                score, over\n"
-    "  --png FILE    the tile 3 by 3 times, or NAME|NEXT and NAME over NEXT,\n"
-    "                enlarged, with the pixels counted in `over` framed\n"
-    "  --scale K     the picture's pixels a tile pixel (1 to 64, default 8)\n"
-    "  --max S       the highest score that passes (default 2.0)\n"
-    "  --palette N   all tiles in this palette instead of their catalogued ones\n";
-
 namespace {
+
+const OptionRule kOptions[] = {
+    {"--pairs", nullptr,
+     "both edges of every pair of the names, each with itself\n"
+     "too (no names: every catalogued tile)"},
+    {"--tsv", nullptr,
+     "tab-separated fields for scripts: first, second, edge,\n"
+     "score, over"},
+    {"--png", "FILE",
+     "the tile 3 by 3 times, or NAME|NEXT and NAME over NEXT,\n"
+     "enlarged, with the pixels counted in `over` framed"},
+    {"--scale", "K", "the picture's pixels a tile pixel (1 to 64, default 8)"},
+    {"--max", "S", "the highest score that passes (default 2.0)"},
+    {"--palette", "N", "all tiles in this palette, not their catalogued ones"},
+};
 
 constexpr double kDefaultMax = 2.0;
 constexpr int kDefaultScale = 8;
@@ -181,12 +173,7 @@ void draw_seams(const std::filesystem::path& target, const std::vector<SeamTile>
   write_seam_picture(target, 3, 2, placed, seams, scale);
 }
 
-}  // namespace
-
-void run_seams(Tool& tool, std::span<const std::string> args) {
-  static const OptionRule kOptions[] = {{"--pairs", false}, {"--tsv", false}, {"--png", true},
-                                        {"--scale", true},  {"--max", true},  {"--palette", true}};
-  const Arguments a = parse_arguments(args, kOptions);
+void run_seams(Tool& tool, const Arguments& a) {
   const bool pairs = a.has("--pairs");
   const bool tsv = a.has("--tsv");
   const std::optional<int> palette = palette_option(a.value("--palette"));
@@ -246,5 +233,27 @@ void run_seams(Tool& tool, std::span<const std::string> args) {
                     score);
   }
 }
+
+}  // namespace
+
+const Command kSeamsCommand = {
+    "seams",
+    "NAME [NEXT]",
+    "how much the seams stand out where tiles meet",
+    "Usage: moxtool seams NAME [NEXT] [--tsv] [--png FILE] [--scale K] [--max S]\n"
+    "       moxtool seams --pairs [NAME...] [--tsv] [--max S]\n"
+    "Measures how much the seams stand out where tiles meet. One tile: its wrap\n"
+    "seams, as it repeats. Two: NAME's right edge against NEXT's left (across)\n"
+    "and NAME's bottom against NEXT's top (down).\n"
+    "Colours are compared in CIELAB, and each seam against the jumps between\n"
+    "neighbouring pixels inside both tiles in the same direction:\n"
+    "  score  the mean jump across the seam over the mean jump inside: 1 is as\n"
+    "         busy as the inside (an inside too smooth to see counts as the\n"
+    "         least difference an eye sees, 2.3)\n"
+    "  over   how many of the seam's 40 pixels jump more than 95 in 100 of the\n"
+    "         inside's jumps\n"
+    "The exit status is 1 when an edge scores above the --max.\n",
+    kOptions,
+    run_seams};
 
 }  // namespace mox::tool

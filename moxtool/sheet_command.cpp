@@ -17,25 +17,23 @@
 
 namespace mox::tool {
 
-const char* const kSheetHelp =
-    "Usage: moxtool sheet [NAME...] -o FILE.png [--columns N] [--spacing S]\n"
-    "                     [--margin M] [--palette N] [--tsx FILE.tsx [--renumber]]\n"
-    "Puts the named tiles, or all catalogued ones in catalogue order, into one\n"
-    "tileset picture. It is indexed when all tiles share one palette (or\n"
-    "--palette is given), otherwise truecolour with the unused cells transparent.\n"
-    "  --columns N   tiles a row (default: up to 16)\n"
-    "  --spacing S   pixels between tiles (default 0)\n"
-    "  --margin M    pixels around the tiles (default 0)\n"
-    "  --palette N   all tiles in this palette (1 to 100)\n"
-    "  --tsx FILE    also a Tiled tileset for the picture, each tile's name as\n"
-    "                its property \"name\". When FILE is there already, each tile\n"
-    "                it names keeps its id (its place in the picture), so maps\n"
-    "                made on it stay as they are: new tiles take the places after\n"
-    "                the earlier ones, and a tile that is gone leaves its place\n"
-    "                blank\n"
-    "  --renumber    with --tsx: the tiles in order again, without gaps\n";
-
 namespace {
+
+const OptionRule kOptions[] = {
+    {"-o", "FILE.png", "the tileset picture (required)"},
+    {"--columns", "N", "tiles a row (default: up to 16)"},
+    {"--spacing", "S", "pixels between tiles (default 0)"},
+    {"--margin", "M", "pixels around the tiles (default 0)"},
+    {"--palette", "N", "all tiles in this palette (1 to 100)"},
+    {"--tsx", "FILE",
+     "also a Tiled tileset for the picture, each tile's name as\n"
+     "its property \"name\". When FILE is there already, each tile\n"
+     "it names keeps its id (its place in the picture), so maps\n"
+     "made on it stay as they are: new tiles take the places after\n"
+     "the earlier ones, and a tile that is gone leaves its place\n"
+     "blank"},
+    {"--renumber", nullptr, "with --tsx: the tiles in order again, without gaps"},
+};
 
 constexpr int kMaxColumns = 1000;
 constexpr int kMaxGap = 1000;
@@ -233,13 +231,7 @@ std::vector<Cell> placed_cells(const Tool& tool, const std::vector<Cell>& cells,
   return placed;
 }
 
-}  // namespace
-
-void run_sheet(Tool& tool, std::span<const std::string> args) {
-  static const OptionRule kOptions[] = {
-      {"-o", true},        {"--columns", true}, {"--spacing", true},  {"--margin", true},
-      {"--palette", true}, {"--tsx", true},     {"--renumber", false}};
-  const Arguments a = parse_arguments(args, kOptions);
+void run_sheet(Tool& tool, const Arguments& a) {
   if (!a.value("-o")) throw UsageError("sheet needs -o FILE.png");
   const std::optional<int> palette = palette_option(a.value("--palette"));
   const auto number = [&](const char* option, int min, int max, int fallback) {
@@ -298,5 +290,19 @@ void run_sheet(Tool& tool, std::span<const std::string> args) {
              << ": the sheet is truecolour, with the unused cells transparent.\n";
   }
 }
+
+}  // namespace
+
+const Command kSheetCommand = {
+    "sheet",
+    "[NAME...]",
+    "tiles in one tileset picture, with a Tiled tileset",
+    "Usage: moxtool sheet [NAME...] -o FILE.png [--columns N] [--spacing S]\n"
+    "                     [--margin M] [--palette N] [--tsx FILE.tsx [--renumber]]\n"
+    "Puts the named tiles, or all catalogued ones in catalogue order, into one\n"
+    "tileset picture. It is indexed when all tiles share one palette (or\n"
+    "--palette is given), otherwise truecolour with the unused cells transparent.\n",
+    kOptions,
+    run_sheet};
 
 }  // namespace mox::tool
