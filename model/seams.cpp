@@ -74,9 +74,9 @@ float colour_difference(const Lab& p, const Lab& q) {
   return std::sqrt(dl * dl + da * da + db * db);
 }
 
-SeamProfile seam_profile(SeamPixels pixels, const LabColours& colours) {
+SeamProfile seam_profile(const Tile& tile, const LabColours& colours) {
   std::array<Lab, kSide * kSide> lab;
-  for (size_t k = 0; k < lab.size(); ++k) lab[k] = colours[pixels[k]];
+  for (size_t k = 0; k < lab.size(); ++k) lab[k] = colours[tile.indexes[k]];
   SeamProfile p;
   for (int k = 0; k < kSide; ++k) {
     p.first_column[k] = lab[k * kSide];
@@ -135,8 +135,8 @@ SeamFigure seam_figure(const SeamProfile& first, const SeamProfile& second, Seam
   return f;
 }
 
-SeamFigure wrap_seam(SeamPixels pixels, const LabColours& colours, SeamEdge edge) {
-  const SeamProfile p = seam_profile(pixels, colours);
+SeamFigure wrap_seam(const Tile& tile, const LabColours& colours, SeamEdge edge) {
+  const SeamProfile p = seam_profile(tile, colours);
   return seam_figure(p, p, edge);
 }
 

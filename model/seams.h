@@ -5,6 +5,8 @@
 #include <span>
 #include <vector>
 
+#include "model/tile.h"
+
 namespace mox {
 
 // How visible the seams are where tiles meet: the wrap seams of a tile that
@@ -32,8 +34,7 @@ LabColours lab_colours(std::span<const uint8_t, 768> palette);
 float colour_difference(const Lab& p, const Lab& q);
 constexpr float kJustNoticeable = 2.3f;
 
-constexpr int kSeamSide = 40;
-using SeamPixels = std::span<const uint8_t, kSeamSide * kSeamSide>;
+constexpr int kSeamSide = kTileSize;
 
 // Which way a seam runs between the first tile and the second: Across puts
 // the second to the right of the first (the first's last column against
@@ -51,7 +52,7 @@ struct SeamProfile {
   double across_sum = 0;
   double down_sum = 0;
 };
-SeamProfile seam_profile(SeamPixels pixels, const LabColours& colours);
+SeamProfile seam_profile(const Tile& tile, const LabColours& colours);
 
 struct SeamFigure {
   // The mean jump across the seam over the mean jump between neighbours in
@@ -68,8 +69,8 @@ struct SeamFigure {
 
 SeamFigure seam_figure(const SeamProfile& first, const SeamProfile& second, SeamEdge edge);
 
-// The same for a single tile's wrap seam, from its pixels.
-SeamFigure wrap_seam(SeamPixels pixels, const LabColours& colours, SeamEdge edge);
+// The same for a single tile's wrap seam.
+SeamFigure wrap_seam(const Tile& tile, const LabColours& colours, SeamEdge edge);
 
 // The k-th smallest (from 0) of two sorted lists together.
 float kth_of_two(std::span<const float> a, std::span<const float> b, size_t k);
