@@ -31,10 +31,7 @@ void load_palette(Editor& e) {
   e.screen.palette_set(e.palette, 0, 255);
   // Steps of the palette left behind cannot be undone on this one.
   e.history.end_colours();
-  const int c = e.CurrentColour.index;
-  e.CurrentColour.red = e.palette[3 * c];
-  e.CurrentColour.green = e.palette[3 * c + 1];
-  e.CurrentColour.blue = e.palette[3 * c + 2];
+  take_current_components(e);
   draw_palette_label(e);
   show_rgb(e);
 }
