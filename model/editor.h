@@ -62,6 +62,10 @@ struct Editor {
   std::array<TileSlot, 10> SlotTable{};  // entries 1 to 9
   int CurrentSlot = 7;
   Palette palette{};  // the working Palette, equal to the display's registers
+  // Record PaletteNumber as this editor last read or wrote it: the display
+  // differs from it only where this editor changed colours, and the file
+  // only where another program wrote meanwhile.
+  Palette palette_on_file{};
 
   int InterfaceColour = 24;
   int PaletteNumber = 1;
