@@ -7,6 +7,7 @@
 
 #include "formats/tile_file.h"
 #include "model/history.h"
+#include "model/tile.h"
 #include "platform/backend.h"
 #include "platform/files.h"
 #include "platform/screen.h"
@@ -23,7 +24,7 @@ using LargePointerImage = std::array<uint8_t, 4 + 23 * 23>;
 struct TileSlot {
   int x = 0;
   int y = 0;
-  TileImage image{};
+  Tile image;  // the picture while another slot is current
   std::string name;
 };
 
@@ -55,13 +56,16 @@ struct Editor {
   SmallPointerImage SmallPointer{};
   LargePointerImage LargePointer{};
   TileImage WorkTile{};
-  TileImage BlankTile{};
   // The single-tile edition's shift holds the shifted tile here between
   // taking it from its preview and putting it back.
   TileImage ShiftBuffer{};
   std::array<TileSlot, 10> SlotTable{};  // entries 1 to 9
   int CurrentSlot = 7;
   Palette palette{};  // the working Palette, equal to the display's registers
+  // Record PaletteNumber as this editor last read or wrote it: the display
+  // differs from it only where this editor changed colours, and the file
+  // only where another program wrote meanwhile.
+  Palette palette_on_file{};
 
   int InterfaceColour = 24;
   int PaletteNumber = 1;

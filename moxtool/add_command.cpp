@@ -8,17 +8,13 @@
 
 namespace mox::tool {
 
-const char* const kAddHelp =
-    "Usage: moxtool add NAME... [--palette N]\n"
-    "Catalogues tile files that are in the working directory but not in the\n"
-    "catalogue, such as ROCK.MOX copied in from elsewhere (any case of the\n"
-    "name), so that the editors' browser, list and sheet show them. Each file\n"
-    "must hold a whole tile; nothing is catalogued when one does not.\n"
-    "  --palette N   the palette the tiles were drawn in (1 to 100, default 1)\n";
+namespace {
 
-void run_add(Tool& tool, std::span<const std::string> args) {
-  static const OptionRule kOptions[] = {{"--palette", true}};
-  const Arguments a = parse_arguments(args, kOptions);
+const OptionRule kOptions[] = {
+    {"--palette", "N", "the palette the tiles were drawn in (1 to 100, default 1)"},
+};
+
+void run_add(Tool& tool, const Arguments& a) {
   if (a.words.empty()) throw UsageError("add needs at least one tile name");
   const int palette = palette_option(a.value("--palette")).value_or(1);
   std::vector<std::string> names;
@@ -42,5 +38,19 @@ void run_add(Tool& tool, std::span<const std::string> args) {
   tool.out << names.size() << (names.size() == 1 ? " tile" : " tiles") << " catalogued in palette "
            << palette << '\n';
 }
+
+}  // namespace
+
+const Command kAddCommand = {
+    "add",
+    "NAME...",
+    "tile files copied into the directory, catalogued",
+    "Usage: moxtool add NAME... [--palette N]\n"
+    "Catalogues tile files that are in the working directory but not in the\n"
+    "catalogue, such as ROCK.MOX copied in from elsewhere (any case of the\n"
+    "name), so that the editors' browser, list and sheet show them. Each file\n"
+    "must hold a whole tile; nothing is catalogued when one does not.\n",
+    kOptions,
+    run_add};
 
 }  // namespace mox::tool

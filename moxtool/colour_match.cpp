@@ -43,18 +43,18 @@ bool same_colour(const Picture& p, uint8_t i, const Colours& target) {
 }
 
 bool same_colours(const Picture& p, int x0, int y0, const Colours& target) {
-  for (int y = 0; y < kTileSide; ++y) {
-    for (int x = 0; x < kTileSide; ++x) {
+  for (int y = 0; y < kTileSize; ++y) {
+    for (int x = 0; x < kTileSize; ++x) {
       if (!same_colour(p, p.pixels[at(p, x0 + x, y0 + y)], target)) return false;
     }
   }
   return true;
 }
 
-void count_against_before(Conversion& c, const TilePixels* before) {
-  for (size_t k = 0; k < c.pixels.size(); ++k) {
-    const uint8_t now = c.pixels[k];
-    const uint8_t was = before ? (*before)[k] : 0;
+void count_against_before(Conversion& c, const Tile* before) {
+  for (size_t k = 0; k < c.pixels.indexes.size(); ++k) {
+    const uint8_t now = c.pixels.indexes[k];
+    const uint8_t was = before ? before->indexes[k] : 0;
     if (before && now != was) ++c.moved;
     if (is_cycling_index(now) && !(before && is_cycling_index(was))) ++c.new_cycling;
   }
@@ -70,27 +70,27 @@ Conversion convert_area(const Picture& p, int x0, int y0, const Colours& target,
       (!rules.before && !nearest.without_cycling() && p.indexed && same_colours(p, x0, y0, target));
   if (p.indexed && whole_picture_indexes) {
     c.indexes_kept = true;
-    for (int y = 0; y < kTileSide; ++y) {
-      for (int x = 0; x < kTileSide; ++x) {
-        c.pixels[static_cast<size_t>(y * kTileSide + x)] = p.pixels[at(p, x0 + x, y0 + y)];
+    for (int y = 0; y < kTileSize; ++y) {
+      for (int x = 0; x < kTileSize; ++x) {
+        c.pixels.at(x, y) = p.pixels[at(p, x0 + x, y0 + y)];
       }
     }
     count_against_before(c, rules.before);
     return c;
   }
-  for (int y = 0; y < kTileSide; ++y) {
-    for (int x = 0; x < kTileSide; ++x) {
-      const size_t k = static_cast<size_t>(y * kTileSide + x);
+  for (int y = 0; y < kTileSize; ++y) {
+    for (int x = 0; x < kTileSize; ++x) {
+      const size_t k = static_cast<size_t>(y * kTileSize + x);
       const Rgba8 colour = p.colour_at(x0 + x, y0 + y);
-      uint8_t& out = c.pixels[k];
+      uint8_t& out = c.pixels.indexes[k];
       if (colour.a == 0) {
         out = 0;
         ++c.transparent;
         continue;
       }
       const Rgb8 rgb{colour.r, colour.g, colour.b};
-      if (rules.before && target[(*rules.before)[k]] == rgb) {
-        out = (*rules.before)[k];
+      if (rules.before && target[rules.before->indexes[k]] == rgb) {
+        out = rules.before->indexes[k];
         continue;
       }
       const uint8_t own = p.indexed ? p.pixels[at(p, x0 + x, y0 + y)] : 0;

@@ -10,7 +10,7 @@ namespace mox::tool {
 
 // A 40 by 40 area of a picture in a target palette's indexes.
 struct Conversion {
-  TilePixels pixels{};
+  Tile pixels;
   bool indexes_kept = false;  // the picture's own indexes were taken
   int changed = 0;            // opaque pixels now shown in another colour
   int transparent = 0;        // pixels that became index 0
@@ -42,7 +42,7 @@ struct MatchRules {
   // The tile file's indexes when it is there: a pixel whose colour is still
   // the one its index shows keeps that index, so that two equal colours of
   // the palette never swap.
-  const TilePixels* before = nullptr;
+  const Tile* before = nullptr;
   // An indexed picture's indexes as they are, whatever their colours.
   bool keep_indexes = false;
 };

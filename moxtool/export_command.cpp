@@ -10,24 +10,23 @@
 
 namespace mox::tool {
 
-const char* const kExportHelp =
-    "Usage: moxtool export NAME... [-o PATH] [--palette N] [--scale K] [--repeat C[xR]]\n"
-    "                      [--force] [-q]\n"
-    "Writes each tile as an indexed PNG picture (8-bit, the full 256-colour\n"
-    "palette) in the palette it is catalogued with. All pictures are written\n"
-    "whole before any replaces an older one.\n"
-    "  -o PATH        one tile: the picture (default NAME.png; - for the\n"
-    "                 standard output); several: the directory for the\n"
-    "                 NAME.png pictures (default: here)\n"
-    "  --palette N    this palette (1 to 100) instead; a tile that is not\n"
-    "                 catalogued needs it\n"
-    "  --scale K      each pixel K by K pixels (1 to 64, default 1)\n"
-    "  --repeat CxR   the tile C times across and R times down, so that the\n"
-    "                 seams show (C alone: C by C; 1 to 64)\n"
-    "  --force        replace read-only pictures too\n"
-    "  -q             no line about what was written\n";
-
 namespace {
+
+const OptionRule kOptions[] = {
+    {"-o", "PATH",
+     "one tile: the picture (default NAME.png; - for the\n"
+     "standard output); several: the directory for the\n"
+     "NAME.png pictures (default: here)"},
+    {"--palette", "N",
+     "this palette (1 to 100) instead; a tile that is not\n"
+     "catalogued needs it"},
+    {"--scale", "K", "each pixel K by K pixels (1 to 64, default 1)"},
+    {"--repeat", "CxR",
+     "the tile C times across and R times down, so that the\n"
+     "seams show (C alone: C by C; 1 to 64)"},
+    {"--force", nullptr, "replace read-only pictures too"},
+    {"-q", nullptr, "no line about what was written"},
+};
 
 // Where each picture goes: a file for one tile, else a directory, which is
 // made when missing.
@@ -59,49 +58,12 @@ std::vector<std::filesystem::path> targets(const Tool& tool, const std::vector<s
 void write_pictures(const Tool& tool, const Catalogue& catalogue,
                     const std::vector<std::string>& names,
                     const std::vector<std::filesystem::path>& paths, std::optional<int> palette,
-                    int scale, Repeat repeat, bool force);
-
-}  // namespace
-
-void run_export(Tool& tool, std::span<const std::string> args) {
-  static const OptionRule kOptions[] = {
-      {"-o", true}, {"--palette", true}, {"--scale", true}, {"--repeat", true}, {"--force", false}};
-  const Arguments a = parse_arguments(args, kOptions);
-  if (a.words.empty()) throw UsageError("export needs at least one tile name");
-  const std::optional<int> palette = palette_option(a.value("--palette"));
-  const int scale =
-      a.value("--scale") ? parse_number(*a.value("--scale"), 1, kMaxScale, "--scale") : 1;
-  const Repeat repeat =
-      a.value("--repeat") ? parse_repeat(*a.value("--repeat"), kMaxRepeat, "--repeat") : Repeat{};
-  std::vector<std::string> names;
-  for (const std::string& w : a.words) names.push_back(checked_tile_name(w));
-
-  // Each picture goes to a new file; none replaces an older one before all
-  // are written, and a failure on the way leaves none.
-  const Catalogue catalogue = read_catalogue(tool.files);
-  std::optional<std::filesystem::path> made;
-  const auto paths = targets(tool, names, a.value("-o"), made);
-  try {
-    write_pictures(tool, catalogue, names, paths, palette, scale, repeat, a.has("--force"));
-  } catch (...) {
-    // A directory made for the pictures goes with them.
-    std::error_code ec;
-    if (made) std::filesystem::remove(*made, ec);
-    throw;
-  }
-}
-
-namespace {
-
-void write_pictures(const Tool& tool, const Catalogue& catalogue,
-                    const std::vector<std::string>& names,
-                    const std::vector<std::filesystem::path>& paths, std::optional<int> palette,
                     int scale, Repeat repeat, bool force) {
   std::map<int, Colours> colours;
   FileBatch batch;
   bool to_standard_output = false;
   for (size_t k = 0; k < names.size(); ++k) {
-    const Tile tile = load_tile(tool, catalogue, names[k], palette);
+    const LoadedTile tile = load_tile(tool, catalogue, names[k], palette);
     if (!colours.contains(tile.palette)) {
       colours[tile.palette] = shown_colours(read_palette(tool.files, tile.palette));
     }
@@ -127,6 +89,43 @@ void write_pictures(const Tool& tool, const Catalogue& catalogue,
   }
 }
 
+void run_export(Tool& tool, const Arguments& a) {
+  if (a.words.empty()) throw UsageError("export needs at least one tile name");
+  const std::optional<int> palette = palette_option(a.value("--palette"));
+  const int scale =
+      a.value("--scale") ? parse_number(*a.value("--scale"), 1, kMaxScale, "--scale") : 1;
+  const Repeat repeat =
+      a.value("--repeat") ? parse_repeat(*a.value("--repeat"), kMaxRepeat, "--repeat") : Repeat{};
+  std::vector<std::string> names;
+  for (const std::string& w : a.words) names.push_back(checked_tile_name(w));
+
+  // Each picture goes to a new file; none replaces an older one before all
+  // are written, and a failure on the way leaves none.
+  const Catalogue catalogue = read_catalogue(tool.files);
+  std::optional<std::filesystem::path> made;
+  const auto paths = targets(tool, names, a.value("-o"), made);
+  try {
+    write_pictures(tool, catalogue, names, paths, palette, scale, repeat, a.has("--force"));
+  } catch (...) {
+    // A directory made for the pictures goes with them.
+    std::error_code ec;
+    if (made) std::filesystem::remove(*made, ec);
+    throw;
+  }
+}
+
 }  // namespace
+
+const Command kExportCommand = {
+    "export",
+    "NAME...",
+    "tiles as indexed PNG pictures",
+    "Usage: moxtool export NAME... [-o PATH] [--palette N] [--scale K] [--repeat C[xR]]\n"
+    "                      [--force] [-q]\n"
+    "Writes each tile as an indexed PNG picture (8-bit, the full 256-colour\n"
+    "palette) in the palette it is catalogued with. All pictures are written\n"
+    "whole before any replaces an older one.\n",
+    kOptions,
+    run_export};
 
 }  // namespace mox::tool

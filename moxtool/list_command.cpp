@@ -8,19 +8,15 @@
 
 namespace mox::tool {
 
-const char* const kListHelp =
-    "Usage: moxtool list [--tsv]\n"
-    "Shows the catalogue as stored: each record's number, tile name, palette\n"
-    "number and the state of its tile file: ok, missing, or damaged (too short,\n"
-    "oversized length word, header not 39 by 39). Tile files in the directory\n"
-    "that the catalogue does not list follow under a heading of their own;\n"
-    "moxtool add takes them in. Without a catalogue the list is empty.\n"
-    "  --tsv  tab-separated fields, one record a line, for scripts; a file\n"
-    "         that is not catalogued has - for its record and palette\n";
+namespace {
 
-void run_list(Tool& tool, std::span<const std::string> args) {
-  static const OptionRule kOptions[] = {{"--tsv", false}};
-  const Arguments a = parse_arguments(args, kOptions);
+const OptionRule kOptions[] = {
+    {"--tsv", nullptr,
+     "tab-separated fields, one record a line, for scripts; a file\n"
+     "that is not catalogued has - for its record and palette"},
+};
+
+void run_list(Tool& tool, const Arguments& a) {
   if (!a.words.empty()) throw UsageError("list takes no names");
   const bool tsv = a.has("--tsv");
   const Catalogue catalogue = read_catalogue(tool.files);
@@ -55,5 +51,20 @@ void run_list(Tool& tool, std::span<const std::string> args) {
              << " bytes at the end are no whole record\n";
   }
 }
+
+}  // namespace
+
+const Command kListCommand = {
+    "list",
+    "",
+    "the catalogue, with each tile file's state",
+    "Usage: moxtool list [--tsv]\n"
+    "Shows the catalogue as stored: each record's number, tile name, palette\n"
+    "number and the state of its tile file: ok, missing, or damaged (too short,\n"
+    "oversized length word, header not 39 by 39). Tile files in the directory\n"
+    "that the catalogue does not list follow under a heading of their own;\n"
+    "moxtool add takes them in. Without a catalogue the list is empty.\n",
+    kOptions,
+    run_list};
 
 }  // namespace mox::tool

@@ -17,30 +17,25 @@
 
 namespace mox::tool {
 
-const char* const kSheetHelp =
-    "Usage: moxtool sheet [NAME...] -o FILE.png [--columns N] [--spacing S]\n"
-    "                     [--margin M] [--palette N] [--tsx FILE.tsx [--renumber]]\n"
-    "                     [--force] [-q]\n"
-    "Puts the named tiles, or all catalogued ones in catalogue order, into one\n"
-    "tileset picture. It is indexed when all tiles share one palette (or\n"
-    "--palette is given), otherwise truecolour with the unused cells transparent.\n"
-    "  --columns N   tiles a row (default: up to 16)\n"
-    "  --spacing S   pixels between tiles (default 0)\n"
-    "  --margin M    pixels around the tiles (default 0)\n"
-    "  --palette N   all tiles in this palette (1 to 100)\n"
-    "  --tsx FILE    also a Tiled tileset for the picture, each tile's name as\n"
-    "                its property \"name\". When FILE is there already, each tile\n"
-    "                it names keeps its id (its place in the picture), so maps\n"
-    "                made on it stay as they are: new tiles take the places after\n"
-    "                the earlier ones, and a tile that is gone leaves its place\n"
-    "                blank\n"
-    "  --renumber    with --tsx: the tiles in order again, without gaps\n"
-    "  --force       replace a read-only picture or tileset too\n"
-    "  -q            no line about what was written\n"
-    "FILE.png may be - for the standard output. The picture and the tileset\n"
-    "replace older ones together, once both are written whole.\n";
-
 namespace {
+
+const OptionRule kOptions[] = {
+    {"-o", "FILE.png", "the tileset picture (required; - for the standard output)"},
+    {"--columns", "N", "tiles a row (default: up to 16)"},
+    {"--spacing", "S", "pixels between tiles (default 0)"},
+    {"--margin", "M", "pixels around the tiles (default 0)"},
+    {"--palette", "N", "all tiles in this palette (1 to 100)"},
+    {"--tsx", "FILE",
+     "also a Tiled tileset for the picture, each tile's name as\n"
+     "its property \"name\". When FILE is there already, each tile\n"
+     "it names keeps its id (its place in the picture), so maps\n"
+     "made on it stay as they are: new tiles take the places after\n"
+     "the earlier ones, and a tile that is gone leaves its place\n"
+     "blank"},
+    {"--renumber", nullptr, "with --tsx: the tiles in order again, without gaps"},
+    {"--force", nullptr, "replace a read-only picture or tileset too"},
+    {"-q", nullptr, "no line about what was written"},
+};
 
 constexpr int kMaxColumns = 1000;
 constexpr int kMaxGap = 1000;
@@ -93,7 +88,7 @@ std::vector<Cell> sheet_cells(const Tool& tool, const std::vector<std::string>& 
   return cells;
 }
 
-TilePixels cell_pixels(const Tool& tool, const Cell& cell) {
+Tile cell_pixels(const Tool& tool, const Cell& cell) {
   const TileRead read = read_tile(tool.files, cell.name());
   if (read.state != TileState::Ok) throw WorkError(read.file + ": " + describe(read.state));
   return read.pixels;
@@ -144,7 +139,7 @@ void write_sheet(const Tool& tool, OutputFile& out, const std::vector<Cell>& cel
     const std::vector<uint8_t> blank(static_cast<size_t>(width) * bytes_per_pixel, 0);
     std::vector<uint8_t> row(blank.size());
     for (int m = 0; m < layout.margin; ++m) png->write_row(blank.data());
-    std::vector<TilePixels> tiles;
+    std::vector<Tile> tiles;
     for (int r = 0; r < layout.rows; ++r) {
       if (r > 0) {
         for (int s = 0; s < layout.spacing; ++s) png->write_row(blank.data());
@@ -160,19 +155,19 @@ void write_sheet(const Tool& tool, OutputFile& out, const std::vector<Cell>& cel
         tiles.push_back(cell_pixels(tool, cells[k]));
         if (tsx) put_text(*tsx, tsx_tile({static_cast<int>(k), cells[k].name(), cells[k].palette}));
       }
-      for (int y = 0; y < kTileSide; ++y) {
+      for (int y = 0; y < kTileSize; ++y) {
         row = blank;
         for (size_t k = first; k < end; ++k) {
           if (cells[k].blank()) continue;
-          const uint8_t* source = tiles[k - first].data() + y * kTileSide;
+          const uint8_t* source = tiles[k - first].indexes.data() + y * kTileSize;
           const size_t x0 = static_cast<size_t>(layout.cell_x(static_cast<int>(k)));
           if (indexed) {
-            std::memcpy(row.data() + x0, source, kTileSide);
+            std::memcpy(row.data() + x0, source, kTileSize);
             continue;
           }
           const Colours& c = colours[cells[k].palette];
           uint8_t* p = row.data() + 4 * x0;
-          for (int x = 0; x < kTileSide; ++x, p += 4) {
+          for (int x = 0; x < kTileSize; ++x, p += 4) {
             const Rgb8 rgb = c[source[x]];
             p[0] = rgb.r;
             p[1] = rgb.g;
@@ -210,7 +205,7 @@ std::optional<Tileset> earlier_tileset(const std::filesystem::path& path) {
   const std::vector<uint8_t> bytes = read_user_file(path, size_t{64} << 20);
   TsxReadResult r =
       read_tsx(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-  if (r.ok && (r.tileset.tile_width != kTileSide || r.tileset.tile_height != kTileSide)) {
+  if (r.ok && (r.tileset.tile_width != kTileSize || r.tileset.tile_height != kTileSize)) {
     r.ok = false;
     r.error = "its tiles are not 40 by 40";
   }
@@ -237,13 +232,7 @@ std::vector<Cell> placed_cells(const Tool& tool, const std::vector<Cell>& cells,
   return placed;
 }
 
-}  // namespace
-
-void run_sheet(Tool& tool, std::span<const std::string> args) {
-  static const OptionRule kOptions[] = {
-      {"-o", true},        {"--columns", true}, {"--spacing", true},   {"--margin", true},
-      {"--palette", true}, {"--tsx", true},     {"--renumber", false}, {"--force", false}};
-  const Arguments a = parse_arguments(args, kOptions);
+void run_sheet(Tool& tool, const Arguments& a) {
   if (!a.value("-o")) throw UsageError("sheet needs -o FILE.png");
   const std::optional<int> palette = palette_option(a.value("--palette"));
   const auto number = [&](const char* option, int min, int max, int fallback) {
@@ -319,5 +308,22 @@ void run_sheet(Tool& tool, std::span<const std::string> args) {
   if (tsx_path) what += " and " + tool.shown(*tsx_path);
   tool.wrote(what, to_standard_output);
 }
+
+}  // namespace
+
+const Command kSheetCommand = {
+    "sheet",
+    "[NAME...]",
+    "tiles in one tileset picture, with a Tiled tileset",
+    "Usage: moxtool sheet [NAME...] -o FILE.png [--columns N] [--spacing S]\n"
+    "                     [--margin M] [--palette N] [--tsx FILE.tsx [--renumber]]\n"
+    "                     [--force] [-q]\n"
+    "Puts the named tiles, or all catalogued ones in catalogue order, into one\n"
+    "tileset picture. It is indexed when all tiles share one palette (or\n"
+    "--palette is given), otherwise truecolour with the unused cells transparent.\n"
+    "The picture and the tileset replace older ones together, once both are\n"
+    "written whole.\n",
+    kOptions,
+    run_sheet};
 
 }  // namespace mox::tool

@@ -24,7 +24,7 @@ CyclingChoice cycling_choice(const Arguments& a) {
   return a.has("--cycling") ? CyclingChoice::Allow : CyclingChoice::Report;
 }
 
-std::optional<TilePixels> pixels_before(const Files& files, const std::string& name) {
+std::optional<Tile> pixels_before(const Files& files, const std::string& name) {
   const TileRead r = read_tile(files, name);
   if (r.state != TileState::Ok) return std::nullopt;
   return r.pixels;

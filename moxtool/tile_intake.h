@@ -19,7 +19,7 @@ enum class CyclingChoice { Report, Allow, Avoid };
 CyclingChoice cycling_choice(const Arguments& a);
 
 // The tile file's pixels when it is there and whole.
-std::optional<TilePixels> pixels_before(const Files& files, const std::string& name);
+std::optional<Tile> pixels_before(const Files& files, const std::string& name);
 
 // Whether the tile file is written: always for a new tile, else only when
 // some pixel's index changed.

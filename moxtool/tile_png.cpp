@@ -6,10 +6,10 @@
 
 namespace mox::tool {
 
-void write_tile_png(std::FILE* file, const TilePixels& tile, const Colours& colours, int scale,
+void write_tile_png(std::FILE* file, const Tile& tile, const Colours& colours, int scale,
                     int columns, int rows) {
-  const int width = kTileSide * scale * columns;
-  const int height = kTileSide * scale * rows;
+  const int width = kTileSize * scale * columns;
+  const int height = kTileSize * scale * rows;
   PngWriter png(file, width, height, colours);
   std::vector<uint8_t> row(static_cast<size_t>(width));
   for (int y = 0; y < height; ++y) {

@@ -22,32 +22,24 @@
 
 namespace mox::tool {
 
-const char* const kUnsheetHelp =
-    "Usage: moxtool unsheet FILE.png (--tsx FILE.tsx | --names A,B,...)\n"
-    "                       [--columns N] [--spacing S] [--margin M]\n"
-    "                       [--palette N] [--keep-indexes] [--no-cycling | --cycling]\n"
-    "                       [--force]\n"
-    "Cuts a tileset picture back into tiles and catalogues them, each as import\n"
-    "does. The tileset written by sheet gives the layout and the names (and each\n"
-    "tile's palette); --names gives the names of the cells in order instead.\n"
-    "Over existing tiles (--force) only what was edited changes: a pixel whose\n"
-    "colour is still the one its index shows keeps that index, a tile with no\n"
-    "index changed is not written, and each tile that changed is reported with\n"
-    "the number of pixels that changed index.\n"
-    "  --tsx FILE       the Tiled tileset of the picture\n"
-    "  --names A,B,...  the tiles' names, row by row\n"
-    "  --columns N      with --names: cells a row (default: as many as fit)\n"
-    "  --spacing S      with --names: pixels between cells (default 0)\n"
-    "  --margin M       with --names: pixels around the cells (default 0)\n"
-    "  --palette N      all tiles in this palette (default: the tileset's, else\n"
-    "                   the catalogued one, else 1)\n"
-    "  --keep-indexes   an indexed picture's indexes as they are\n"
-    "  --no-cycling     new pixels only on colours outside 102 to 127, which\n"
-    "                   move when colour cycling runs\n"
-    "  --cycling        new pixels on cycling colours without a warning\n"
-    "  --force          replace existing tile files\n";
-
 namespace {
+
+const OptionRule kOptions[] = {
+    {"--tsx", "FILE", "the Tiled tileset of the picture"},
+    {"--names", "A,B,...", "the tiles' names, row by row"},
+    {"--columns", "N", "with --names: cells a row (default: as many as fit)"},
+    {"--spacing", "S", "with --names: pixels between cells (default 0)"},
+    {"--margin", "M", "with --names: pixels around the cells (default 0)"},
+    {"--palette", "N",
+     "all tiles in this palette (default: the tileset's, else\n"
+     "the catalogued one, else 1)"},
+    {"--keep-indexes", nullptr, "an indexed picture's indexes as they are"},
+    {"--no-cycling", nullptr,
+     "new pixels only on colours outside 102 to 127, which\n"
+     "move when colour cycling runs"},
+    {"--cycling", nullptr, "new pixels on cycling colours without a warning"},
+    {"--force", nullptr, "replace existing tile files"},
+};
 
 struct Piece {
   std::string name;
@@ -75,7 +67,7 @@ Cut cut_from_tileset(const Tool& tool, const std::string& path_text, const Size&
       read_tsx(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   if (!r.ok) throw WorkError(path.string() + ": " + r.error);
   const Tileset& t = r.tileset;
-  if (t.tile_width != kTileSide || t.tile_height != kTileSide) {
+  if (t.tile_width != kTileSize || t.tile_height != kTileSize) {
     throw WorkError(path.string() + ": the tiles are " + std::to_string(t.tile_width) + " by " +
                     std::to_string(t.tile_height) + " pixels, not 40 by 40");
   }
@@ -125,7 +117,7 @@ Cut cut_from_names(const NamedLayout& given, const std::vector<std::string>& nam
                    const Size& picture) {
   const int spacing = given.spacing;
   const int margin = given.margin;
-  const int fit = (picture.width - 2 * margin + spacing) / (kTileSide + spacing);
+  const int fit = (picture.width - 2 * margin + spacing) / (kTileSize + spacing);
   const int columns = given.columns > 0 ? given.columns : std::max(fit, 1);
   Cut cut;
   cut.layout = sheet_layout(static_cast<int>(names.size()), columns, spacing, margin);
@@ -153,14 +145,7 @@ std::FILE* open_picture(const std::filesystem::path& path) {
   return f;
 }
 
-}  // namespace
-
-void run_unsheet(Tool& tool, std::span<const std::string> args) {
-  static const OptionRule kOptions[] = {
-      {"--tsx", true},      {"--names", true},      {"--columns", true}, {"--spacing", true},
-      {"--margin", true},   {"--palette", true},    {"--force", false},  {"--keep-indexes", false},
-      {"--cycling", false}, {"--no-cycling", false}};
-  const Arguments a = parse_arguments(args, kOptions);
+void run_unsheet(Tool& tool, const Arguments& a) {
   if (a.words.size() != 1) throw UsageError("unsheet needs one picture");
   if (a.has("--tsx") == a.has("--names")) {
     throw UsageError("unsheet needs either --tsx FILE.tsx or --names A,B,...");
@@ -203,7 +188,7 @@ void run_unsheet(Tool& tool, std::span<const std::string> args) {
     if (!seen.insert(p.name).second) throw WorkError(p.name + ": named twice");
     const int x = cut.layout.cell_x(p.cell);
     const int y = cut.layout.cell_y(p.cell);
-    if (x + kTileSide > size.width || y + kTileSide > size.height) {
+    if (x + kTileSize > size.width || y + kTileSize > size.height) {
       throw WorkError(file.string() + ": the cell of " + p.name + " at " + std::to_string(x) + "," +
                       std::to_string(y) + " does not lie inside the " + std::to_string(size.width) +
                       " by " + std::to_string(size.height) + " picture");
@@ -235,18 +220,18 @@ void run_unsheet(Tool& tool, std::span<const std::string> args) {
     const int row = p.cell / cut.layout.columns;
     if (row != band_row) {
       const int y = cut.layout.cell_y(p.cell);
-      if (!picture.skip(y - next_y) || !picture.read(kTileSide, band)) {
+      if (!picture.skip(y - next_y) || !picture.read(kTileSize, band)) {
         throw WorkError(file.string() + ": " + picture.error());
       }
       band_row = row;
-      next_y = y + kTileSide;
+      next_y = y + kTileSize;
     }
     if (!colours.contains(p.palette)) {
       colours[p.palette] = shown_colours(read_palette(tool.files, p.palette));
       nearest.emplace(p.palette,
                       NearestColour(colours[p.palette], cycling == CyclingChoice::Avoid));
     }
-    const std::optional<TilePixels> before =
+    const std::optional<Tile> before =
         existing.exists(p.name) ? pixels_before(tool.files, p.name) : std::nullopt;
     const Conversion c = convert_area(band, cut.layout.cell_x(p.cell), 0, colours[p.palette],
                                       {before ? &*before : nullptr, keep}, nearest.at(p.palette));
@@ -258,7 +243,7 @@ void run_unsheet(Tool& tool, std::span<const std::string> args) {
       continue;
     }
     try {
-      batch.add(tool.files.path(existing.file(p.name)), encode_tile(c.pixels));
+      batch.add(tool.files.path(existing.file(p.name)), encode_tile(c.pixels.indexes));
     } catch (const FileError& e) {
       throw WorkError(e.what());
     }
@@ -285,5 +270,26 @@ void run_unsheet(Tool& tool, std::span<const std::string> args) {
   tool.out << '\n';
   warn_about_cycling(tool, new_cycling, cycling);
 }
+
+}  // namespace
+
+const Command kUnsheetCommand = {
+    "unsheet",
+    "FILE.png",
+    "a tileset picture cut back into tiles",
+    "Usage: moxtool unsheet FILE.png (--tsx FILE.tsx | --names A,B,...)\n"
+    "                       [--columns N] [--spacing S] [--margin M]\n"
+    "                       [--palette N] [--keep-indexes] [--no-cycling | --cycling]\n"
+    "                       [--force]\n"
+    "Cuts a tileset picture back into tiles and catalogues them, each as import\n"
+    "does. The tileset written by sheet gives the layout and the names (and each\n"
+    "tile's palette); --names gives the names of the cells in order instead.\n"
+    "Over existing tiles (--force) only what was edited changes: a pixel whose\n"
+    "colour is still the one its index shows keeps that index, a tile with no\n"
+    "index changed is not written, and each tile that changed is reported with\n"
+    "the number of pixels that changed index. All tiles replace the old ones\n"
+    "together, once every one is written whole.\n",
+    kOptions,
+    run_unsheet};
 
 }  // namespace mox::tool
