@@ -34,6 +34,10 @@ constexpr int kAltL = extended(38);
 // Shift+F1 to Shift+F6, the catalogue browser's paging keys and the PC's
 // copy and paste keys, with the PC keyboard's own codes where it has them.
 constexpr int kShiftF1 = extended(84);
+constexpr int kShiftF2 = extended(85);
+constexpr int kShiftF3 = extended(86);
+constexpr int kShiftF4 = extended(87);
+constexpr int kShiftF5 = extended(88);
 constexpr int kShiftF6 = extended(89);
 constexpr int kHome = extended(71);
 constexpr int kPageUp = extended(73);
