@@ -54,7 +54,6 @@ struct Editor {
   SmallPointerImage SmallPointer{};
   LargePointerImage LargePointer{};
   TileImage WorkTile{};
-  TileImage BlankTile{};
   // The single-tile edition's shift holds the shifted tile here between
   // taking it from its preview and putting it back.
   TileImage ShiftBuffer{};

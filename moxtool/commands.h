@@ -28,5 +28,6 @@ extern const Command kImportCommand;
 extern const Command kUnsheetCommand;
 extern const Command kPaletteCommand;
 extern const Command kAnimateCommand;
+extern const Command kSeamsCommand;
 
 }  // namespace mox::tool

@@ -17,7 +17,7 @@ namespace {
 // commands.h, and a row here.
 const Command* const kCommands[] = {
     &kListCommand,    &kExportCommand,  &kSheetCommand,   &kImportCommand,
-    &kUnsheetCommand, &kPaletteCommand, &kAnimateCommand,
+    &kUnsheetCommand, &kPaletteCommand, &kAnimateCommand, &kSeamsCommand,
 };
 
 const char* const kUsageHead =
