@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "model/geometry.h"
+#include "platform/geometry.h"
 
 namespace mox {
 

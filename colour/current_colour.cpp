@@ -12,11 +12,18 @@
 namespace mox {
 
 void pick_colour(Editor& e, int x, int y) {
-  const int index = e.screen.get_point(x, y);
-  e.CurrentColour.index = index;
-  e.CurrentColour.red = e.palette[3 * index];
-  e.CurrentColour.green = e.palette[3 * index + 1];
-  e.CurrentColour.blue = e.palette[3 * index + 2];
+  e.CurrentColour.index = e.screen.get_point(x, y);
+  take_current_components(e);
+}
+
+bool take_current_components(Editor& e) {
+  CurrentColourState& c = e.CurrentColour;
+  const CurrentColourState before = c;
+  const size_t at = 3 * static_cast<size_t>(c.index);
+  c.red = e.palette[at];
+  c.green = e.palette[at + 1];
+  c.blue = e.palette[at + 2];
+  return c.red != before.red || c.green != before.green || c.blue != before.blue;
 }
 
 void show_current_colour(Editor& e) {
@@ -64,10 +71,16 @@ bool step_rgb_key(Editor& e, int key) {
   } else {
     return false;
   }
+  // Cycling may have moved another colour under the index since the
+  // read-out was drawn: a key changes one component of what is there now.
+  const bool stale = take_current_components(e);
   int* const components[] = {&e.CurrentColour.red, &e.CurrentColour.green, &e.CurrentColour.blue};
   int& component = *components[n / 2];
   const std::optional<int> stepped = stepped_component(component, n % 2 == 0 ? -stride : stride);
-  if (!stepped) return true;
+  if (!stepped) {
+    if (stale) show_rgb(e);
+    return true;
+  }
   component = *stepped;
   apply_rgb(e);
   return true;

@@ -17,25 +17,23 @@
 
 namespace mox::tool {
 
-const char* const kSheetHelp =
-    "Usage: moxtool sheet [NAME...] -o FILE.png [--columns N] [--spacing S]\n"
-    "                     [--margin M] [--palette N] [--tsx FILE.tsx [--renumber]]\n"
-    "Puts the named tiles, or all catalogued ones in catalogue order, into one\n"
-    "tileset picture. It is indexed when all tiles share one palette (or\n"
-    "--palette is given), otherwise truecolour with the unused cells transparent.\n"
-    "  --columns N   tiles a row (default: up to 16)\n"
-    "  --spacing S   pixels between tiles (default 0)\n"
-    "  --margin M    pixels around the tiles (default 0)\n"
-    "  --palette N   all tiles in this palette (1 to 100)\n"
-    "  --tsx FILE    also a Tiled tileset for the picture, each tile's name as\n"
-    "                its property \"name\". When FILE is there already, each tile\n"
-    "                it names keeps its id (its place in the picture), so maps\n"
-    "                made on it stay as they are: new tiles take the places after\n"
-    "                the earlier ones, and a tile that is gone leaves its place\n"
-    "                blank\n"
-    "  --renumber    with --tsx: the tiles in order again, without gaps\n";
-
 namespace {
+
+const OptionRule kOptions[] = {
+    {"-o", "FILE.png", "the tileset picture (required)"},
+    {"--columns", "N", "tiles a row (default: up to 16)"},
+    {"--spacing", "S", "pixels between tiles (default 0)"},
+    {"--margin", "M", "pixels around the tiles (default 0)"},
+    {"--palette", "N", "all tiles in this palette (1 to 100)"},
+    {"--tsx", "FILE",
+     "also a Tiled tileset for the picture, each tile's name as\n"
+     "its property \"name\". When FILE is there already, each tile\n"
+     "it names keeps its id (its place in the picture), so maps\n"
+     "made on it stay as they are: new tiles take the places after\n"
+     "the earlier ones, and a tile that is gone leaves its place\n"
+     "blank"},
+    {"--renumber", nullptr, "with --tsx: the tiles in order again, without gaps"},
+};
 
 constexpr int kMaxColumns = 1000;
 constexpr int kMaxGap = 1000;
@@ -88,7 +86,7 @@ std::vector<Cell> sheet_cells(const Tool& tool, const std::vector<std::string>& 
   return cells;
 }
 
-TilePixels cell_pixels(const Tool& tool, const Cell& cell) {
+Tile cell_pixels(const Tool& tool, const Cell& cell) {
   const TileRead read = read_tile(tool.files, cell.name());
   if (read.state != TileState::Ok) throw WorkError(read.file + ": " + describe(read.state));
   return read.pixels;
@@ -140,7 +138,7 @@ void write_sheet(const Tool& tool, const std::filesystem::path& target,
     const std::vector<uint8_t> blank(static_cast<size_t>(width) * bytes_per_pixel, 0);
     std::vector<uint8_t> row(blank.size());
     for (int m = 0; m < layout.margin; ++m) png->write_row(blank.data());
-    std::vector<TilePixels> tiles;
+    std::vector<Tile> tiles;
     for (int r = 0; r < layout.rows; ++r) {
       if (r > 0) {
         for (int s = 0; s < layout.spacing; ++s) png->write_row(blank.data());
@@ -156,19 +154,19 @@ void write_sheet(const Tool& tool, const std::filesystem::path& target,
         tiles.push_back(cell_pixels(tool, cells[k]));
         if (tsx) put_text(*tsx, tsx_tile({static_cast<int>(k), cells[k].name(), cells[k].palette}));
       }
-      for (int y = 0; y < kTileSide; ++y) {
+      for (int y = 0; y < kTileSize; ++y) {
         row = blank;
         for (size_t k = first; k < end; ++k) {
           if (cells[k].blank()) continue;
-          const uint8_t* source = tiles[k - first].data() + y * kTileSide;
+          const uint8_t* source = tiles[k - first].indexes.data() + y * kTileSize;
           const size_t x0 = static_cast<size_t>(layout.cell_x(static_cast<int>(k)));
           if (indexed) {
-            std::memcpy(row.data() + x0, source, kTileSide);
+            std::memcpy(row.data() + x0, source, kTileSize);
             continue;
           }
           const Colours& c = colours[cells[k].palette];
           uint8_t* p = row.data() + 4 * x0;
-          for (int x = 0; x < kTileSide; ++x, p += 4) {
+          for (int x = 0; x < kTileSize; ++x, p += 4) {
             const Rgb8 rgb = c[source[x]];
             p[0] = rgb.r;
             p[1] = rgb.g;
@@ -206,7 +204,7 @@ std::optional<Tileset> earlier_tileset(const std::filesystem::path& path) {
   const std::vector<uint8_t> bytes = read_user_file(path, size_t{64} << 20);
   TsxReadResult r =
       read_tsx(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-  if (r.ok && (r.tileset.tile_width != kTileSide || r.tileset.tile_height != kTileSide)) {
+  if (r.ok && (r.tileset.tile_width != kTileSize || r.tileset.tile_height != kTileSize)) {
     r.ok = false;
     r.error = "its tiles are not 40 by 40";
   }
@@ -233,13 +231,7 @@ std::vector<Cell> placed_cells(const Tool& tool, const std::vector<Cell>& cells,
   return placed;
 }
 
-}  // namespace
-
-void run_sheet(Tool& tool, std::span<const std::string> args) {
-  static const OptionRule kOptions[] = {
-      {"-o", true},        {"--columns", true}, {"--spacing", true},  {"--margin", true},
-      {"--palette", true}, {"--tsx", true},     {"--renumber", false}};
-  const Arguments a = parse_arguments(args, kOptions);
+void run_sheet(Tool& tool, const Arguments& a) {
   if (!a.value("-o")) throw UsageError("sheet needs -o FILE.png");
   const std::optional<int> palette = palette_option(a.value("--palette"));
   const auto number = [&](const char* option, int min, int max, int fallback) {
@@ -298,5 +290,19 @@ void run_sheet(Tool& tool, std::span<const std::string> args) {
              << ": the sheet is truecolour, with the unused cells transparent.\n";
   }
 }
+
+}  // namespace
+
+const Command kSheetCommand = {
+    "sheet",
+    "[NAME...]",
+    "tiles in one tileset picture, with a Tiled tileset",
+    "Usage: moxtool sheet [NAME...] -o FILE.png [--columns N] [--spacing S]\n"
+    "                     [--margin M] [--palette N] [--tsx FILE.tsx [--renumber]]\n"
+    "Puts the named tiles, or all catalogued ones in catalogue order, into one\n"
+    "tileset picture. It is indexed when all tiles share one palette (or\n"
+    "--palette is given), otherwise truecolour with the unused cells transparent.\n",
+    kOptions,
+    run_sheet};
 
 }  // namespace mox::tool

@@ -1,10 +1,10 @@
 #include "store/clipboard.h"
 
-#include <algorithm>
 #include <optional>
 
 #include "canvas/grid.h"
 #include "canvas/text.h"
+#include "canvas/tile_area.h"
 #include "formats/clipboard_file.h"
 #include "model/edition.h"
 #include "model/editor.h"
@@ -12,11 +12,7 @@
 namespace mox {
 
 void copy_tile(Editor& e) {
-  TileImage block{};
-  const Point o = e.edition.tile_origin(e);
-  e.screen.block_get(o.x, o.y, o.x + kTileSize - 1, o.y + kTileSize - 1, block);
-  TilePicture picture;
-  std::copy_n(block.begin() + 4, kTilePixels, picture.begin());
+  const TilePicture picture = tile_area(e).indexes;
   e.copied_picture = picture;
   try {
     write_clipboard(e.files, picture);
@@ -36,12 +32,7 @@ void paste_tile(Editor& e) {
     e.backend.beep();
     return;
   }
-  TileImage block{};
-  block[0] = kTileSize - 1;
-  block[2] = kTileSize - 1;
-  std::copy(picture->begin(), picture->end(), block.begin() + 4);
-  const Point o = e.edition.tile_origin(e);
-  e.screen.block_put(kModeReplace, o.x, o.y, block);
+  put_tile_area(e, Tile{*picture});
   e.edition.tile_area_changed(e);
   redraw_grid_from_slot(e);
   // A pasted tile is a new one: a save asks for its name.

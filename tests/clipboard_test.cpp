@@ -51,7 +51,7 @@ TEST(Clipboard, MoxeditPastesASlotsPictureIntoAnotherAsOneUnnamedStep) {
   bool grid_followed = false, name_empty = false, slot3_blank_before = false;
   edit.backend.on_pass = [&](int pass) {
     PointerHidden hidden(edit.editor);
-    if (pass == before_paste) slot3_blank_before = shows_picture(edit.screen, Picture{}, 491, 231);
+    if (pass == before_paste) slot3_blank_before = shows_picture(edit.screen, Tile{}, 491, 231);
     if (pass == pasted) {
       grid_followed =
           shows_picture(edit.screen, sample_picture(), 491, 231) && grid_follows_tile(edit.screen);
@@ -64,7 +64,7 @@ TEST(Clipboard, MoxeditPastesASlotsPictureIntoAnotherAsOneUnnamedStep) {
   EXPECT_TRUE(grid_followed);
   EXPECT_TRUE(name_empty);
   // Ctrl+Z took the paste back; slot 7 kept its picture and name.
-  EXPECT_TRUE(shows_picture(edit.screen, Picture{}, 491, 231));
+  EXPECT_TRUE(shows_picture(edit.screen, Tile{}, 491, 231));
   EXPECT_EQ(edit.editor.SlotTable[7].name, "PATH");
   EXPECT_EQ(edit.editor.CurrentSlot, 3);
   EXPECT_EQ(edit.backend.beeps(), 0);
@@ -136,13 +136,13 @@ TEST(Clipboard, NothingToPasteBeepsAndChangesNothing) {
 TEST(Clipboard, ACopyThatCannotBeWrittenBeepsAndStillServesTheRun) {
   Directory d;
   // An older copy from another run is in the file.
-  write_clipboard(Files(d.dir.path()), tile_pixels(striped_picture()));
+  write_clipboard(Files(d.dir.path()), striped_picture().indexes);
   RunIn<EditEdition> edit(d.dir.path());
   edit.files.fail_write = [](const std::string& name) { return name == ".moxclip"; };
   edit.run(paint_sample().press(kCopy).press('1').press(kPaste));
   EXPECT_EQ(edit.backend.beeps(), 1);
   EXPECT_TRUE(shows_picture(edit.screen, sample_picture(), 411, 231));
-  EXPECT_EQ(*read_clipboard(Files(d.dir.path())), tile_pixels(striped_picture()));
+  EXPECT_EQ(*read_clipboard(Files(d.dir.path())), striped_picture().indexes);
 }
 
 }  // namespace
