@@ -5,17 +5,17 @@
 #include <optional>
 #include <string>
 
+#include "formats/palette_library.h"
 #include "formats/tile_file.h"
 #include "model/history.h"
 #include "model/tile.h"
 #include "platform/backend.h"
 #include "platform/files.h"
+#include "platform/geometry.h"
+#include "platform/palette.h"
 #include "platform/screen.h"
 
 namespace mox {
-
-// 256 entries of red, green, blue, each 0 to 63.
-using Palette = std::array<uint8_t, 768>;
 
 // Pointer images in the block layout.
 using SmallPointerImage = std::array<uint8_t, 4 + 7 * 7>;
@@ -67,15 +67,15 @@ struct Editor {
   // only where another program wrote meanwhile.
   Palette palette_on_file{};
 
-  int InterfaceColour = 24;
+  int InterfaceColour = kInterfaceColour;
   int PaletteNumber = 1;
-  static constexpr int MinPaletteNumber = 1;
-  static constexpr int MaxPaletteNumber = 100;
+  static constexpr int MinPaletteNumber = kFirstPaletteNumber;
+  static constexpr int MaxPaletteNumber = kLastPaletteNumber;
   CurrentColourState CurrentColour;
   std::string CurrentFileName;
   const std::string TileExtension = kTileExtension;
   int BrowsePosition = 0;
-  int CycleDelay = 150;
+  int CycleDelay = kStartCycleDelay;
   int CycleCounter = 0;
   bool CyclingOn = false;
   MouseState mouse{200, 200, 0};
@@ -92,6 +92,16 @@ struct Editor {
   History history;
   std::optional<SlotState> stroke_start;
   std::string window_title;
+  // What the title shows of a mode while it runs: the shift mode's offset
+  // so far, and a hint from the dialog waiting for a key.
+  std::optional<Point> shift_offset;
+  std::string title_hint;
+
+  // The picture last copied with Ctrl+Insert, kept here besides the
+  // clipboard file; it stands in for the file while that could not be
+  // written.
+  std::optional<std::array<uint8_t, kTilePixels>> copied_picture;
+  bool copied_picture_unwritten = false;
 
   // Pointer hiding nests: the image is off the screen while the depth is
   // above zero, and comes back when the outermost hider shows it again.

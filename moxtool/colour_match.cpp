@@ -5,7 +5,7 @@
 namespace mox::tool {
 
 bool is_cycling_index(uint8_t index) {
-  return index >= kFirstCycling && index <= kLastCycling;
+  return index >= kFirstCycledColour && index <= kLastCycledColour;
 }
 
 uint8_t NearestColour::operator()(Rgb8 c) {

@@ -168,8 +168,8 @@ std::string replaced_by(const std::string& entry) {
 
 bool is_replacement_in_progress_name(const std::string& name) {
   const std::string file = replaced_by(name);
-  return file.size() > 4 &&
-         (ends_with_ignoring_case(file, ".mox") || file == "moxidx.dat" || file == "palettes.dat");
+  return file.size() > 4 && (ends_with_ignoring_case(file, ".mox") || file == "moxidx.dat" ||
+                             file == "palettes.dat" || file == ".moxclip");
 }
 
 void remove_abandoned_replacements(const std::filesystem::path& dir) {
