@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # `moxtool sheet` of 10,000 catalogued tiles beside ImageMagick's `montage`
 # of the same tiles exported as PNG pictures: the time of each, their ratio
-# and the tool's peak memory; then the time of `moxtool unsheet` cutting the
-# sheet back into the same tiles. Targets are printed beside the figures;
-# nothing is asserted.
+# and the tool's peak memory; then `moxtool unsheet` cutting the sheet back
+# into the same tiles and `moxtool export` of all of them as PNG pictures,
+# each with its time and peak memory, beside ImageMagick's `convert -crop`
+# cutting the same sheet into as many PNG pictures. Targets are printed
+# beside the figures; nothing is asserted.
 #
 #   sheet_bench.sh MOXTOOL PALETTES_DAT [TILES]
 set -u
@@ -15,9 +17,11 @@ fi
 moxtool=$(realpath "$1")
 palettes=$(realpath "$2")
 count=${3:-10000}
-for tool in montage python3; do
+for tool in montage identify python3; do
   command -v "$tool" >/dev/null || { echo "sheet_bench: $tool is not installed"; exit 1; }
 done
+# ImageMagick's own convert, beside its identify.
+convert=$(dirname "$(command -v identify)")/convert
 [[ -x /usr/bin/time ]] || { echo "sheet_bench: /usr/bin/time is not installed (package time)"; exit 1; }
 
 work=$(mktemp -d)
@@ -57,18 +61,35 @@ rss_kb=$(cat "$work/rss")
 mkdir "$work/back"
 cp "$palettes" "$work/back/palettes.dat"
 t0=$(seconds)
-"$moxtool" -C "$work/back" unsheet "$work/sheet.png" --tsx "$work/sheet.tsx" >/dev/null ||
-  { echo "moxtool unsheet failed"; exit 1; }
+/usr/bin/time -f "%M" -o "$work/rss_unsheet" "$moxtool" -C "$work/back" unsheet "$work/sheet.png" \
+  --tsx "$work/sheet.tsx" >/dev/null || { echo "moxtool unsheet failed"; exit 1; }
 t1=$(seconds)
 unsheet_s=$(python3 -c "print($t1 - $t0)")
+unsheet_kb=$(cat "$work/rss_unsheet")
 cmp -s "$work/tiles/moxidx.dat" "$work/back/moxidx.dat" &&
   (cd "$work/tiles" && cat T*.mox) | cmp -s - <(cd "$work/back" && cat T*.mox) ||
   { echo "moxtool unsheet gave other tiles or another catalogue"; exit 1; }
 
-# The same tiles as PNG pictures (not timed), then montage.
-(cd "$work/tiles" && python3 -c "
-import sys; print('\n'.join('T%05d' % k for k in range($count)))" |
-  xargs "$moxtool" export -o "$work/png")
+# ImageMagick cutting the same sheet into 10,000 PNG pictures: the
+# reference for both unsheet and export.
+mkdir "$work/crop"
+t0=$(seconds)
+"$convert" "$work/sheet.png" -crop 40x40 +repage "$work/crop/%05d.png" ||
+  { echo "convert -crop failed"; exit 1; }
+t1=$(seconds)
+crop_s=$(python3 -c "print($t1 - $t0)")
+
+# moxtool export of every tile as a PNG picture into one directory.
+names=$(python3 -c "print(' '.join('T%05d' % k for k in range($count)))")
+t0=$(seconds)
+# shellcheck disable=SC2086
+/usr/bin/time -f "%M" -o "$work/rss_export" "$moxtool" -C "$work/tiles" export $names \
+  -o "$work/png" -q || { echo "moxtool export failed"; exit 1; }
+t1=$(seconds)
+export_s=$(python3 -c "print($t1 - $t0)")
+export_kb=$(cat "$work/rss_export")
+
+# montage of the exported pictures.
 t0=$(seconds)
 (cd "$work/png" && montage -mode concatenate -tile "${columns}x" $(python3 -c "
 print(' '.join('T%05d.png' % k for k in range($count)))") "$work/montage.png") ||
@@ -76,15 +97,22 @@ print(' '.join('T%05d.png' % k for k in range($count)))") "$work/montage.png") |
 t1=$(seconds)
 montage_s=$(python3 -c "print($t1 - $t0)")
 
-python3 - "$count" "$tool_s" "$montage_s" "$rss_kb" "$unsheet_s" <<'PY'
+python3 - "$count" "$tool_s" "$montage_s" "$rss_kb" "$unsheet_s" "$unsheet_kb" "$export_s" \
+  "$export_kb" "$crop_s" <<'PY'
 import sys
-count, tool_s, montage_s, rss_kb, unsheet_s = int(sys.argv[1]), *map(float, sys.argv[2:6])
+count = int(sys.argv[1])
+tool_s, montage_s, rss_kb, unsheet_s, unsheet_kb, export_s, export_kb, crop_s = map(
+    float, sys.argv[2:10])
 print(f"sheet of {count} tiles, {100} columns")
 print(f"  moxtool sheet (with .tsx)  {tool_s:8.2f} s")
 print(f"  ImageMagick montage        {montage_s:8.2f} s")
 print(f"  time ratio                 {montage_s / tool_s:8.1f} x   (target: at least 10 x)")
 print(f"  moxtool peak memory        {rss_kb / 1024:8.1f} MB  (target: under 8 MB)")
-print(f"  moxtool unsheet back        {unsheet_s:8.2f} s   (the same tiles and catalogue)")
+print(f"  moxtool unsheet back       {unsheet_s:8.2f} s   (target: under 0.5 s)")
+print(f"  moxtool unsheet memory     {unsheet_kb / 1024:8.1f} MB  (target: under 16 MB)")
+print(f"  moxtool export, {count} PNGs {export_s:8.2f} s   (target: under 1.5 s)")
+print(f"  moxtool export memory      {export_kb / 1024:8.1f} MB  (target: under 16 MB)")
+print(f"  ImageMagick convert -crop  {crop_s:8.2f} s   ({count} PNGs from the sheet)")
 # bench/run.sh's table (see bench/figures.h).
 import os
 figures = os.environ.get("MOX_BENCH_FIGURES")
@@ -95,6 +123,13 @@ if figures:
                 f"{'met' if ratio >= 10 else 'MISSED'}\tmontage {montage_s:.2f} s ({ratio:.1f} x)\n")
         f.write(f"moxtool sheet peak memory\t{rss_kb / 1024:.1f}\tMB\t< 8\t"
                 f"{'met' if rss_kb < 8 * 1024 else 'MISSED'}\t-\n")
-        f.write(f"moxtool unsheet, {count} tiles\t{unsheet_s:.2f}\ts\t-\t-\t"
-                f"sheet {tool_s:.2f} s\n")
+        def row(name, value, unit, target, met, reference):
+            f.write(f"{name}\t{value}\t{unit}\t{target}\t{'met' if met else 'MISSED'}\t{reference}\n")
+        crop = f"convert -crop {crop_s:.2f} s"
+        row(f"moxtool unsheet, {count} tiles", f"{unsheet_s:.2f}", "s", "< 0.5", unsheet_s < 0.5, crop)
+        row("moxtool unsheet peak memory", f"{unsheet_kb / 1024:.1f}", "MB", "< 16",
+            unsheet_kb < 16 * 1024, "-")
+        row(f"moxtool export, {count} PNGs", f"{export_s:.2f}", "s", "< 1.5", export_s < 1.5, crop)
+        row("moxtool export peak memory", f"{export_kb / 1024:.1f}", "MB", "< 16",
+            export_kb < 16 * 1024, "-")
 PY
