@@ -69,8 +69,8 @@ TileDecode read_tile(const Files& files, const std::string& file, TileImage& blo
 }
 
 void write_tile(const Files& files, const std::string& file,
-                std::span<const uint8_t, kTilePixels> pixels) {
-  files.write_whole(file, encode_tile(pixels));
+                std::span<const uint8_t, kTilePixels> pixels, TotalBound total) {
+  files.write_whole_keeping_version(file, encode_tile(pixels), total);
 }
 
 std::string describe(TileDecode result) {
