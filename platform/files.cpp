@@ -95,10 +95,10 @@ void Files::write_whole(const std::string& name, std::span<const uint8_t> bytes)
   replace_file(dir_, name, bytes);
 }
 
-void Files::write_whole_keeping_version(const std::string& name, std::span<const uint8_t> bytes,
+bool Files::write_whole_keeping_version(const std::string& name, std::span<const uint8_t> bytes,
                                         TotalBound total) const {
   check_write(name);
-  replace_keeping_version(dir_, name, name, bytes, total);
+  return replace_keeping_version(dir_, name, name, bytes, total);
 }
 
 void Files::write_fresh(const std::string& name, std::span<const uint8_t> bytes) const {

@@ -58,7 +58,8 @@ class Files {
   // The same, the old file kept first as a version (platform/versions.h),
   // in the folder named by the file's name. A batch of many writes checks
   // the versions' total bound once at its end (bound_versions).
-  void write_whole_keeping_version(const std::string& name, std::span<const uint8_t> bytes,
+  // Returns whether an old file was kept.
+  bool write_whole_keeping_version(const std::string& name, std::span<const uint8_t> bytes,
                                    TotalBound total = TotalBound::Check) const;
   // Creates the file or empties it, then writes the bytes and flushes them
   // to the disk. For a file that is itself only a scratch copy: a failed

@@ -141,7 +141,7 @@ fs::path keep_version(const fs::path& dir, const std::string& name, const std::s
   return kept;
 }
 
-void replace_keeping_version(const fs::path& dir, const std::string& name,
+bool replace_keeping_version(const fs::path& dir, const std::string& name,
                              const std::string& folder, std::span<const uint8_t> bytes,
                              TotalBound total, const VersionLimits& limits) {
   const fs::path kept = keep_version(dir, name, folder, TotalBound::Later, limits);
@@ -156,6 +156,7 @@ void replace_keeping_version(const fs::path& dir, const std::string& name,
     throw;
   }
   if (total == TotalBound::Check && !kept.empty()) bound_versions(dir, limits);
+  return !kept.empty();
 }
 
 void keep_version_bytes(const fs::path& dir, const std::string& folder,

@@ -49,8 +49,9 @@ std::filesystem::path keep_version(const std::filesystem::path& dir, const std::
 // Every replacement of a file that is kept goes through here: the old file
 // is kept as above, then replaced whole by the bytes (replace_file). When
 // the replacement fails, the version just made goes again and the old file
-// stays where it was. Throws FileError.
-void replace_keeping_version(const std::filesystem::path& dir, const std::string& name,
+// stays where it was. Returns whether an old file was kept. Throws
+// FileError.
+bool replace_keeping_version(const std::filesystem::path& dir, const std::string& name,
                              const std::string& folder, std::span<const uint8_t> bytes,
                              TotalBound total = TotalBound::Check,
                              const VersionLimits& limits = {});

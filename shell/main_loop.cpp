@@ -12,6 +12,7 @@
 #include "model/screen_map.h"
 #include "platform/keys.h"
 #include "shell/key_table.h"
+#include "shell/recovery.h"
 #include "shell/undo.h"
 
 namespace mox {
@@ -21,6 +22,9 @@ namespace {
 constexpr int kLeft = 1;
 constexpr int kRight = 2;
 constexpr int kDragLimit = 10;
+// The longest note on the prompt line: "Old " and "kept: moxtool versions "
+// with two names of 8.
+constexpr int kPromptNoteBlanks = 44;
 
 using screen_map::kCellSize;
 
@@ -123,6 +127,15 @@ void update_pointer(Editor& e) {
   draw_cell_readout(e);
   e.PointerState = m;
   if (m.buttons != kLeft) end_stroke(e);
+  if (m.buttons != 0) note_unsaved_work(e);
+}
+
+// The note a save left on the prompt line goes at the next key.
+void wipe_prompt_note(Editor& e) {
+  if (!e.PromptNoteShown) return;
+  PointerHidden hidden(e);
+  wipe_prompt(e, kPromptNoteBlanks);
+  e.PromptNoteShown = false;
 }
 
 // The click that ended a blend is still down when the main loop reads the
@@ -144,8 +157,11 @@ bool main_loop_pass(Editor& e) {
   const int key = key::upper(e.backend.read_key());
   cycle_tick(e);
   if (key != key::kNone) {
+    wipe_prompt_note(e);
     if (!run_key(e, key)) return false;
     update_window_title(e);
+    PointerHidden hidden(e);
+    note_unsaved_work(e);
   }
   if (!(e.mouse == e.PointerState)) update_pointer(e);
   return true;

@@ -12,6 +12,7 @@
 #include "platform/replace_file.h"
 #include "shell/command_line.h"
 #include "shell/main_loop.h"
+#include "shell/recovery.h"
 #include "store/catalogue.h"
 
 namespace mox {
@@ -41,8 +42,10 @@ bool start_graphics(Editor& e, const std::string& command_line) {
   return true;
 }
 
-// Esc: the palette is stored, the text screen comes back with the farewell.
+// Esc: the unsaved work is kept for recovery, the palette is stored, the
+// text screen comes back with the farewell.
 void shut_down(Editor& e) {
+  keep_unsaved_work(e);
   save_palette(e);
   e.backend.set_text_mode();
   e.backend.text_clear();
@@ -73,12 +76,15 @@ int run_editor(Editor& e, const std::string& command_line) {
     // Both programs may run side by side: only what a killed one left goes.
     remove_abandoned_replacements(e.files.dir());
     rebuild_catalogue(e);
+    tell_what_can_be_recovered(e);
     // Without a screen nobody can work: no farewell, nothing stored.
     if (!start_graphics(e, command_line)) return 1;
     run_main_loop(e);
     shut_down(e);
     return 0;
   } catch (const std::exception&) {
+    // What the user made is kept even now.
+    keep_unsaved_work(e);
     e.backend.set_text_mode();
     e.backend.text_clear();
     e.backend.text_write_line("An unexpected error has occured!!!");
