@@ -8,6 +8,7 @@
 
 #include "formats/tile_file.h"
 #include "model/history.h"
+#include "model/tile.h"
 #include "platform/backend.h"
 #include "platform/files.h"
 #include "platform/later_writer.h"
@@ -29,7 +30,7 @@ struct TileSlot {
   std::string name;
   // The picture last loaded into the slot or saved from it (blank at
   // start): a slot whose picture differs holds unsaved work.
-  std::array<uint8_t, kTilePixels> stored{};
+  Tile stored{};
 };
 
 // Where the run keeps its unsaved work (shell/recovery.h): its recovery
@@ -69,7 +70,6 @@ struct Editor {
   SmallPointerImage SmallPointer{};
   LargePointerImage LargePointer{};
   TileImage WorkTile{};
-  TileImage BlankTile{};
   // The single-tile edition's shift holds the shifted tile here between
   // taking it from its preview and putting it back.
   TileImage ShiftBuffer{};

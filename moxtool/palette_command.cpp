@@ -14,17 +14,12 @@
 
 namespace mox::tool {
 
-const char* const kPaletteHelp =
-    "Usage: moxtool palette export N -o FILE.gpl|.pal|.hex|.png\n"
-    "       moxtool palette import FILE N [--force]\n"
-    "Writes palette N (1 to 100) of the library as a GIMP palette (.gpl), a\n"
-    "JASC-PAL file (.pal), one hex colour a line (.hex) or a 16 by 16 swatch\n"
-    "picture (.png), or reads such a file (up to 256 colours) into palette N.\n"
-    "Colours past the file's keep their values; only palette N is written.\n"
-    "  -o FILE   the palette file; its extension picks the format\n"
-    "  --force   replace a palette that is in the library already\n";
-
 namespace {
+
+const OptionRule kOptions[] = {
+    {"-o", "FILE", "the palette file; its extension picks the format"},
+    {"--force", nullptr, "replace a palette that is in the library already"},
+};
 
 enum class Format { Gpl, Pal, Hex, Png };
 
@@ -155,15 +150,26 @@ void palette_import(Tool& tool, const Arguments& a) {
            << (colours.size() == 1 ? " colour" : " colours") << " from " << file.string() << '\n';
 }
 
-}  // namespace
-
-void run_palette(Tool& tool, std::span<const std::string> args) {
-  static const OptionRule kOptions[] = {{"-o", true}, {"--force", false}};
-  const Arguments a = parse_arguments(args, kOptions);
+void run_palette(Tool& tool, const Arguments& a) {
   if (a.words.empty()) throw UsageError("palette needs export or import");
   if (a.words[0] == "export") return palette_export(tool, a);
   if (a.words[0] == "import") return palette_import(tool, a);
   throw UsageError("palette needs export or import, not '" + a.words[0] + "'");
 }
+
+}  // namespace
+
+const Command kPaletteCommand = {
+    "palette",
+    "export|import",
+    "palettes as .gpl, .pal, .hex or .png files",
+    "Usage: moxtool palette export N -o FILE.gpl|.pal|.hex|.png\n"
+    "       moxtool palette import FILE N [--force]\n"
+    "Writes palette N (1 to 100) of the library as a GIMP palette (.gpl), a\n"
+    "JASC-PAL file (.pal), one hex colour a line (.hex) or a 16 by 16 swatch\n"
+    "picture (.png), or reads such a file (up to 256 colours) into palette N.\n"
+    "Colours past the file's keep their values; only palette N is written.\n",
+    kOptions,
+    run_palette};
 
 }  // namespace mox::tool

@@ -15,24 +15,20 @@
 
 namespace mox::tool {
 
-const char* const kUnsheetHelp =
-    "Usage: moxtool unsheet FILE.png (--tsx FILE.tsx | --names A,B,...)\n"
-    "                       [--columns N] [--spacing S] [--margin M]\n"
-    "                       [--palette N] [--keep-indexes] [--force]\n"
-    "Cuts a tileset picture back into tiles and catalogues them, each as import\n"
-    "does. The tileset written by sheet gives the layout and the names (and each\n"
-    "tile's palette); --names gives the names of the cells in order instead.\n"
-    "  --tsx FILE       the Tiled tileset of the picture\n"
-    "  --names A,B,...  the tiles' names, row by row\n"
-    "  --columns N      with --names: cells a row (default: as many as fit)\n"
-    "  --spacing S      with --names: pixels between cells (default 0)\n"
-    "  --margin M       with --names: pixels around the cells (default 0)\n"
-    "  --palette N      all tiles in this palette (default: the tileset's, else\n"
-    "                   the catalogued one, else 1)\n"
-    "  --keep-indexes   an indexed picture's indexes as they are\n"
-    "  --force          replace existing tile files\n";
-
 namespace {
+
+const OptionRule kOptions[] = {
+    {"--tsx", "FILE", "the Tiled tileset of the picture"},
+    {"--names", "A,B,...", "the tiles' names, row by row"},
+    {"--columns", "N", "with --names: cells a row (default: as many as fit)"},
+    {"--spacing", "S", "with --names: pixels between cells (default 0)"},
+    {"--margin", "M", "with --names: pixels around the cells (default 0)"},
+    {"--palette", "N",
+     "all tiles in this palette (default: the tileset's, else\n"
+     "the catalogued one, else 1)"},
+    {"--keep-indexes", nullptr, "an indexed picture's indexes as they are"},
+    {"--force", nullptr, "replace existing tile files"},
+};
 
 struct Piece {
   std::string name;
@@ -115,13 +111,7 @@ Cut cut_from_names(const NamedLayout& given, const std::vector<std::string>& nam
   return cut;
 }
 
-}  // namespace
-
-void run_unsheet(Tool& tool, std::span<const std::string> args) {
-  static const OptionRule kOptions[] = {
-      {"--tsx", true},    {"--names", true},   {"--columns", true}, {"--spacing", true},
-      {"--margin", true}, {"--palette", true}, {"--force", false},  {"--keep-indexes", false}};
-  const Arguments a = parse_arguments(args, kOptions);
+void run_unsheet(Tool& tool, const Arguments& a) {
   if (a.words.size() != 1) throw UsageError("unsheet needs one picture");
   if (a.has("--tsx") == a.has("--names")) {
     throw UsageError("unsheet needs either --tsx FILE.tsx or --names A,B,...");
@@ -206,5 +196,20 @@ void run_unsheet(Tool& tool, std::span<const std::string> args) {
   tool.out << tiles.size() << (tiles.size() == 1 ? " tile" : " tiles") << " cut from "
            << file.string() << '\n';
 }
+
+}  // namespace
+
+const Command kUnsheetCommand = {
+    "unsheet",
+    "FILE.png",
+    "a tileset picture cut back into tiles",
+    "Usage: moxtool unsheet FILE.png (--tsx FILE.tsx | --names A,B,...)\n"
+    "                       [--columns N] [--spacing S] [--margin M]\n"
+    "                       [--palette N] [--keep-indexes] [--force]\n"
+    "Cuts a tileset picture back into tiles and catalogues them, each as import\n"
+    "does. The tileset written by sheet gives the layout and the names (and each\n"
+    "tile's palette); --names gives the names of the cells in order instead.\n",
+    kOptions,
+    run_unsheet};
 
 }  // namespace mox::tool

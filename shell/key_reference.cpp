@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "canvas/text.h"
+#include "model/edition.h"
 #include "model/editor.h"
 #include "platform/keys.h"
+#include "shell/key_table.h"
 
 namespace mox {
 
@@ -25,46 +27,17 @@ constexpr int kCharWidth = 8;
 
 }  // namespace
 
-std::vector<KeyHelp> key_reference(const EditionKeys& own) {
-  std::vector<KeyHelp> lines = {
-      {"left button", "paint a cell; on the colour strip, pick a colour"},
-      {"right button", "pick the colour under the pointer, anywhere"},
-  };
-  lines.insert(lines.end(), own.slots.begin(), own.slots.end());
-  const std::vector<KeyHelp> shared_before_shift = {
-      {"F", "fill the area of one colour under the pointer"},
-      {"C", "clear the tile"},
-      {"M", "mirror the tile left to right"},
-      {"R", "turn the tile a quarter clockwise"},
-  };
-  lines.insert(lines.end(), shared_before_shift.begin(), shared_before_shift.end());
-  lines.push_back(own.shift);
-  const std::vector<KeyHelp> shared_before_load = {
-      {"F1 F2", "red of the current colour down, up"},
-      {"F3 F4", "green of the current colour down, up"},
-      {"F5 F6", "blue of the current colour down, up"},
-      {"+ -", "next, previous palette (the one left is stored)"},
-      {"B", "blend: click a first and a last colour"},
-      {"P", "colour cycling on or off"},
-      {"< > (or , .)", "colour cycling faster, slower"},
-      {"S", "save the tile under a name"},
-  };
-  lines.insert(lines.end(), shared_before_load.begin(), shared_before_load.end());
-  lines.push_back(own.load);
-  const std::vector<KeyHelp> shared_last = {
-      {"Alt+L", "show a catalogued tile enlarged, without loading"},
-      {"Ctrl+Z", "undo"},
-      {"Ctrl+Y, Ctrl+Shift+Z", "redo"},
-      {"H or ?", "this key reference"},
-      {"Esc", "leave (the palette on display is stored)"},
-  };
-  lines.insert(lines.end(), shared_last.begin(), shared_last.end());
+std::vector<KeyHelp> key_reference(const Edition& edition) {
+  std::vector<KeyHelp> lines;
+  for (const KeyRow* row : key_table(edition)) {
+    if (row->keys != nullptr) lines.push_back({row->keys, row->does});
+  }
   return lines;
 }
 
-std::string key_reference_text(const EditionKeys& own) {
+std::string key_reference_text(const Edition& edition) {
   std::string text = "Keys and mouse:\n";
-  for (const KeyHelp& line : key_reference(own)) {
+  for (const KeyHelp& line : key_reference(edition)) {
     std::string keys = line.keys;
     keys.resize(kKeysColumn, ' ');
     text += "  " + keys + " " + line.does + "\n";
@@ -81,7 +54,7 @@ void draw_reference(Editor& e) {
              Screen::kWidth - 1 - kFrameInset, Screen::kHeight - 1 - kFrameInset);
   draw_status(e, std::string(e.edition.program_name()) + " keys and mouse", kLeft, kTitleY);
   int y = kFirstLineY;
-  for (const KeyHelp& line : key_reference(e.edition.own_keys())) {
+  for (const KeyHelp& line : key_reference(e.edition)) {
     draw_status(e, line.keys, kLeft, y);
     draw_status(e, line.does, kLeft + kCharWidth * (kKeysColumn + 1), y);
     y += kLineStep;

@@ -46,23 +46,21 @@ int limit_drag(int to, int from) {
   return to > from ? from + kDragLimit : from - kDragLimit;
 }
 
-// Undo, redo and the key reference change nothing that is a step.
-bool is_history_key(int key) {
-  return key == key::kCtrlZ || key == key::kCtrlY || key == key::kCtrlShiftZ || key == 'H' ||
-         key == '?';
-}
-
 // A key command, with what it changed recorded as a step. False for Esc.
 bool run_key(Editor& e, int key) {
   // Whatever was painted up to here is one step, and the key comes after.
   end_stroke(e);
   // Only the same F key again joins the colour step before it.
   e.history.note_key(key);
-  if (is_history_key(key)) return dispatch_key(e, key);
-  bool go_on = true;
-  // The save dialog names the tile it saved, which is no step of its own.
-  run_recorded(e, key, key != 'S', [&] { go_on = dispatch_key(e, key); });
-  return go_on;
+  const KeyRow* row = find_key(e.edition, key);
+  if (row == nullptr) return true;
+  if (row->run == kLeaveEditor) return false;
+  if (row->recording == Recording::None) {
+    row->run(e, key);
+  } else {
+    run_recorded(e, key, row->recording == Recording::Step, [&] { row->run(e, key); });
+  }
+  return true;
 }
 
 // The window title: the program and the tile's name once it has one.

@@ -6,11 +6,11 @@
 #include <system_error>
 
 #include "canvas/pointer.h"
+#include "canvas/tile_area.h"
 #include "model/edition.h"
 #include "model/editor.h"
 #include "platform/replace_file.h"
 #include "platform/versions.h"
-#include "shell/slot_picture.h"
 
 namespace mox {
 
@@ -43,8 +43,8 @@ Recovery unsaved_work(Editor& e) {
   for (int k : e.edition.slot_numbers(e)) {
     const std::string& name = e.edition.slot_name(e, k);
     r.names[static_cast<size_t>(k)] = name;
-    const Picture picture = slot_picture(e, k);
-    if (picture != e.SlotTable[k].stored) r.tiles.push_back({k, name, picture});
+    const Tile picture = slot_picture(e, k);
+    if (picture != e.SlotTable[k].stored) r.tiles.push_back({k, name, picture.indexes});
   }
   return r;
 }

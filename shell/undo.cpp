@@ -1,19 +1,16 @@
 #include "shell/undo.h"
 
-#include <algorithm>
-#include <array>
-#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "canvas/grid.h"
 #include "canvas/pointer.h"
 #include "canvas/text.h"
+#include "canvas/tile_area.h"
 #include "colour/current_colour.h"
 #include "model/edition.h"
 #include "model/editor.h"
 #include "platform/keys.h"
-#include "shell/slot_picture.h"
 
 namespace mox {
 
@@ -30,7 +27,7 @@ bool slot_change(Editor& e, const SlotState& before, bool names_count, SlotChang
   const bool name_changed = after.name != before.name;
   if (!picture_changed && !(names_count && name_changed)) return false;
   change.slot = before.slot;
-  change.picture = XorPatch::between(before.picture, after.picture);
+  change.picture = XorPatch::between(before.picture.indexes, after.picture.indexes);
   change.name_changed = name_changed;
   change.name_before = before.name;
   change.name_after = after.name;
@@ -48,8 +45,8 @@ class ScreenTarget final : public StepTarget {
   explicit ScreenTarget(Editor& e) : e_(e) {}
 
   void change_slot(const SlotChange& c, bool undoing) override {
-    Picture p = slot_picture(e_, c.slot);
-    c.picture.apply(p);
+    Tile p = slot_picture(e_, c.slot);
+    c.picture.apply(p.indexes);
     put_slot_picture(e_, c.slot, p);
     if (c.name_changed) e_.edition.slot_name(e_, c.slot) = undoing ? c.name_before : c.name_after;
     if (c.slot == e_.CurrentSlot) {
@@ -72,9 +69,9 @@ class ScreenTarget final : public StepTarget {
   // again with the frame round the new one.
   void change_current(int k) override {
     if (k == e_.CurrentSlot) return;
-    const Picture leaving = slot_picture(e_, e_.CurrentSlot);
+    const Tile leaving = slot_picture(e_, e_.CurrentSlot);
     const int left = e_.CurrentSlot;
-    const Picture coming = slot_picture(e_, k);
+    const Tile coming = slot_picture(e_, k);
     e_.CurrentSlot = k;
     put_slot_picture(e_, k, coming);
     put_slot_picture(e_, left, leaving);

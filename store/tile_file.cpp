@@ -6,6 +6,7 @@
 #include "formats/tile_file.h"
 #include "model/edition.h"
 #include "model/editor.h"
+#include "model/tile.h"
 
 namespace mox {
 
@@ -20,7 +21,7 @@ std::string file_of(const Editor& e, const std::string& name) {
 }  // namespace
 
 void note_stored_picture(Editor& e) {
-  std::copy_n(e.WorkTile.begin() + 4, kTilePixels, e.SlotTable[e.CurrentSlot].stored.begin());
+  e.SlotTable[e.CurrentSlot].stored = block_tile(e.WorkTile);
 }
 
 bool write_tile_file(Editor& e, const std::string& name) {

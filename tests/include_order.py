@@ -4,9 +4,13 @@
 The folders form layers, and a file may include only from its own layer or
 the layers its layer lists below:
 
-    editions -> shell -> canvas, colour, store, transform -> model -> platform
-    store, colour (and everything above) -> formats -> platform
-    moxtool -> formats -> platform
+    editions -> shell -> canvas, colour, store, transform -> model -> tile
+    tile -> formats -> platform
+    moxtool -> tile -> formats -> platform
+
+The tile layer is model's pure part, which moxtool links too: the Tile value
+and its operations (model/tile*, model/seams*). It includes nothing else of
+model.
 
 Each edition keeps to its own folder, only platform/sdl/ includes SDL, and
 only platform/ and formats/ include giflib or libpng. tests/, bench/, fuzz/
@@ -23,16 +27,18 @@ import sys
 import tempfile
 
 MIDDLE = {"canvas", "colour", "store", "transform"}
+TILE = ("model/tile", "model/seams")
 
 # What each layer may include, besides itself.
 BELOW = {
     "platform": set(),
     "formats": {"platform"},
-    "model": {"platform", "formats"},
-    "middle": {"model", "formats", "platform"},
-    "shell": {"middle", "model", "formats", "platform"},
-    "editions": {"shell", "middle", "model", "formats", "platform"},
-    "moxtool": {"formats", "platform"},
+    "tile": {"formats", "platform"},
+    "model": {"tile", "formats", "platform"},
+    "middle": {"model", "tile", "formats", "platform"},
+    "shell": {"middle", "model", "tile", "formats", "platform"},
+    "editions": {"shell", "middle", "model", "tile", "formats", "platform"},
+    "moxtool": {"tile", "formats", "platform"},
 }
 
 SYSTEM_LIBRARIES = {
@@ -45,6 +51,8 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
 
 def layer_of(path):
+    if path.startswith(TILE):
+        return "tile"
     top = path.split("/", 1)[0]
     if top in MIDDLE:
         return "middle"
@@ -96,25 +104,28 @@ def check(root):
 
 
 def self_test(root):
-    # One include of the shell from the bottom layer must be caught.
+    # An include of the shell from model, and one of the rest of model from
+    # the tile, must each be caught.
     with tempfile.TemporaryDirectory() as scratch:
         copy = pathlib.Path(scratch)
         for folder in BELOW.keys() | MIDDLE:
             if (root / folder).is_dir():
                 shutil.copytree(root / folder, copy / folder)
-        victim = copy / "model" / "editor.h"
-        victim.write_text('#include "shell/main_loop.h"\n' + victim.read_text())
+        upward = {"model/editor.h": "shell/main_loop.h", "model/tile.h": "model/editor.h"}
+        for rel, target in upward.items():
+            victim = copy / rel
+            victim.write_text(f'#include "{target}"\n' + victim.read_text())
         found = check(copy)
-        return len(found) == 1 and found[0].startswith("model/editor.h:1:")
+        return sorted(p.split(":", 1)[0] for p in found) == sorted(upward)
 
 
 def main(argv):
     if len(argv) > 1 and argv[1] == "--self-test":
         root = pathlib.Path(__file__).resolve().parent.parent
         if self_test(root):
-            print("include_order: the upward include was caught")
+            print("include_order: the upward includes were caught")
             return 0
-        print("include_order: the upward include was not caught")
+        print("include_order: an upward include was not caught")
         return 1
     root = pathlib.Path(argv[1] if len(argv) > 1 else pathlib.Path(__file__).resolve().parent.parent)
     if check(root):

@@ -150,7 +150,7 @@ TEST(KeyReference, TheManualPagesListTheSameKeys) {
     const std::string page = source_file(std::string("man/") + ed->program_name() + ".1");
     ASSERT_FALSE(page.empty()) << ed->program_name();
     std::vector<std::string> want;
-    for (const KeyHelp& line : key_reference(ed->own_keys())) want.emplace_back(line.keys);
+    for (const KeyHelp& line : key_reference(*ed)) want.emplace_back(line.keys);
     EXPECT_EQ(manual_keys(page), want) << ed->program_name();
   }
 }
@@ -162,8 +162,8 @@ TEST(KeyReference, HelpReadmeAndScreenListTheSameKeys) {
   const SoloEdition solo;
   for (const Edition* ed :
        {static_cast<const Edition*>(&edit), static_cast<const Edition*>(&solo)}) {
-    const std::string help = usage_text(ed->program_name(), "", key_reference_text(ed->own_keys()));
-    for (const KeyHelp& line : key_reference(ed->own_keys())) {
+    const std::string help = usage_text(ed->program_name(), "", key_reference_text(*ed));
+    for (const KeyHelp& line : key_reference(*ed)) {
       const std::string row = std::string("| ") + line.keys + " | " + line.does;
       EXPECT_NE(doc.find(row), std::string::npos) << "README lacks: " << row;
       EXPECT_NE(help.find(line.does), std::string::npos) << ed->program_name() << " --help";
