@@ -24,14 +24,14 @@ void put_tile_area(Editor& e, const Tile& tile) {
 }
 
 Tile slot_picture(const Editor& e, int k) {
-  return k == e.CurrentSlot ? tile_area(e) : block_tile(e.SlotTable[k].image);
+  return k == e.CurrentSlot ? tile_area(e) : e.SlotTable[k].image;
 }
 
 void put_slot_picture(Editor& e, int k, const Tile& p) {
   if (k == e.CurrentSlot) {
     put_tile_area(e, p);
   } else {
-    e.SlotTable[k].image = tile_block(p);
+    e.SlotTable[k].image = p;
   }
 }
 

@@ -112,8 +112,9 @@ bool blend_ramp(Palette& palette, int first, int last) {
 void blend_colours(Editor& e) {
   hide_pointer(e);
   // What was on display before the blend goes to the library first; the
-  // ramp itself reaches it with the next store.
-  save_palette(e);
+  // ramp itself reaches it with the next store. A library that cannot be
+  // written is said, and the blend goes on: nothing is lost by it.
+  save_palette_or_say_why_not(e);
   draw_prompt(e, kFirstPrompt);
   show_pointer(e);
 

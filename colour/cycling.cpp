@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "colour/current_colour.h"
 #include "model/editor.h"
 
 namespace mox {
@@ -31,6 +32,9 @@ void cycle_tick(Editor& e) {
 void toggle_cycling(Editor& e) {
   e.CyclingOn = !e.CyclingOn;
   tell_backend_whether_passes_count(e);
+  // While the colours move the read-out keeps the colour that was picked;
+  // once they stop it shows what the current entry holds.
+  if (!e.CyclingOn && take_current_components(e)) show_rgb(e);
 }
 
 void tell_backend_whether_passes_count(Editor& e) {

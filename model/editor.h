@@ -26,7 +26,7 @@ using LargePointerImage = std::array<uint8_t, 4 + 23 * 23>;
 struct TileSlot {
   int x = 0;
   int y = 0;
-  TileImage image{};
+  Tile image;  // the picture while another slot is current
   std::string name;
   // The picture last loaded into the slot or saved from it (blank at
   // start): a slot whose picture differs holds unsaved work.
@@ -76,6 +76,10 @@ struct Editor {
   std::array<TileSlot, 10> SlotTable{};  // entries 1 to 9
   int CurrentSlot = 7;
   Palette palette{};  // the working Palette, equal to the display's registers
+  // Record PaletteNumber as this editor last read or wrote it: the display
+  // differs from it only where this editor changed colours, and the file
+  // only where another program wrote meanwhile.
+  Palette palette_on_file{};
 
   int InterfaceColour = 24;
   int PaletteNumber = 1;

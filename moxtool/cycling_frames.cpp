@@ -16,8 +16,8 @@ Colours rotated_once(const Colours& colours) {
   return out;
 }
 
-bool uses_cycling_colour(const TilePixels& tile) {
-  return std::any_of(tile.begin(), tile.end(),
+bool uses_cycling_colour(const Tile& tile) {
+  return std::any_of(tile.indexes.begin(), tile.indexes.end(),
                      [](uint8_t i) { return i >= kFirstCycling && i <= kLastCycling; });
 }
 

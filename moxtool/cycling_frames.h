@@ -15,7 +15,7 @@ constexpr int kCyclingSteps = kLastCycling - kFirstCycling + 1;
 // The colours after one more step.
 Colours rotated_once(const Colours& colours);
 
-bool uses_cycling_colour(const TilePixels& tile);
+bool uses_cycling_colour(const Tile& tile);
 
 // The colours of each frame: the palette as stored, then after each step,
 // 26 in all; only the first when the tile uses no cycling colour.

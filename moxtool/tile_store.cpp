@@ -79,7 +79,7 @@ TileRead read_tile(const Files& files, const std::string& name) {
       static_cast<size_t>(bytes[5] | (bytes[6] << 8)) < kTileBlockBytes) {
     r.state = TileState::TooShort;
   }
-  if (r.state == TileState::Ok) std::copy_n(block.begin() + 4, kTilePixels, r.pixels.begin());
+  if (r.state == TileState::Ok) r.pixels = block_tile(block);
   return r;
 }
 
@@ -90,8 +90,8 @@ bool tile_file_exists(const Files& files, const std::string& name) {
          std::filesystem::exists(std::filesystem::symlink_status(files.path(file), ec));
 }
 
-void write_tile(const Files& files, const std::string& name, const TilePixels& pixels) {
-  mox::write_tile(files, find_tile_file(files, name), pixels);
+void write_tile(const Files& files, const std::string& name, const Tile& pixels) {
+  mox::write_tile(files, find_tile_file(files, name), pixels.indexes);
 }
 
 TileFiles::TileFiles(const Files& files) : listing_(list_directory(files.dir())) {}

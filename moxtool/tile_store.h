@@ -9,15 +9,13 @@
 
 #include "formats/colour_depth.h"
 #include "formats/tile_file.h"
+#include "model/tile.h"
 #include "platform/directory.h"
 #include "platform/files.h"
 
 namespace mox::tool {
 
 // The editors' files as the tool sees them, on the shared file formats.
-
-constexpr int kTileSide = kTileSize;
-using TilePixels = std::array<uint8_t, kTilePixels>;
 
 constexpr int kFirstPalette = 1;
 constexpr int kLastPalette = 100;
@@ -36,12 +34,12 @@ std::string describe(TileState state);
 struct TileRead {
   TileState state = TileState::Missing;
   std::string file;  // the tile file's name in the working directory
-  TilePixels pixels{};
+  Tile pixels;
 };
 TileRead read_tile(const Files& files, const std::string& name);
 bool tile_file_exists(const Files& files, const std::string& name);
 // Whole or not at all; throws FileError.
-void write_tile(const Files& files, const std::string& name, const TilePixels& pixels);
+void write_tile(const Files& files, const std::string& name, const Tile& pixels);
 
 // The tile files of many names against one listing of the working
 // directory, made when this is made: a name's file as find_tile_file gives

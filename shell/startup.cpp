@@ -4,6 +4,7 @@
 
 #include "canvas/palette_strip.h"
 #include "canvas/pointer.h"
+#include "canvas/text.h"
 #include "colour/current_colour.h"
 #include "colour/palette_library.h"
 #include "model/edition.h"
@@ -43,10 +44,21 @@ bool start_graphics(Editor& e, const std::string& command_line) {
 }
 
 // Esc: the unsaved work is kept for recovery, the palette is stored, the
-// text screen comes back with the farewell.
-void shut_down(Editor& e) {
+// text screen comes back with the farewell. A palette that cannot be
+// stored is said there instead, its colours kept with the unsaved work;
+// the exit status is then 1.
+int shut_down(Editor& e) {
   keep_unsaved_work(e);
-  save_palette(e);
+  try {
+    save_palette(e);
+  } catch (const FileError& error) {
+    keep_unsaved_work(e, /*palette_unsaved=*/true);
+    e.backend.set_text_mode();
+    e.backend.text_clear();
+    e.backend.text_write_line("Palette" + status_number(e.PaletteNumber) +
+                              " was not stored: " + error.what());
+    return 1;
+  }
   e.backend.set_text_mode();
   e.backend.text_clear();
   e.backend.text_write_line("Thank You for using Mox by the Mox tile editor team");
@@ -54,6 +66,7 @@ void shut_down(Editor& e) {
   e.backend.text_write_line("dislike this program to mox-editor@example.org");
   e.backend.text_write_line("");
   e.backend.text_write_line("(c) 2026 The Mox tile editor authors");
+  return 0;
 }
 
 }  // namespace
@@ -80,8 +93,7 @@ int run_editor(Editor& e, const std::string& command_line) {
     // Without a screen nobody can work: no farewell, nothing stored.
     if (!start_graphics(e, command_line)) return 1;
     run_main_loop(e);
-    shut_down(e);
-    return 0;
+    return shut_down(e);
   } catch (const std::exception&) {
     // What the user made is kept even now.
     keep_unsaved_work(e);

@@ -89,12 +89,7 @@ class ScreenTarget final : public StepTarget {
       e_.screen.palette_set(e_.palette, 0, 255);
       // The read-out follows the entry it shows, so the next F key steps on
       // from what is on display.
-      if (current_colour_changed_) {
-        const int index = e_.CurrentColour.index;
-        e_.CurrentColour.red = e_.palette[3 * index];
-        e_.CurrentColour.green = e_.palette[3 * index + 1];
-        e_.CurrentColour.blue = e_.palette[3 * index + 2];
-      }
+      if (current_colour_changed_) take_current_components(e_);
       show_rgb(e_);
     }
   }

@@ -118,7 +118,7 @@ TEST(Recovery, TheSingleTileEditionKeepsItsTileToo) {
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(found[0].recovery.program, "moxsolo");
   ASSERT_EQ(found[0].recovery.tiles.size(), 1u);
-  EXPECT_EQ(found[0].recovery.tiles[0].pixels, read_slot(run.screen, 7).px);
+  EXPECT_EQ(found[0].recovery.tiles[0].pixels, read_slot(run.screen, 7).indexes);
 }
 
 TEST(Recovery, TheNextStartSaysWhatCanBeRecoveredAndChangesNothingElse) {
