@@ -6,18 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "formats/palette_library.h"
 #include "formats/tile_file.h"
 #include "model/history.h"
 #include "model/tile.h"
 #include "platform/backend.h"
 #include "platform/files.h"
 #include "platform/later_writer.h"
+#include "platform/palette.h"
 #include "platform/screen.h"
 
 namespace mox {
-
-// 256 entries of red, green, blue, each 0 to 63.
-using Palette = std::array<uint8_t, 768>;
 
 // Pointer images in the block layout.
 using SmallPointerImage = std::array<uint8_t, 4 + 7 * 7>;
@@ -81,15 +80,15 @@ struct Editor {
   // only where another program wrote meanwhile.
   Palette palette_on_file{};
 
-  int InterfaceColour = 24;
+  int InterfaceColour = kInterfaceColour;
   int PaletteNumber = 1;
-  static constexpr int MinPaletteNumber = 1;
-  static constexpr int MaxPaletteNumber = 100;
+  static constexpr int MinPaletteNumber = kFirstPaletteNumber;
+  static constexpr int MaxPaletteNumber = kLastPaletteNumber;
   CurrentColourState CurrentColour;
   std::string CurrentFileName;
   const std::string TileExtension = kTileExtension;
   int BrowsePosition = 0;
-  int CycleDelay = 150;
+  int CycleDelay = kStartCycleDelay;
   int CycleCounter = 0;
   bool CyclingOn = false;
   MouseState mouse{200, 200, 0};

@@ -74,8 +74,9 @@ Cut cut_from_tileset(const Tool& tool, const std::string& path_text, const Pictu
       throw WorkError(path.string() + ": tile " + std::to_string(tile.id) + " has the name '" +
                       printable(tile.name) + "', which is no tile name");
     }
-    const int palette =
-        tile.palette >= kFirstPalette && tile.palette <= kLastPalette ? tile.palette : 0;
+    const int palette = tile.palette >= kFirstPaletteNumber && tile.palette <= kLastPaletteNumber
+                            ? tile.palette
+                            : 0;
     cut.pieces.push_back({*name, tile.id, palette});
   }
   return cut;

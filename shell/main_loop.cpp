@@ -19,19 +19,10 @@ namespace mox {
 
 namespace {
 
-constexpr int kLeft = 1;
-constexpr int kRight = 2;
 constexpr int kDragLimit = 10;
 // The longest note on the prompt line: "Old " and "kept: moxtool versions "
 // with two names of 8.
 constexpr int kPromptNoteBlanks = 44;
-
-using screen_map::kCellSize;
-
-void set_cell_from(Editor& e, int x, int y) {
-  e.CellX = kCellSize * (x / kCellSize) + screen_map::kGridCells.x1;
-  e.CellY = kCellSize * (y / kCellSize) + screen_map::kGridCells.y1;
-}
 
 // The mouse never reports positions off the screen, so only the far sides
 // of the grid bound these tests.
@@ -78,7 +69,7 @@ void update_pointer(Editor& e) {
   PointerHidden hidden(e);
   MouseState& m = e.mouse;
   // A stroke starts from the picture before its first cell.
-  if (m.buttons == kLeft) begin_stroke(e);
+  if (m.buttons == kLeftButton) begin_stroke(e);
   switch (m.buttons) {
     case 0:
       set_cell_from(e, m.x, m.y);
@@ -89,7 +80,7 @@ void update_pointer(Editor& e) {
         e.backend.mouse_move_to(m.x, m.y);
       }
       break;
-    case kLeft: {
+    case kLeftButton: {
       const int x = limit_drag(m.x, e.PointerState.x);
       if (x != m.x) {
         m.x = x;
@@ -114,7 +105,7 @@ void update_pointer(Editor& e) {
       }
       break;
     }
-    case kRight:
+    case kRightButton:
       set_cell_from(e, m.x, m.y);
       pick_colour(e, m.x, m.y);
       show_current_colour(e);
@@ -124,7 +115,7 @@ void update_pointer(Editor& e) {
   }
   draw_cell_readout(e);
   e.PointerState = m;
-  if (m.buttons != kLeft) end_stroke(e);
+  if (m.buttons != kLeftButton) end_stroke(e);
   if (m.buttons != 0) note_unsaved_work(e);
 }
 
