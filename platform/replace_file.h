@@ -32,7 +32,8 @@ void rename_into_place(const std::filesystem::path& dir, const std::string& from
                        const std::string& to);
 
 // Whether the name is one that replace_file gives its new files, for one
-// of the programs' own files (tiles, the catalogue, the palette library).
+// of the programs' own files (tiles, the catalogue, the palette library,
+// the clipboard).
 bool is_replacement_in_progress_name(const std::string& name);
 
 // Removes what replace_file left behind in a program that was killed: the
