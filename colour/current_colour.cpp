@@ -9,11 +9,18 @@
 namespace mox {
 
 void pick_colour(Editor& e, int x, int y) {
-  const int index = e.screen.get_point(x, y);
-  e.CurrentColour.index = index;
-  e.CurrentColour.red = e.palette[3 * index];
-  e.CurrentColour.green = e.palette[3 * index + 1];
-  e.CurrentColour.blue = e.palette[3 * index + 2];
+  e.CurrentColour.index = e.screen.get_point(x, y);
+  take_current_components(e);
+}
+
+bool take_current_components(Editor& e) {
+  CurrentColourState& c = e.CurrentColour;
+  const CurrentColourState before = c;
+  const size_t at = 3 * static_cast<size_t>(c.index);
+  c.red = e.palette[at];
+  c.green = e.palette[at + 1];
+  c.blue = e.palette[at + 2];
+  return c.red != before.red || c.green != before.green || c.blue != before.blue;
 }
 
 void show_current_colour(Editor& e) {
@@ -51,13 +58,19 @@ void apply_rgb(Editor& e) {
 bool step_rgb_key(Editor& e, int key) {
   // F1 and F2 step red down and up, F3 and F4 green, F5 and F6 blue.
   if (key < key::kF1 || key > key::kF6) return false;
+  // Cycling may have moved another colour under the index since the
+  // read-out was drawn: a key changes one component of what is there now.
+  const bool stale = take_current_components(e);
   const int n = key - key::kF1;
   int* const components[] = {&e.CurrentColour.red, &e.CurrentColour.green, &e.CurrentColour.blue};
   int& component = *components[n / 2];
   // The guard looks at the value before the step, so a damaged library
   // byte above 63 still steps down.
   const bool down = n % 2 == 0;
-  if (down ? component <= 0 : component >= 63) return true;
+  if (down ? component <= 0 : component >= 63) {
+    if (stale) show_rgb(e);
+    return true;
+  }
   component += down ? -1 : 1;
   apply_rgb(e);
   return true;

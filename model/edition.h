@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "model/geometry.h"
 #include "model/key_row.h"
+#include "platform/geometry.h"
 
 namespace mox {
 

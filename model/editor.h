@@ -5,16 +5,16 @@
 #include <optional>
 #include <string>
 
+#include "formats/palette_library.h"
 #include "formats/tile_file.h"
 #include "model/history.h"
+#include "model/tile.h"
 #include "platform/backend.h"
 #include "platform/files.h"
+#include "platform/palette.h"
 #include "platform/screen.h"
 
 namespace mox {
-
-// 256 entries of red, green, blue, each 0 to 63.
-using Palette = std::array<uint8_t, 768>;
 
 // Pointer images in the block layout.
 using SmallPointerImage = std::array<uint8_t, 4 + 7 * 7>;
@@ -23,7 +23,7 @@ using LargePointerImage = std::array<uint8_t, 4 + 23 * 23>;
 struct TileSlot {
   int x = 0;
   int y = 0;
-  TileImage image{};
+  Tile image;  // the picture while another slot is current
   std::string name;
 };
 
@@ -61,16 +61,20 @@ struct Editor {
   std::array<TileSlot, 10> SlotTable{};  // entries 1 to 9
   int CurrentSlot = 7;
   Palette palette{};  // the working Palette, equal to the display's registers
+  // Record PaletteNumber as this editor last read or wrote it: the display
+  // differs from it only where this editor changed colours, and the file
+  // only where another program wrote meanwhile.
+  Palette palette_on_file{};
 
-  int InterfaceColour = 24;
+  int InterfaceColour = kInterfaceColour;
   int PaletteNumber = 1;
-  static constexpr int MinPaletteNumber = 1;
-  static constexpr int MaxPaletteNumber = 100;
+  static constexpr int MinPaletteNumber = kFirstPaletteNumber;
+  static constexpr int MaxPaletteNumber = kLastPaletteNumber;
   CurrentColourState CurrentColour;
   std::string CurrentFileName;
   const std::string TileExtension = kTileExtension;
   int BrowsePosition = 0;
-  int CycleDelay = 150;
+  int CycleDelay = kStartCycleDelay;
   int CycleCounter = 0;
   bool CyclingOn = false;
   MouseState mouse{200, 200, 0};

@@ -17,7 +17,7 @@ namespace {
 // The reference's layout: a frame round the screen, the title, the lines
 // in two columns, and how to close it at the foot.
 constexpr int kFrameInset = 4;
-constexpr int kLeft = 24;
+constexpr int kTextX = 24;
 constexpr int kTitleY = 16;
 constexpr int kFirstLineY = 44;
 constexpr int kLineStep = 15;
@@ -52,14 +52,14 @@ void draw_reference(Editor& e) {
   s.draw_filled_box(kModeReplace, 0, 0, 0, Screen::kWidth - 1, Screen::kHeight - 1);
   s.draw_box(kModeReplace, e.InterfaceColour, kFrameInset, kFrameInset,
              Screen::kWidth - 1 - kFrameInset, Screen::kHeight - 1 - kFrameInset);
-  draw_status(e, std::string(e.edition.program_name()) + " keys and mouse", kLeft, kTitleY);
+  draw_status(e, std::string(e.edition.program_name()) + " keys and mouse", kTextX, kTitleY);
   int y = kFirstLineY;
   for (const KeyHelp& line : key_reference(e.edition)) {
-    draw_status(e, line.keys, kLeft, y);
-    draw_status(e, line.does, kLeft + kCharWidth * (kKeysColumn + 1), y);
+    draw_status(e, line.keys, kTextX, y);
+    draw_status(e, line.does, kTextX + kCharWidth * (kKeysColumn + 1), y);
     y += kLineStep;
   }
-  draw_status(e, "Any key or click returns to the picture", kLeft, kFootY);
+  draw_status(e, "Any key or click returns to the picture", kTextX, kFootY);
 }
 
 }  // namespace

@@ -19,14 +19,14 @@ namespace {
 // The current slot's picture is its area on the screen; every other slot's
 // is its image. Read and written with the pointer hidden.
 Tile slot_picture(Editor& e, int k) {
-  return k == e.CurrentSlot ? tile_area(e) : block_tile(e.SlotTable[k].image);
+  return k == e.CurrentSlot ? tile_area(e) : e.SlotTable[k].image;
 }
 
 void put_slot_picture(Editor& e, int k, const Tile& p) {
   if (k == e.CurrentSlot) {
     put_tile_area(e, p);
   } else {
-    e.SlotTable[k].image = tile_block(p);
+    e.SlotTable[k].image = p;
   }
 }
 
@@ -103,12 +103,7 @@ class ScreenTarget final : public StepTarget {
       e_.screen.palette_set(e_.palette, 0, 255);
       // The read-out follows the entry it shows, so the next F key steps on
       // from what is on display.
-      if (current_colour_changed_) {
-        const int index = e_.CurrentColour.index;
-        e_.CurrentColour.red = e_.palette[3 * index];
-        e_.CurrentColour.green = e_.palette[3 * index + 1];
-        e_.CurrentColour.blue = e_.palette[3 * index + 2];
-      }
+      if (current_colour_changed_) take_current_components(e_);
       show_rgb(e_);
     }
   }

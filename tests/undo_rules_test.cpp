@@ -33,7 +33,7 @@ int slot_pixel(EditorRun<>& run, int k, int i, int j) {
     show_pointer(run.editor);
     return c;
   }
-  return run.editor.SlotTable[k].image[4 + 40 * j + i];
+  return run.editor.SlotTable[k].image.at(i, j);
 }
 
 int red_of(const Screen& s, int index) {
@@ -180,8 +180,8 @@ TEST(UndoRules, CtrlShiftZRedoesLikeCtrlY) {
   park(s);
   run.run(s);
   EXPECT_TRUE(shows_picture(run.screen, [] {
-    Picture p{};
-    p[1][1] = 5;
+    Tile p;
+    p.at(1, 1) = 5;
     return p;
   }()));
   EXPECT_TRUE(preview_follows_tile(run.screen));
