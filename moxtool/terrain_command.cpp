@@ -24,7 +24,7 @@ constexpr int kMaxSeed = 2147483647;
 constexpr size_t kMaxPrefix = 6;
 
 // The first one's palette; a WorkError when the second's differs.
-int shared_palette(const Tile& first, const Tile& second) {
+int shared_palette(const LoadedTile& first, const LoadedTile& second) {
   if (first.palette != second.palette) {
     throw WorkError(first.name + " is catalogued with palette " + std::to_string(first.palette) +
                     " and " + second.name + " with palette " + std::to_string(second.palette) +
@@ -43,9 +43,8 @@ TerrainMask chosen_mask(const Tool& tool, const Arguments& a, const Catalogue& c
     // Seen in its own palette; one that is not catalogued in the terrains'.
     const std::optional<int> fallback =
         catalogue.find(mask_name) ? std::nullopt : std::optional<int>(palette);
-    const Tile mask = load_tile(tool, catalogue, mask_name, fallback);
-    return lightness_mask(mox::Tile{mask.pixels},
-                          lab_colours(read_palette(tool.files, mask.palette)));
+    const LoadedTile mask = load_tile(tool, catalogue, mask_name, fallback);
+    return lightness_mask(mask.pixels, lab_colours(read_palette(tool.files, mask.palette)));
   }
   const int seed = a.value("--seed") ? parse_number(*a.value("--seed"), 0, kMaxSeed, "--seed") : 1;
   return noise_mask(static_cast<uint64_t>(seed));
@@ -64,12 +63,12 @@ WangId wang_id(const TerrainCorners& corners) {
 
 Rgb8 mean_colour(const Tile& tile, const Colours& colours) {
   unsigned r = 0, g = 0, b = 0;
-  for (const uint8_t i : tile.pixels) {
+  for (const uint8_t i : tile.indexes) {
     r += colours[i].r;
     g += colours[i].g;
     b += colours[i].b;
   }
-  const unsigned n = static_cast<unsigned>(tile.pixels.size());
+  const unsigned n = static_cast<unsigned>(tile.indexes.size());
   return {static_cast<uint8_t>((r + n / 2) / n), static_cast<uint8_t>((g + n / 2) / n),
           static_cast<uint8_t>((b + n / 2) / n)};
 }
@@ -94,8 +93,8 @@ void run_terrain(Tool& tool, const Arguments& a) {
   const std::string second_name = checked_tile_name(a.words[1]);
 
   const Catalogue catalogue = tool::read_catalogue(tool.files);
-  const Tile first = load_tile(tool, catalogue, first_name, std::nullopt);
-  const Tile second = load_tile(tool, catalogue, second_name, std::nullopt);
+  const LoadedTile first = load_tile(tool, catalogue, first_name, std::nullopt);
+  const LoadedTile second = load_tile(tool, catalogue, second_name, std::nullopt);
   const int palette = shared_palette(first, second);
   const TerrainMask mask = chosen_mask(tool, a, catalogue, palette);
 
@@ -112,14 +111,12 @@ void run_terrain(Tool& tool, const Arguments& a) {
 
   TerrainList list{prefix, set == TerrainSet::Blob ? "mixed" : "corner", {}, {}, {}};
   const Colours colours = shown_colours(read_palette(tool.files, palette));
-  list.colours = {{first_name, mean_colour(first, colours), -1},
-                  {second_name, mean_colour(second, colours), -1}};
+  list.colours = {{first_name, mean_colour(first.pixels, colours), -1},
+                  {second_name, mean_colour(second.pixels, colours), -1}};
   list.colour_tiles = {names.front(), names.back()};
-  const mox::Tile first_tile{first.pixels};
-  const mox::Tile second_tile{second.pixels};
   for (size_t k = 0; k < tiles.size(); ++k) {
-    const mox::Tile t = terrain_tile(first_tile, second_tile, mask, tiles[k], border);
-    write_tile(tool.files, names[k], t.indexes);
+    const Tile t = terrain_tile(first.pixels, second.pixels, mask, tiles[k], border);
+    write_tile(tool.files, names[k], t);
     list.tiles.emplace_back(names[k], wang_id(tiles[k]));
   }
   {
