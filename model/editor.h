@@ -11,6 +11,7 @@
 #include "model/tile.h"
 #include "platform/backend.h"
 #include "platform/files.h"
+#include "platform/geometry.h"
 #include "platform/palette.h"
 #include "platform/screen.h"
 
@@ -91,6 +92,16 @@ struct Editor {
   History history;
   std::optional<SlotState> stroke_start;
   std::string window_title;
+  // What the title shows of a mode while it runs: the shift mode's offset
+  // so far, and a hint from the dialog waiting for a key.
+  std::optional<Point> shift_offset;
+  std::string title_hint;
+
+  // The picture last copied with Ctrl+Insert, kept here besides the
+  // clipboard file; it stands in for the file while that could not be
+  // written.
+  std::optional<std::array<uint8_t, kTilePixels>> copied_picture;
+  bool copied_picture_unwritten = false;
 
   // Pointer hiding nests: the image is off the screen while the depth is
   // above zero, and comes back when the outermost hider shows it again.

@@ -5,6 +5,7 @@
 #include "canvas/grid.h"
 #include "canvas/pointer.h"
 #include "canvas/text.h"
+#include "canvas/window_title.h"
 #include "colour/current_colour.h"
 #include "colour/cycling.h"
 #include "model/edition.h"
@@ -48,16 +49,6 @@ bool run_key(Editor& e, int key) {
     run_recorded(e, key, row->recording == Recording::Step, [&] { row->run(e, key); });
   }
   return true;
-}
-
-// The window title: the program and the tile's name once it has one.
-void update_window_title(Editor& e) {
-  std::string title = e.edition.program_name();
-  const std::string name = e.edition.tile_name(e);
-  if (!name.empty()) title += " - " + name;
-  if (title == e.window_title) return;
-  e.window_title = title;
-  e.backend.set_window_title(title);
 }
 
 // The mouse part of a pass: pointer, drag limit, confinement, painting.

@@ -48,8 +48,9 @@ bool slot_change(Editor& e, const SlotState& before, bool names_count, SlotChang
   return true;
 }
 
+// The function keys, by one or with Shift by eight.
 bool is_rgb_key(int key) {
-  return key >= key::kF1 && key <= key::kF6;
+  return (key >= key::kF1 && key <= key::kF6) || (key >= key::kShiftF1 && key <= key::kShiftF6);
 }
 
 // Puts steps back on the screen: pictures into their slots, entries into

@@ -2,6 +2,7 @@
 
 #include "canvas/grid.h"
 #include "canvas/text.h"
+#include "canvas/window_title.h"
 #include "colour/cycling.h"
 #include "formats/catalogue.h"
 #include "model/edition.h"
@@ -47,6 +48,9 @@ void load_by_name(Editor& e, std::string& name_on_entry) {
 }  // namespace
 
 void load_dialog(Editor& e) {
+  // The prompt's own text stays as it is; the title says that the arrows
+  // browse, while there is a catalogue for them.
+  const TitleHint hint(e, e.CatalogueExists ? "Up or Down browses the catalogue" : "");
   std::string name_on_entry = e.CurrentFileName;
   NameEntry entry;
   e.CurrentFileName.clear();
