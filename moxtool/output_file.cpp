@@ -10,6 +10,7 @@
 
 #include "moxtool/errors.h"
 #include "platform/file_error.h"
+#include "platform/links.h"
 
 namespace mox::tool {
 
@@ -50,7 +51,12 @@ void OutputFile::open(FileBatch& batch, bool force) {
   int fd = stream_descriptor(target_);
   stream_ = fd >= 0;
   if (!stream_) {
-    const std::filesystem::path p = written_path(target_);
+    std::filesystem::path p;
+    try {
+      p = resolve_links(target_);
+    } catch (const FileError& e) {
+      throw WorkError(target_.string() + ": " + e.what());
+    }
     struct stat st;
     if (::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
       throw WorkError(target_.string() + ": is a directory");

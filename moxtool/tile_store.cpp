@@ -32,7 +32,8 @@ void require_library(const Files& files) {
   }
   std::error_code ec;
   const auto size = std::filesystem::file_size(files.path(kPaletteLibraryFile), ec);
-  if (!ec && size < kPaletteBytes) throw WorkError(path + ": the palette library holds no whole palette");
+  if (!ec && size < kPaletteBytes)
+    throw WorkError(path + ": the palette library holds no whole palette");
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ namespace {
 // commands.h, and a row here.
 const Command* const kCommands[] = {
     &kListCommand,    &kAddCommand,     &kExportCommand,  &kSheetCommand, &kImportCommand,
-    &kUnsheetCommand, &kPaletteCommand, &kAnimateCommand, &kSeamsCommand,
+    &kUnsheetCommand, &kPaletteCommand, &kAnimateCommand, &kSeamsCommand, &kTerrainCommand,
 };
 
 const char* const kUsageHead =

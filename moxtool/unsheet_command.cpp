@@ -243,7 +243,9 @@ void run_unsheet(Tool& tool, const Arguments& a) {
       continue;
     }
     try {
-      batch.add(tool.files.path(existing.file(p.name)), encode_tile(c.pixels.indexes));
+      // A replaced tile is kept as a version, as the editors' saves keep it.
+      batch.add(tool.files.path(existing.file(p.name)), encode_tile(c.pixels.indexes),
+                FileBatch::ReadOnly::Refuse, FileBatch::Old::KeepVersion);
     } catch (const FileError& e) {
       throw WorkError(e.what());
     }

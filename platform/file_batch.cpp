@@ -8,20 +8,19 @@
 
 #include <cerrno>
 #include <cstring>
-#include <map>
 #include <optional>
-#include <system_error>
+#include <set>
 
 #include "platform/directory.h"
 #include "platform/file_error.h"
+#include "platform/links.h"
 #include "platform/replace_file.h"
+#include "platform/versions.h"
 #include "platform/write_all.h"
 
 namespace mox {
 
 namespace {
-
-constexpr int kMaxLinks = 40;
 
 [[noreturn]] void fail(const std::filesystem::path& p, const std::string& what, int error) {
   throw FileError(p.string() + ": " + what + ": " + std::strerror(error));
@@ -94,69 +93,66 @@ void sync_directory(const std::filesystem::path& dir) {
 
 }  // namespace
 
-std::filesystem::path written_path(const std::filesystem::path& target) {
-  std::filesystem::path p = target;
-  for (int k = 0; k < kMaxLinks; ++k) {
-    struct stat st;
-    if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return p;
-    std::error_code ec;
-    const std::filesystem::path to = std::filesystem::read_symlink(p, ec);
-    if (ec) return p;
-    p = to.is_absolute() ? to : p.parent_path() / to;
-  }
-  return p;
-}
-
 FileBatch::~FileBatch() {
   discard();
 }
 
 void FileBatch::discard() {
   for (Entry& e : entries_) {
-    if (!e.temp.empty()) ::unlink((e.dir / e.temp).c_str());
+    if (!e.temp.empty()) ::unlink((dirs_[e.dir].path / e.temp).c_str());
     if (e.fd >= 0) ::close(e.fd);
   }
   entries_.clear();
 }
 
-void FileBatch::clear_abandoned(const std::filesystem::path& dir) {
-  if (!cleared_dirs_.insert(dir).second) return;
+// The first time a directory is seen, the new files that killed batches
+// left in it are cleared.
+size_t FileBatch::directory(const std::filesystem::path& path,
+                            const std::filesystem::path& target) {
+  for (size_t k = 0; k < dirs_.size(); ++k) {
+    if (dirs_[k].path == path) return k;
+  }
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) fail(target, "cannot write", errno);
+  dirs_.push_back({path, st.st_dev});
   std::vector<DirectoryEntry> listing;
   try {
-    listing = list_directory(dir);
+    listing = list_directory(path);
   } catch (const FileError&) {
-    return;
+    return dirs_.size() - 1;
   }
   for (const DirectoryEntry& e : listing) {
-    if (e.regular && written_by_batches(replaced_by(e.name))) remove_if_abandoned(dir / e.name);
+    if (e.regular && written_by_batches(replaced_by(e.name))) remove_if_abandoned(path / e.name);
   }
+  return dirs_.size() - 1;
 }
 
-int FileBatch::add(const std::filesystem::path& target, ReadOnly read_only) {
+int FileBatch::add(const std::filesystem::path& target, ReadOnly read_only, Old old) {
   static const size_t kOpenAtOnce = open_files_allowed();
   if (entries_.size() >= kOpenAtOnce) commit();
 
-  const std::filesystem::path p = written_path(target);
+  const std::filesystem::path p = resolve_links(target);
   Entry e;
-  e.dir = p.parent_path().empty() ? std::filesystem::path(".") : p.parent_path();
+  e.dir = directory(p.parent_path().empty() ? std::filesystem::path(".") : p.parent_path(), target);
   e.name = p.filename().string();
-  struct stat old;
+  e.old = old;
+  struct stat st;
   std::optional<mode_t> keep;
-  if (::stat(p.c_str(), &old) == 0) {
-    if (S_ISDIR(old.st_mode)) throw FileError(target.string() + ": is a directory");
-    if (!S_ISREG(old.st_mode)) throw FileError(target.string() + ": not a regular file");
+  if (::stat(p.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) throw FileError(target.string() + ": is a directory");
+    if (!S_ISREG(st.st_mode)) throw FileError(target.string() + ": not a regular file");
     if (read_only == ReadOnly::Refuse && ::faccessat(AT_FDCWD, p.c_str(), W_OK, AT_EACCESS) != 0) {
       throw FileError(target.string() + ": the file is read-only");
     }
     e.existed = true;
-    keep = old.st_mode & 07777;
+    keep = st.st_mode & 07777;
   }
-  clear_abandoned(e.dir);
-  e.fd = ::open(e.dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+  const std::filesystem::path& dir = dirs_[e.dir].path;
+  e.fd = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
   if (e.fd >= 0) {
     ::flock(e.fd, LOCK_EX);
   } else if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) {
-    e.fd = named_new_file(e.dir, e.name, e.temp);
+    e.fd = named_new_file(dir, e.name, e.temp);
   }
   if (e.fd < 0) fail(target, "cannot write", errno);
   if (keep) ::fchmod(e.fd, *keep);
@@ -165,23 +161,19 @@ int FileBatch::add(const std::filesystem::path& target, ReadOnly read_only) {
 }
 
 void FileBatch::add(const std::filesystem::path& target, std::span<const uint8_t> bytes,
-                    ReadOnly read_only) {
-  const int fd = add(target, read_only);
+                    ReadOnly read_only, Old old) {
+  const int fd = add(target, read_only, old);
   if (!write_all(fd, bytes)) fail(target, "cannot write", errno);
 }
 
 void FileBatch::sync_all() {
   // One sync for each file system the files are on.
-  std::map<dev_t, int> devices;
+  std::set<dev_t> synced;
   for (const Entry& e : entries_) {
-    struct stat st;
-    if (::fstat(e.fd, &st) != 0) fail(e.dir / e.name, "cannot write", errno);
-    devices.emplace(st.st_dev, e.fd);
-  }
-  for (const auto& [device, fd] : devices) {
-    if (::syncfs(fd) == 0) continue;
-    for (const Entry& e : entries_) {
-      if (::fsync(e.fd) != 0) fail(e.dir / e.name, "cannot write", errno);
+    if (!synced.insert(dirs_[e.dir].device).second) continue;
+    if (::syncfs(e.fd) == 0) continue;
+    for (const Entry& each : entries_) {
+      if (::fsync(each.fd) != 0) fail(path_of(each), "cannot write", errno);
     }
     return;
   }
@@ -190,13 +182,24 @@ void FileBatch::sync_all() {
 void FileBatch::commit() {
   if (entries_.empty()) return;
   sync_all();
-  std::set<std::filesystem::path> dirs;
+  std::set<size_t> dirs;
+  std::set<size_t> versioned;
   const size_t created_before = created_.size();
   for (Entry& e : entries_) {
-    const std::filesystem::path target = e.dir / e.name;
+    const std::filesystem::path& dir = dirs_[e.dir].path;
+    const std::filesystem::path target = dir / e.name;
     int error = 0;
-    if (e.temp.empty() && !link_unnamed(e.fd, e.dir, e.name, e.temp)) error = errno;
-    if (error == 0 && ::rename((e.dir / e.temp).c_str(), target.c_str()) != 0) error = errno;
+    if (e.temp.empty() && !link_unnamed(e.fd, dir, e.name, e.temp)) error = errno;
+    try {
+      // The old file stays reachable as a version before its name goes.
+      if (error == 0 && e.existed && e.old == Old::KeepVersion) {
+        keep_version(dir, e.name, e.name, TotalBound::Later);
+        versioned.insert(e.dir);
+      }
+    } catch (const FileError&) {
+      error = errno != 0 ? errno : EIO;
+    }
+    if (error == 0 && ::rename((dir / e.temp).c_str(), target.c_str()) != 0) error = errno;
     if (error != 0) {
       // What this commit created goes again; the rest is discarded.
       for (size_t k = created_before; k < created_.size(); ++k) ::unlink(created_[k].c_str());
@@ -211,7 +214,8 @@ void FileBatch::commit() {
     dirs.insert(e.dir);
   }
   entries_.clear();
-  for (const auto& dir : dirs) sync_directory(dir);
+  for (const size_t d : dirs) sync_directory(dirs_[d].path);
+  for (const size_t d : versioned) bound_versions(dirs_[d].path);
 }
 
 void FileBatch::take_back_created() {

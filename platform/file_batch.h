@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -32,14 +31,18 @@ class FileBatch {
   // Whether an existing target that the user may not write is replaced
   // (it keeps its permission bits) or refused.
   enum class ReadOnly { Refuse, Replace };
+  // Whether a replaced file is kept as a version first (platform/versions.h):
+  // the editors' own files are.
+  enum class Old { Drop, KeepVersion };
 
   // A new file for `target`, to write into through the descriptor, which
   // the batch owns. Throws FileError naming the target: a directory or
   // another file that is not a regular one, a read-only file refused, a
   // directory where no file can be made.
-  int add(const std::filesystem::path& target, ReadOnly read_only = ReadOnly::Refuse);
+  int add(const std::filesystem::path& target, ReadOnly read_only = ReadOnly::Refuse,
+          Old old = Old::Drop);
   void add(const std::filesystem::path& target, std::span<const uint8_t> bytes,
-           ReadOnly read_only = ReadOnly::Refuse);
+           ReadOnly read_only = ReadOnly::Refuse, Old old = Old::Drop);
 
   // Syncs, renames every file into place and syncs the directories. Throws
   // FileError; a failure on the way takes back the files that the batch
@@ -53,24 +56,28 @@ class FileBatch {
   size_t size() const { return entries_.size(); }
 
  private:
+  // The directories the files are in, each listed once: a batch of many
+  // files is mostly of one.
+  struct Directory {
+    std::filesystem::path path;
+    dev_t device = 0;
+  };
   struct Entry {
-    std::filesystem::path dir;
+    size_t dir = 0;
     std::string name;
     int fd = -1;
-    std::string temp;  // the name in `dir` while it has one
+    std::string temp;  // the name in the directory while it has one
     bool existed = false;
+    Old old = Old::Drop;
   };
-  void clear_abandoned(const std::filesystem::path& dir);
+  size_t directory(const std::filesystem::path& path, const std::filesystem::path& target);
   void sync_all();
   void discard();
+  std::filesystem::path path_of(const Entry& e) const { return dirs_[e.dir].path / e.name; }
 
+  std::vector<Directory> dirs_;
   std::vector<Entry> entries_;
-  std::set<std::filesystem::path> cleared_dirs_;
   std::vector<std::filesystem::path> created_;
 };
-
-// Where a write to `target` lands: the target itself, or the file that a
-// symbolic link (or a chain of them) points to.
-std::filesystem::path written_path(const std::filesystem::path& target);
 
 }  // namespace mox
