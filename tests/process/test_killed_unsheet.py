@@ -82,7 +82,7 @@ def main():
         # One whole run first, for the catalogue and a time to kill within.
         start = time.monotonic()
         subprocess.run([moxtool, "-C", wd, "unsheet", sheets[0], "--tsx", sheets[0][:-4] + ".tsx",
-                        "--force"], check=True, stdout=subprocess.DEVNULL)
+                        "--force", "--cycling"], check=True, stdout=subprocess.DEVNULL)
         whole = time.monotonic() - start
         rng = random.Random(20)
         kills = 0
@@ -91,7 +91,8 @@ def main():
         while kills < kills_wanted:
             sheet = sheets[version]
             p = subprocess.Popen([moxtool, "-C", wd, "unsheet", sheet, "--tsx", sheet[:-4] + ".tsx",
-                                  "--force"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                                  "--force", "--cycling"], stdout=subprocess.DEVNULL,
+                                 stderr=subprocess.DEVNULL)
             time.sleep(rng.uniform(0, whole * 1.2))
             if p.poll() is None:
                 p.send_signal(signal.SIGKILL)
@@ -101,11 +102,12 @@ def main():
             version = 1 - version
         print("%d kills, %d new files left with a name at some point" % (kills, leftovers))
         subprocess.run([moxtool, "-C", wd, "unsheet", sheets[0], "--tsx", sheets[0][:-4] + ".tsx",
-                        "--force"], check=True, stdout=subprocess.DEVNULL)
+                        "--force", "--cycling"], check=True, stdout=subprocess.DEVNULL)
         left = check_directory(wd, [{tile(k, 0)} for k in range(COUNT)], "after a whole run")
         check(left == [], "a whole run clears the new files of killed ones: %s" % left[:5])
-        check(len(os.listdir(wd)) in (COUNT + 2, COUNT + 3), "only the tiles, the catalogue, the "
-              "library and its lock: %d names" % len(os.listdir(wd)))
+        others = sorted(n for n in os.listdir(wd) if not n.endswith(".mox"))
+        check(others == [".mox-versions", ".moxidx.lock", "moxidx.dat", "palettes.dat"],
+              "only the tiles, the catalogue, the library, its lock and the versions: %s" % others)
     finally:
         shutil.rmtree(work, ignore_errors=True)
     if failures:
