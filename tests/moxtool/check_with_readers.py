@@ -241,6 +241,82 @@ sw = Image.open("p.png").convert("RGB")
 check(sw.size == (16, 16) and all(sw.getpixel((i % 16, i // 16)) == pal3[i] for i in range(256)),
       "palette: the swatch picture shows colour 16r + c at row r, column c")
 
+# Tile ids through Tiled: a map drawn on a sheet shows the same tiles after
+# the catalogue gains a tile that sorts first and loses one, and the sheet
+# and its tileset are made again under the same names.
+for name, f in (("GRASS", lambda x, y: 40 + (x * y) % 20), ("TREE", lambda x, y: 60 + (x + 2 * y) % 30),
+                ("WATER", lambda x, y: 130 + (x ^ y) % 40)):
+    im = Image.new("P", (40, 40))
+    im.putpalette(flat)
+    im.putdata([f(x, y) for y in range(40) for x in range(40)])
+    im.save("in.png")
+    moxtool("import", "in.png", name, "--palette", "3", "--force")
+moxtool("sheet", "GRASS", "TREE", "WATER", "-o", "ids.png", "--tsx", "ids.tsx")
+map_gids = [[1, 2, 3], [3, 3, 1]]
+with open("ids.tmx", "w") as f:
+    f.write('<?xml version="1.0" encoding="UTF-8"?>\n'
+            '<map version="1.8" orientation="orthogonal" renderorder="right-down" width="3" '
+            'height="2" tilewidth="40" tileheight="40" infinite="0" nextlayerid="2" '
+            'nextobjectid="1">\n <tileset firstgid="1" source="ids.tsx"/>\n'
+            ' <layer id="1" name="tiles" width="3" height="2">\n  <data encoding="csv">\n'
+            + ",\n".join(",".join(str(g) for g in row) for row in map_gids) +
+            '\n</data>\n </layer>\n</map>\n')
+
+
+def render(out):
+    subprocess.run(["tmxrasterizer", "--no-smoothing", "ids.tmx", out], check=True,
+                   capture_output=True)
+    return Image.open(out).convert("RGBA")
+
+
+before = render("ids-before.png")
+im = Image.new("P", (40, 40))
+im.putpalette(flat)
+im.putdata([200] * 1600)
+im.save("in.png")
+moxtool("import", "in.png", "FLOWER", "--palette", "3", "--force")
+os.remove(os.path.join(wd, "TREE.mox"))
+out = moxtool("sheet", "FLOWER", "GRASS", "WATER", "-o", "ids.png", "--tsx", "ids.tsx")
+check("TREE: not in the sheet any more" in out, "sheet: says which tile left a blank place")
+after = render("ids-after.png")
+moved = 0
+for ty, row in enumerate(map_gids):
+    for tx, gid in enumerate(row):
+        for y in range(40):
+            for x in range(40):
+                p = (tx * 40 + x, ty * 40 + y)
+                want = before.getpixel(p) if gid != 2 else pal3[0] + (255,)
+                if after.getpixel(p) != want:
+                    moved += 1
+check(moved == 0, "Tiled: the map shows the same tiles, TREE's place blank (%d pixels differ)"
+      % moved)
+
+# A round trip through ImageMagick over a palette with two equal colours:
+# only the edited pixels change, and an untouched tile is not rewritten.
+with open("dup.hex", "w") as f:
+    f.write("".join("%02x%02x%02x\n" % c for c in pal3[:122]) + "%02x%02x%02x\n" % pal3[111])
+moxtool("palette", "import", "dup.hex", "30", "--force")
+pond = [122 if y < 10 else (111 if y < 20 else 7) for y in range(40) for x in range(40)]
+for name, pixels in (("POND", pond), ("ROCKS", [(x + y) % 90 for y in range(40) for x in range(40)])):
+    im = Image.new("P", (40, 40))
+    im.putpalette(sum((list(palette(30)[i]) for i in range(256)), []))
+    im.putdata(pixels)
+    im.save("in.png")
+    moxtool("import", "in.png", name, "--palette", "30", "--force", "--keep-indexes", "--cycling")
+check(tile_indexes("POND") == pond, "POND holds both of the equal colours")
+moxtool("sheet", "POND", "ROCKS", "-o", "trip.png", "--tsx", "trip.tsx")
+subprocess.run([convert, "trip.png", "-fill", "#ff0000", "-draw", "point 45,3", "-draw",
+                "point 46,3", "trip.png"], check=True)
+pond_file = os.stat(os.path.join(wd, "POND.mox")).st_ino
+out = moxtool("unsheet", "trip.png", "--tsx", "trip.tsx", "--force")
+check("ROCKS: palette 30, 2 pixels changed index" in out and "POND" not in out,
+      "unsheet after ImageMagick: only ROCKS reported: %r" % out)
+check(tile_indexes("POND") == pond and os.stat(os.path.join(wd, "POND.mox")).st_ino == pond_file,
+      "unsheet after ImageMagick: POND not rewritten, 122 still 122")
+rocks = tile_indexes("ROCKS")
+changed = [k for k in range(1600) if rocks[k] != (k % 40 + k // 40) % 90]
+check(changed == [3 * 40 + 5, 3 * 40 + 6], "unsheet after ImageMagick: the two red pixels only")
+
 if failures:
     sys.exit("%d checks failed" % len(failures))
 print("all checks passed")
