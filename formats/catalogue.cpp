@@ -107,6 +107,27 @@ CatalogueUpdate::CatalogueUpdate(const Files& files)
   }
 }
 
+void CatalogueUpdate::set_all(std::span<const std::pair<std::string, int>> names) {
+  std::vector<uint8_t> appended;
+  const int first = next_;
+  for (const auto& [name, palette] : names) {
+    const CatalogueRecord record = format_record(name, palette);
+    std::string field(record.begin(), record.begin() + kNameFieldBytes);
+    if (const auto at = places_.find(field); at != places_.end()) {
+      if (at->second < first) {
+        file_.write(at->second, record);
+      } else {
+        std::copy(record.begin(), record.end(),
+                  appended.begin() + static_cast<ptrdiff_t>((at->second - first) * kRecordBytes));
+      }
+      continue;
+    }
+    appended.insert(appended.end(), record.begin(), record.end());
+    places_.emplace(std::move(field), next_++);
+  }
+  file_.write_run(first, appended);
+}
+
 void CatalogueUpdate::set(const std::string& name, int palette) {
   const CatalogueRecord record = format_record(name, palette);
   // Either the listed name's own place, or the first place past the end

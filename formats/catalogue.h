@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/directory.h"
@@ -89,6 +90,9 @@ class CatalogueUpdate {
  public:
   explicit CatalogueUpdate(const Files& files);
   void set(const std::string& name, int palette);
+  // The same for many names: those listed in their places, the others
+  // appended together in one write.
+  void set_all(std::span<const std::pair<std::string, int>> names);
 
  private:
   CatalogueLock lock_;

@@ -30,18 +30,26 @@ const OptionRule kOptions[] = {
 
 // Where each picture goes: a file for one tile, else a directory, which is
 // made when missing.
-std::vector<std::filesystem::path> targets(const Tool& tool, const std::vector<std::string>& names,
-                                           const std::optional<std::string>& output,
-                                           std::optional<std::filesystem::path>& made) {
-  std::vector<std::filesystem::path> paths;
-  std::filesystem::path dir = tool.start_dir;
+struct Targets {
+  std::optional<std::filesystem::path> file;
+  std::filesystem::path dir;
+
+  std::filesystem::path of(const std::string& name) const {
+    return file ? *file : dir / (name + ".png");
+  }
+};
+
+Targets targets(const Tool& tool, const std::vector<std::string>& names,
+                const std::optional<std::string>& output,
+                std::optional<std::filesystem::path>& made) {
+  Targets t{std::nullopt, tool.start_dir};
   std::error_code ec;
   if (output) {
     if (is_standard_output(*output) && names.size() > 1) {
       throw UsageError("-o " + *output + " takes one tile; several go to a directory");
     }
     const std::filesystem::path p = tool.user_path(*output);
-    if (names.size() == 1 && !std::filesystem::is_directory(p, ec)) return {p};
+    if (names.size() == 1 && !std::filesystem::is_directory(p, ec)) return {p, {}};
     if (!std::filesystem::is_directory(p, ec)) {
       if (std::filesystem::exists(p, ec)) throw WorkError(p.string() + ": not a directory");
       if (!std::filesystem::create_directory(p, ec)) {
@@ -49,16 +57,14 @@ std::vector<std::filesystem::path> targets(const Tool& tool, const std::vector<s
       }
       made = p;
     }
-    dir = p;
+    t.dir = p;
   }
-  for (const std::string& n : names) paths.push_back(dir / (n + ".png"));
-  return paths;
+  return t;
 }
 
 void write_pictures(const Tool& tool, const Catalogue& catalogue,
-                    const std::vector<std::string>& names,
-                    const std::vector<std::filesystem::path>& paths, std::optional<int> palette,
-                    int scale, Repeat repeat, bool force) {
+                    const std::vector<std::string>& names, const Targets& targets,
+                    std::optional<int> palette, int scale, Repeat repeat, bool force) {
   std::map<int, Colours> colours;
   FileBatch batch;
   bool to_standard_output = false;
@@ -67,13 +73,14 @@ void write_pictures(const Tool& tool, const Catalogue& catalogue,
     if (!colours.contains(tile.palette)) {
       colours[tile.palette] = shown_colours(read_palette(tool.files, tile.palette));
     }
-    OutputFile out(batch, paths[k], force);
-    to_standard_output = is_standard_output(paths[k].string());
+    const std::filesystem::path path = targets.of(names[k]);
+    OutputFile out(batch, path, force);
+    to_standard_output = is_standard_output(path.string());
     try {
       write_tile_png(out.file(), tile.pixels, colours[tile.palette], scale, repeat.columns,
                      repeat.rows);
     } catch (const std::runtime_error& e) {
-      throw WorkError(paths[k].string() + ": " + e.what());
+      throw WorkError(path.string() + ": " + e.what());
     }
     out.commit();
   }
@@ -83,9 +90,9 @@ void write_pictures(const Tool& tool, const Catalogue& catalogue,
     throw WorkError(e.what());
   }
   if (names.size() == 1) {
-    tool.wrote(tool.shown(paths[0]), to_standard_output);
+    tool.wrote(tool.shown(targets.of(names[0])), to_standard_output);
   } else {
-    tool.wrote(std::to_string(names.size()) + " pictures in " + tool.shown(paths[0].parent_path()));
+    tool.wrote(std::to_string(names.size()) + " pictures in " + tool.shown(targets.dir));
   }
 }
 
@@ -103,9 +110,9 @@ void run_export(Tool& tool, const Arguments& a) {
   // are written, and a failure on the way leaves none.
   const Catalogue catalogue = read_catalogue(tool.files);
   std::optional<std::filesystem::path> made;
-  const auto paths = targets(tool, names, a.value("-o"), made);
+  const Targets where = targets(tool, names, a.value("-o"), made);
   try {
-    write_pictures(tool, catalogue, names, paths, palette, scale, repeat, a.has("--force"));
+    write_pictures(tool, catalogue, names, where, palette, scale, repeat, a.has("--force"));
   } catch (...) {
     // A directory made for the pictures goes with them.
     std::error_code ec;

@@ -115,10 +115,12 @@ bool TileFiles::exists(const std::string& name) const {
 }
 
 const CatalogueEntry* Catalogue::find(const std::string& name) const {
-  for (const CatalogueEntry& e : entries) {
-    if (e.name == name) return &e;
+  if (first_of_.empty() && !entries.empty()) {
+    first_of_.reserve(entries.size());
+    for (size_t k = 0; k < entries.size(); ++k) first_of_.emplace(entries[k].name, k);
   }
-  return nullptr;
+  const auto it = first_of_.find(name);
+  return it == first_of_.end() ? nullptr : &entries[it->second];
 }
 
 Catalogue read_catalogue(const Files& files) {

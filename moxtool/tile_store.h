@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "formats/colour_depth.h"
@@ -64,8 +65,12 @@ struct Catalogue {
   std::vector<CatalogueEntry> entries;
   size_t trailing_bytes = 0;  // a piece shorter than a record at the end
 
-  // The first record of the name, or null.
+  // The first record of the name, or null. The names are indexed at the
+  // first look-up, so that ten thousand look-ups are quick.
   const CatalogueEntry* find(const std::string& name) const;
+
+ private:
+  mutable std::unordered_map<std::string, size_t> first_of_;
 };
 Catalogue read_catalogue(const Files& files);
 // The name's record in place, or a new one at the end; throws FileError.

@@ -142,6 +142,8 @@ std::FILE* open_picture(const std::filesystem::path& path) {
     throw WorkError(path.string() + ": cannot open: " +
                     (errno == EINVAL ? "not a regular file" : std::strerror(errno)));
   }
+  // Large reads: a sheet may be tens of megabytes.
+  std::setvbuf(f, nullptr, _IOFBF, size_t{1} << 18);
   return f;
 }
 
@@ -209,7 +211,7 @@ void run_unsheet(Tool& tool, const Arguments& a) {
   std::map<int, Colours> colours;
   std::map<int, NearestColour> nearest;
   FileBatch batch;
-  std::vector<const Piece*> records;
+  std::vector<std::pair<std::string, int>> records;
   size_t unchanged = 0;
   long new_cycling = 0;
   Picture band;
@@ -236,7 +238,7 @@ void run_unsheet(Tool& tool, const Arguments& a) {
     const Conversion c = convert_area(band, cut.layout.cell_x(p.cell), 0, colours[p.palette],
                                       {before ? &*before : nullptr, keep}, nearest.at(p.palette));
     const CatalogueEntry* entry = catalogue.find(p.name);
-    if (!entry || entry->palette != p.palette) records.push_back(&p);
+    if (!entry || entry->palette != p.palette) records.emplace_back(p.name, p.palette);
     new_cycling += c.new_cycling;
     if (!needs_writing(c, before.has_value())) {
       ++unchanged;
@@ -259,8 +261,7 @@ void run_unsheet(Tool& tool, const Arguments& a) {
   batch.commit();
   try {
     if (!records.empty()) {
-      CatalogueUpdate update(tool.files);
-      for (const Piece* p : records) update.set(p->name, p->palette);
+      CatalogueUpdate(tool.files).set_all(records);
     }
   } catch (const FileError&) {
     batch.take_back_created();

@@ -202,7 +202,7 @@ void FileBatch::commit() {
     if (error == 0 && ::rename((dir / e.temp).c_str(), target.c_str()) != 0) error = errno;
     if (error != 0) {
       // What this commit created goes again; the rest is discarded.
-      for (size_t k = created_before; k < created_.size(); ++k) ::unlink(created_[k].c_str());
+      for (size_t k = created_before; k < created_.size(); ++k) remove_created(created_[k]);
       created_.resize(created_before);
       discard();
       fail(target, "cannot write", error);
@@ -210,7 +210,7 @@ void FileBatch::commit() {
     e.temp.clear();
     ::close(e.fd);
     e.fd = -1;
-    if (!e.existed) created_.push_back(target);
+    if (!e.existed) created_.emplace_back(e.dir, e.name);
     dirs.insert(e.dir);
   }
   entries_.clear();
@@ -218,8 +218,12 @@ void FileBatch::commit() {
   for (const size_t d : versioned) bound_versions(dirs_[d].path);
 }
 
+void FileBatch::remove_created(const std::pair<size_t, std::string>& file) const {
+  ::unlink((dirs_[file.first].path / file.second).c_str());
+}
+
 void FileBatch::take_back_created() {
-  for (const auto& p : created_) ::unlink(p.c_str());
+  for (const auto& c : created_) remove_created(c);
   created_.clear();
 }
 

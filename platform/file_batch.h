@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace mox {
@@ -72,12 +73,14 @@ class FileBatch {
   };
   size_t directory(const std::filesystem::path& path, const std::filesystem::path& target);
   void sync_all();
+  void remove_created(const std::pair<size_t, std::string>& file) const;
   void discard();
   std::filesystem::path path_of(const Entry& e) const { return dirs_[e.dir].path / e.name; }
 
   std::vector<Directory> dirs_;
   std::vector<Entry> entries_;
-  std::vector<std::filesystem::path> created_;
+  // The files made where none was: a directory and a name each.
+  std::vector<std::pair<size_t, std::string>> created_;
 };
 
 }  // namespace mox

@@ -182,6 +182,17 @@ void RecordFile::write(int n, std::span<const uint8_t> record) {
   if (!ok) throw FileError("cannot write " + name_);
 }
 
+void RecordFile::write_run(int n, std::span<const uint8_t> records) {
+  if (n < 1 || records.size() % length_ != 0) throw FileError("bad records for " + name_);
+  if (records.empty()) return;
+  if (read_only_) throw FileError("cannot write " + name_ + ": read-only");
+  if (files_.fail_write && files_.fail_write(name_)) throw FileError("cannot write " + name_);
+  bool ok = std::fseek(file_, static_cast<long>((n - 1) * length_), SEEK_SET) == 0;
+  ok = ok && std::fwrite(records.data(), 1, records.size(), file_) == records.size();
+  ok = ok && std::fflush(file_) == 0;
+  if (!ok) throw FileError("cannot write " + name_);
+}
+
 int RecordFile::count() {
   if (std::fseek(file_, 0, SEEK_END) != 0) throw FileError("cannot read " + name_);
   long size = std::ftell(file_);

@@ -93,6 +93,8 @@ class RecordFile {
   bool read(int n, std::span<uint8_t> record);
   // Writes record n, extending the file so that it ends with it if shorter.
   void write(int n, std::span<const uint8_t> record);
+  // Writes records n, n + 1, ... from whole records' bytes, in one write.
+  void write_run(int n, std::span<const uint8_t> records);
   // Number of whole records in the file.
   int count();
 
