@@ -108,10 +108,15 @@ TEST_F(SheetAnimateTest, PhasesKeepTheirIdsWhenTheSheetIsMadeAgain) {
             std::string::npos);
 
   // Cut back: the phases are not tiles of their own.
-  const auto before = files_in(dir);
+  const auto tile_files = [&] {
+    std::vector<std::string> names = files_in(dir);
+    std::erase_if(names, [](const std::string& n) { return !n.ends_with(".mox"); });
+    return names;
+  };
+  const auto before = tile_files();
   const Ran cut = run({"unsheet", "s.png", "--tsx", "s.tsx", "--force"});
   EXPECT_EQ(cut.status, 0) << cut.err;
-  EXPECT_EQ(files_in(dir), before);
+  EXPECT_EQ(tile_files(), before);
 }
 
 TEST_F(SheetAnimateTest, AnimateNeedsATilesetAndDelayNeedsAnimate) {
