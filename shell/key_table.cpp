@@ -40,8 +40,8 @@ void shift(Editor& e, int) {
 
 // L loads into the tile area; Alt+L only shows the tile enlarged.
 void load(Editor& e, int key) {
-  e.LoadMode = key == key::kAltL ? LoadTarget::Preview : LoadTarget::TileArea;
-  hidden(e, [&] { e.edition.load_command(e); });
+  const LoadTarget load_mode = key == key::kAltL ? LoadTarget::Preview : LoadTarget::TileArea;
+  hidden(e, [&] { e.edition.load_command(e, load_mode); });
 }
 
 void copy_or_paste(Editor& e, int key) {
