@@ -10,7 +10,6 @@
 #include "model/edition.h"
 #include "model/editor.h"
 #include "model/screen_map.h"
-#include "platform/replace_file.h"
 #include "shell/command_line.h"
 #include "shell/main_loop.h"
 #include "store/catalogue.h"
@@ -88,8 +87,7 @@ int run_editor(Editor& e, const std::string& command_line) {
   // without storing anything.
   try {
     // Both programs may run side by side: only what a killed one left goes.
-    remove_abandoned_replacements(e.files.dir());
-    rebuild_catalogue(e);
+    tidy_working_directory(e);
     // Without a screen nobody can work: no farewell, nothing stored.
     if (!start_graphics(e, command_line)) return 1;
     run_main_loop(e);
