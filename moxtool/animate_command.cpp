@@ -21,9 +21,6 @@ const OptionRule kOptions[] = {
     {"--palette", "N", "this palette instead of the catalogued one"},
 };
 
-constexpr int kDefaultCycleDelay = 150;
-constexpr int kMaxCycleDelay = 750;
-
 void run_animate(Tool& tool, const Arguments& a) {
   if (a.words.size() != 1) throw UsageError("animate needs one tile name");
   const std::string name = checked_tile_name(a.words[0]);
@@ -33,8 +30,8 @@ void run_animate(Tool& tool, const Arguments& a) {
   const Repeat repeat =
       a.value("--repeat") ? parse_repeat(*a.value("--repeat"), kMaxRepeat, "--repeat") : Repeat{};
   const int delay = a.value("--delay")
-                        ? parse_number(*a.value("--delay"), 0, kMaxCycleDelay, "--delay")
-                        : kDefaultCycleDelay;
+                        ? parse_number(*a.value("--delay"), 0, kSlowestCycleDelay, "--delay")
+                        : kStartCycleDelay;
   const int width = kTileSize * scale * repeat.columns;
   const int height = kTileSize * scale * repeat.rows;
   if (width > 65535 || height > 65535) {

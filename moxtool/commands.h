@@ -29,5 +29,8 @@ extern const Command kUnsheetCommand;
 extern const Command kPaletteCommand;
 extern const Command kAnimateCommand;
 extern const Command kSeamsCommand;
+extern const Command kTerrainCommand;
+extern const Command kVersionsCommand;
+extern const Command kRecoverCommand;
 
 }  // namespace mox::tool

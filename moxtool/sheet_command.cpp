@@ -4,15 +4,18 @@
 #include <map>
 #include <set>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "formats/png_write.h"
 #include "formats/tsx.h"
+#include "formats/tsx_sets.h"
 #include "moxtool/command_line.h"
 #include "moxtool/commands.h"
 #include "moxtool/errors.h"
 #include "moxtool/output_file.h"
 #include "moxtool/sheet_layout.h"
 #include "moxtool/sheet_places.h"
+#include "moxtool/sheet_terrains.h"
 #include "moxtool/tiles.h"
 
 namespace mox::tool {
@@ -282,6 +285,11 @@ void run_sheet(Tool& tool, const Arguments& a) {
   }
   write_sheet(tool, picture, cells, layout, indexed, tsx ? &*tsx : nullptr);
   if (tsx) {
+    std::unordered_map<std::string, int> ids;
+    for (size_t k = 0; k < cells.size(); ++k) {
+      if (!cells[k].blank()) ids.emplace(cells[k].name(), static_cast<int>(k));
+    }
+    put_text(*tsx, tsx_wangsets(sheet_wang_sets(tool, ids)));
     put_text(*tsx, tsx_tail());
     tsx->commit();
   }

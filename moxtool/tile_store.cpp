@@ -140,24 +140,24 @@ void add_to_catalogue(const Files& files, const std::string& name, int palette) 
   catalogue_add(files, name, palette);
 }
 
-PaletteBytes read_palette(const Files& files, int n) {
+Palette read_palette(const Files& files, int n) {
   require_library(files);
-  PaletteBytes p{};
+  Palette p{};
   read_palette_record(files, n, p);
   return p;
 }
 
 bool palette_exists(const Files& files, int n) {
   if (!files.opens_for_reading(kPaletteLibraryFile)) return false;
-  PaletteBytes p{};
+  Palette p{};
   return read_palette_record(files, n, p);
 }
 
-void write_palette(const Files& files, int n, const PaletteBytes& palette) {
+void write_palette(const Files& files, int n, const Palette& palette) {
   write_palette_record(files, n, palette);
 }
 
-Colours shown_colours(const PaletteBytes& palette) {
+Colours shown_colours(const Palette& palette) {
   Colours c;
   for (size_t i = 0; i < c.size(); ++i) {
     c[i] = {six_to_eight(palette[3 * i]), six_to_eight(palette[3 * i + 1]),

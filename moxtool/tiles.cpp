@@ -49,7 +49,7 @@ Catalogue required_catalogue(const Tool& tool) {
 }
 
 int checked_palette(const CatalogueEntry& e) {
-  if (e.palette < kFirstPalette || e.palette > kLastPalette) {
+  if (e.palette < kFirstPaletteNumber || e.palette > kLastPaletteNumber) {
     throw WorkError("moxidx.dat: record " + std::to_string(e.record) + " (" + printable(e.name) +
                     ") has palette " + std::to_string(e.palette) + ", not one from 1 to 100");
   }
@@ -58,7 +58,7 @@ int checked_palette(const CatalogueEntry& e) {
 
 std::optional<int> palette_option(const std::optional<std::string>& value) {
   if (!value) return std::nullopt;
-  return parse_number(*value, kFirstPalette, kLastPalette, "--palette");
+  return parse_number(*value, kFirstPaletteNumber, kLastPaletteNumber, "--palette");
 }
 
 std::vector<uint8_t> read_user_file(const std::filesystem::path& path, size_t max_bytes) {

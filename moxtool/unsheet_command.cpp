@@ -74,8 +74,9 @@ Cut cut_from_tileset(const Tool& tool, const std::string& path_text, const Pictu
       throw WorkError(path.string() + ": tile " + std::to_string(tile.id) + " has the name '" +
                       printable(tile.name) + "', which is no tile name");
     }
-    const int palette =
-        tile.palette >= kFirstPalette && tile.palette <= kLastPalette ? tile.palette : 0;
+    const int palette = tile.palette >= kFirstPaletteNumber && tile.palette <= kLastPaletteNumber
+                            ? tile.palette
+                            : 0;
     cut.pieces.push_back({*name, tile.id, palette});
   }
   return cut;
@@ -182,7 +183,9 @@ void run_unsheet(Tool& tool, const Arguments& a) {
   CatalogueUpdate records(tool.files);
   for (size_t k = 0; k < tiles.size(); ++k) {
     const Piece& p = cut.pieces[k];
-    mox::write_tile(tool.files, existing.file(p.name), tiles[k].pixels.indexes);
+    // Each replaced tile is kept as a version; the versions' total bound is
+    // checked once, after the last.
+    mox::write_tile(tool.files, existing.file(p.name), tiles[k].pixels.indexes, TotalBound::Later);
     records.set(p.name, p.palette);
     if (tiles[k].changed > 0 || tiles[k].transparent > 0) {
       tool.out << p.name << ": palette " << p.palette << ", " << tiles[k].changed
@@ -190,6 +193,7 @@ void run_unsheet(Tool& tool, const Arguments& a) {
                << " transparent ones became colour 0\n";
     }
   }
+  bound_versions(tool.files.dir());
   tool.out << tiles.size() << (tiles.size() == 1 ? " tile" : " tiles") << " cut from "
            << file.string() << '\n';
 }

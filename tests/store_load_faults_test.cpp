@@ -235,9 +235,8 @@ TEST(LoadFailure, AFailedQuestionStartsTheCommandAgain) {
   StoreRun run;
   run.editor.CurrentFileName = "KEEP";
   run.editor.SlotTable[7].name = "SLOT";
-  run.editor.LoadMode = LoadTarget::TileArea;
   run.backend.append(Script{}.press(key::kEsc));
-  run_load_command(run.editor, [](Editor&) {
+  run_load_command(run.editor, LoadTarget::TileArea, [](Editor&) {
     if (++asked == 1) throw FileError("no such picture");
     return true;
   });

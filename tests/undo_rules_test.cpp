@@ -253,13 +253,13 @@ TEST(UndoRules, TheWindowTitleNamesTheProgramAndTheTile) {
     if (pass == start) at_start = edit.backend.window_title();
   };
   edit.run(s);
-  EXPECT_EQ(at_start, "moxedit");
-  EXPECT_EQ(edit.backend.window_title(), "moxedit - WALL");
+  EXPECT_EQ(at_start, "moxedit - palette 1");
+  EXPECT_EQ(edit.backend.window_title(), "moxedit - WALL - palette 1");
 
   EditorRun<SoloEdition> solo;
   Script t = park(Script{}.press('S').type("TILE").press(key::kEnter));
   solo.run(t);
-  EXPECT_EQ(solo.backend.window_title(), "moxsolo - TILE");
+  EXPECT_EQ(solo.backend.window_title(), "moxsolo - TILE - palette 1");
 }
 
 }  // namespace
