@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
@@ -40,6 +41,14 @@ uint64_t now_ns() {
       duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
+// A hang-up (the terminal or the desktop session going away) ends the
+// program as SIGTERM does: SDL's own handler turns that into a quit, which
+// the editor takes as Esc, so the unsaved work is kept and the palette
+// stored.
+void forward_hangup(int) {
+  std::raise(SIGTERM);
+}
+
 bool display_reachable() {
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
     const char* value = std::getenv(name);
@@ -52,7 +61,7 @@ class SdlBackend final : public Backend {
  public:
   SdlBackend()
       : settings_(sdl::read_settings()),
-        text_(stdout),
+        text_(stdout, settings_.unbuffered_text),
         mouse_(window_),
         pacer_(settings_.pass_rate) {}
 
@@ -65,6 +74,8 @@ class SdlBackend final : public Backend {
   int detect_mouse() override { return display_reachable() ? 1 : 0; }
 
   int set_graphics_mode(const Screen& screen) override {
+    // What the start-up wrote stays readable beside the window.
+    text_.flush();
     keyboard_.clear();
     quit_ = false;
     graphics_start_ns_ = now_ns();
@@ -73,6 +84,11 @@ class SdlBackend final : public Backend {
     timed_until_ns_ = graphics_start_ns_ + kTimedAfterEventsNs;
     window_failed_ = !window_.open(screen, settings_);
     if (!window_failed_) {
+      struct sigaction hangup {};
+      hangup.sa_handler = forward_hangup;
+      sigemptyset(&hangup.sa_mask);
+      ::sigaction(SIGHUP, &hangup, &hangup_before_);
+      hangup_installed_ = true;
       event_wait_.attach(window_.handle());
       if (!title_.empty()) SDL_SetWindowTitle(window_.handle(), title_.c_str());
     }
@@ -83,6 +99,8 @@ class SdlBackend final : public Backend {
   int set_text_mode() override {
     if (!graphics_) return 1;
     graphics_ = false;
+    if (hangup_installed_) ::sigaction(SIGHUP, &hangup_before_, nullptr);
+    hangup_installed_ = false;
     write_pass_count();
     event_wait_.detach();
     window_.close();
@@ -106,6 +124,7 @@ class SdlBackend final : public Backend {
       now = now_ns();
     }
     window_.present(now / 1'000'000);
+    note_first_frame();
     beeper_.idle();
     pacer_.pay(now);
     while (!pacer_.take()) {
@@ -220,6 +239,17 @@ class SdlBackend final : public Backend {
     }
   }
 
+  // For the start-up benchmark: when the first frame went to the window.
+  void note_first_frame() {
+    if (first_frame_noted_ || settings_.first_frame_file.empty()) return;
+    if (window_.presented_pixels() == 0) return;
+    first_frame_noted_ = true;
+    std::FILE* f = std::fopen(settings_.first_frame_file.c_str(), "w");
+    if (f == nullptr) return;
+    std::fprintf(f, "%llu\n", static_cast<unsigned long long>(now_ns()));
+    std::fclose(f);
+  }
+
   // For the benchmark: how many passes the editor made while the window was
   // open, over how long, and how many window pixels were sent.
   void write_pass_count() {
@@ -244,8 +274,11 @@ class SdlBackend final : public Backend {
   bool graphics_ = false;
   bool window_failed_ = false;
   bool quit_ = false;
+  struct sigaction hangup_before_ {};
+  bool hangup_installed_ = false;
   std::string title_;
   bool idle_allowed_ = false;
+  bool first_frame_noted_ = false;
   uint64_t timed_until_ns_ = 0;
   uint64_t graphics_start_ns_ = 0;
   uint64_t last_pump_ns_ = 0;
