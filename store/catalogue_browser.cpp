@@ -71,7 +71,8 @@ void browse_catalogue(Editor& e, std::string& name_on_entry) {
   }
   e.CurrentFileName.clear();
   draw_prompt(e, "Press Enter or Esc to start drawing again ");
-  draw_name_field(e, e.CurrentFileName);
+  // The tile being edited keeps its name while a view-only browse runs.
+  draw_name_field(e, e.edition.tile_name(e));
   {
     RecordFile catalogue(e.files, kCatalogueFile, kRecordBytes);
     browse_next(e, catalogue, name_on_entry);
