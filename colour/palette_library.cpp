@@ -43,7 +43,9 @@ void show_palette_number(Editor& e, int n) {
   }
 }
 
-void step_palette(Editor& e, int n) {
+}  // namespace
+
+void select_palette_or_say_why_not(Editor& e, int n) {
   if (!save_palette_or_say_why_not(e)) return;
   try {
     show_palette_number(e, n);
@@ -51,8 +53,6 @@ void step_palette(Editor& e, int n) {
     show_until_key(e, "palettes.dat cannot be read");
   }
 }
-
-}  // namespace
 
 bool palette_library_missing(Editor& e) {
   return !e.files.opens_for_reading(kPaletteLibraryFile);
@@ -97,11 +97,13 @@ bool save_palette_or_say_why_not(Editor& e) {
 }
 
 void next_palette(Editor& e) {
-  if (e.PaletteNumber < Editor::MaxPaletteNumber) step_palette(e, e.PaletteNumber + 1);
+  if (e.PaletteNumber < Editor::MaxPaletteNumber)
+    select_palette_or_say_why_not(e, e.PaletteNumber + 1);
 }
 
 void previous_palette(Editor& e) {
-  if (e.PaletteNumber > Editor::MinPaletteNumber) step_palette(e, e.PaletteNumber - 1);
+  if (e.PaletteNumber > Editor::MinPaletteNumber)
+    select_palette_or_say_why_not(e, e.PaletteNumber - 1);
 }
 
 }  // namespace mox
