@@ -84,4 +84,9 @@ void blank_slot(Editor& e) {
   draw_name_field(e, e.edition.tile_name(e));
 }
 
+void set_cell_from(Editor& e, int x, int y) {
+  e.CellX = kCellSize * (x / kCellSize) + kGridCells.x1;
+  e.CellY = kCellSize * (y / kCellSize) + kGridCells.y1;
+}
+
 }  // namespace mox

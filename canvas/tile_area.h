@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/geometry.h"
 #include "model/tile.h"
+#include "platform/geometry.h"
 #include "platform/screen.h"
 
 namespace mox {

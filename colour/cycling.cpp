@@ -4,22 +4,20 @@
 
 #include "colour/current_colour.h"
 #include "model/editor.h"
+#include "platform/palette.h"
 
 namespace mox {
 
 namespace {
 
-constexpr int kFirstCycled = 102;
-constexpr int kLastCycled = 127;
 constexpr int kDelayStep = 10;
-constexpr int kSlowestDelay = 750;
 
 }  // namespace
 
 void cycle_tick(Editor& e) {
   if (++e.CycleCounter <= e.CycleDelay) return;
   if (e.CyclingOn) {
-    e.screen.palette_rotate(e.palette, kFirstCycled, kLastCycled, 1);
+    e.screen.palette_rotate(e.palette, kFirstCycledColour, kLastCycledColour, 1);
     // The working palette follows the display, so a stored palette keeps the
     // phase the rotation has reached.
     e.screen.palette_get(e.palette, 0, 255);
@@ -47,7 +45,7 @@ void cycle_faster(Editor& e) {
 }
 
 void cycle_slower(Editor& e) {
-  e.CycleDelay = std::min(kSlowestDelay, e.CycleDelay + kDelayStep);
+  e.CycleDelay = std::min(kSlowestCycleDelay, e.CycleDelay + kDelayStep);
 }
 
 }  // namespace mox

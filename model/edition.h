@@ -3,14 +3,18 @@
 #include <string>
 #include <vector>
 
-#include "model/geometry.h"
 #include "model/key_row.h"
+#include "platform/geometry.h"
 
 namespace mox {
 
 struct Editor;
 
 enum class ShiftDirection { Up, Down, Left, Right };
+
+// What a load does with the tile it reads (its LoadMode): L puts it into the
+// tile area, Alt+L only shows it in the enlarged preview.
+enum class LoadTarget { TileArea = 0, Preview = 1 };
 
 // What one program does differently from the other. The shared operations
 // call these hooks; each program supplies one implementation.
@@ -40,7 +44,7 @@ class Edition {
   virtual bool fill_redraws_frame() const = 0;
 
   // The load command: the question about a GIF picture, or none.
-  virtual void load_command(Editor& e) = 0;
+  virtual void load_command(Editor& e, LoadTarget load_mode) = 0;
 
   // One step of the shift mode.
   virtual void shift_step(Editor& e, ShiftDirection direction) = 0;

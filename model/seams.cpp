@@ -59,7 +59,7 @@ Lab lab_of_six_bit(uint8_t red, uint8_t green, uint8_t blue) {
           static_cast<float>(200 * (fy - fz))};
 }
 
-LabColours lab_colours(std::span<const uint8_t, 768> palette) {
+LabColours lab_colours(std::span<const uint8_t, kPaletteBytes> palette) {
   LabColours out;
   for (size_t i = 0; i < out.size(); ++i) {
     out[i] = lab_of_six_bit(palette[3 * i], palette[3 * i + 1], palette[3 * i + 2]);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/tile.h"
+#include "platform/palette.h"
 
 namespace mox {
 
@@ -27,7 +28,7 @@ Lab lab_of_six_bit(uint8_t red, uint8_t green, uint8_t blue);
 
 // The 256 colours of a palette of 768 six-bit components.
 using LabColours = std::array<Lab, 256>;
-LabColours lab_colours(std::span<const uint8_t, 768> palette);
+LabColours lab_colours(std::span<const uint8_t, kPaletteBytes> palette);
 
 // The difference between two colours (CIE 1976): about 2.3 is the least
 // difference an eye tells apart.

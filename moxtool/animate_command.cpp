@@ -21,9 +21,6 @@ const OptionRule kOptions[] = {
     {"--palette", "N", "this palette instead of the catalogued one"},
 };
 
-constexpr int kDefaultCycleDelay = 150;
-constexpr int kMaxCycleDelay = 750;
-
 void run_animate(Tool& tool, const Arguments& a) {
   if (a.words.size() != 1) throw UsageError("animate needs one tile name");
   const std::string name = checked_tile_name(a.words[0]);
@@ -33,16 +30,16 @@ void run_animate(Tool& tool, const Arguments& a) {
   const Repeat repeat =
       a.value("--repeat") ? parse_repeat(*a.value("--repeat"), kMaxRepeat, "--repeat") : Repeat{};
   const int delay = a.value("--delay")
-                        ? parse_number(*a.value("--delay"), 0, kMaxCycleDelay, "--delay")
-                        : kDefaultCycleDelay;
-  const int width = kTileSide * scale * repeat.columns;
-  const int height = kTileSide * scale * repeat.rows;
+                        ? parse_number(*a.value("--delay"), 0, kSlowestCycleDelay, "--delay")
+                        : kStartCycleDelay;
+  const int width = kTileSize * scale * repeat.columns;
+  const int height = kTileSize * scale * repeat.rows;
   if (width > 65535 || height > 65535) {
     throw UsageError("the GIF would be " + std::to_string(width) + " by " + std::to_string(height) +
                      " pixels; GIF allows 65535 a side");
   }
 
-  const Tile tile = load_tile(tool, read_catalogue(tool.files), name, palette);
+  const LoadedTile tile = load_tile(tool, read_catalogue(tool.files), name, palette);
   const Colours colours = shown_colours(read_palette(tool.files, tile.palette));
   const bool cycling = uses_cycling_colour(tile.pixels);
   const std::vector<Colours> frames = cycling_frames(colours, cycling);

@@ -29,5 +29,6 @@ extern const Command kUnsheetCommand;
 extern const Command kPaletteCommand;
 extern const Command kAnimateCommand;
 extern const Command kSeamsCommand;
+extern const Command kTerrainCommand;
 
 }  // namespace mox::tool

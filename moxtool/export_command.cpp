@@ -24,7 +24,7 @@ const OptionRule kOptions[] = {
 
 // Where each picture goes: a file for one tile, else a directory, which is
 // made when missing.
-std::vector<std::filesystem::path> targets(const Tool& tool, const std::vector<Tile>& tiles,
+std::vector<std::filesystem::path> targets(const Tool& tool, const std::vector<LoadedTile>& tiles,
                                            const std::optional<std::string>& output) {
   std::vector<std::filesystem::path> paths;
   std::filesystem::path dir = tool.start_dir;
@@ -40,7 +40,7 @@ std::vector<std::filesystem::path> targets(const Tool& tool, const std::vector<T
     }
     dir = p;
   }
-  for (const Tile& t : tiles) paths.push_back(dir / (t.name + ".png"));
+  for (const LoadedTile& t : tiles) paths.push_back(dir / (t.name + ".png"));
   return paths;
 }
 
@@ -56,10 +56,11 @@ void run_export(Tool& tool, const Arguments& a) {
 
   // Every tile is read and checked before the first picture is written.
   const Catalogue catalogue = read_catalogue(tool.files);
-  std::vector<Tile> tiles;
+  std::vector<LoadedTile> tiles;
   for (const std::string& n : names) tiles.push_back(load_tile(tool, catalogue, n, palette));
   std::vector<Colours> colours;
-  for (const Tile& t : tiles) colours.push_back(shown_colours(read_palette(tool.files, t.palette)));
+  for (const LoadedTile& t : tiles)
+    colours.push_back(shown_colours(read_palette(tool.files, t.palette)));
   const auto paths = targets(tool, tiles, a.value("-o"));
 
   for (size_t k = 0; k < tiles.size(); ++k) {

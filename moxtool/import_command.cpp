@@ -37,12 +37,12 @@ void run_import(Tool& tool, const Arguments& a) {
   }
 
   const Picture picture = read_picture_file(file);
-  if (!at && (picture.width != kTileSide || picture.height != kTileSide)) {
+  if (!at && (picture.width != kTileSize || picture.height != kTileSize)) {
     throw WorkError(file.string() + ": the picture is " + std::to_string(picture.width) + " by " +
                     std::to_string(picture.height) +
                     ", not 40 by 40 (--at X,Y takes a part of a larger one)");
   }
-  if (origin.x + kTileSide > picture.width || origin.y + kTileSide > picture.height) {
+  if (origin.x + kTileSize > picture.width || origin.y + kTileSize > picture.height) {
     throw WorkError(file.string() + ": the 40 by 40 area at " + std::to_string(origin.x) + "," +
                     std::to_string(origin.y) + " does not lie inside the " +
                     std::to_string(picture.width) + " by " + std::to_string(picture.height) +

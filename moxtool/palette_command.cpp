@@ -102,7 +102,8 @@ std::vector<Rgb8> read_palette_file(const std::filesystem::path& path) {
 void palette_export(Tool& tool, const Arguments& a) {
   if (a.words.size() != 2) throw UsageError("palette export needs a palette number");
   if (a.has("--force")) throw UsageError("--force goes with palette import");
-  const int n = parse_number(a.words[1], kFirstPalette, kLastPalette, "the palette number");
+  const int n =
+      parse_number(a.words[1], kFirstPaletteNumber, kLastPaletteNumber, "the palette number");
   if (!a.value("-o")) throw UsageError("palette export needs -o FILE");
   const std::filesystem::path target = tool.user_path(*a.value("-o"));
   const Format format = format_of(target);
@@ -129,13 +130,14 @@ void palette_import(Tool& tool, const Arguments& a) {
   if (a.words.size() != 3) throw UsageError("palette import needs a file and a palette number");
   if (a.has("-o")) throw UsageError("-o goes with palette export");
   const std::filesystem::path file = tool.user_path(a.words[1]);
-  const int n = parse_number(a.words[2], kFirstPalette, kLastPalette, "the palette number");
+  const int n =
+      parse_number(a.words[2], kFirstPaletteNumber, kLastPaletteNumber, "the palette number");
   if (!a.has("--force") && palette_exists(tool.files, n)) {
     throw WorkError("palettes.dat: palette " + std::to_string(n) +
                     " is in the library already; --force replaces it");
   }
   const std::vector<Rgb8> colours = read_palette_file(file);
-  PaletteBytes palette{};
+  Palette palette{};
   if (palette_exists(tool.files, n)) palette = read_palette(tool.files, n);
   for (size_t i = 0; i < colours.size(); ++i) {
     palette[3 * i] = eight_to_six(colours[i].r);

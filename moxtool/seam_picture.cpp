@@ -26,25 +26,25 @@ struct Canvas {
 };
 
 void put_tile(Canvas& c, const PlacedTile& t) {
-  for (int y = 0; y < kTileSide; ++y) {
-    for (int x = 0; x < kTileSide; ++x) {
-      const Rgb8 rgb = (*t.colours)[(*t.pixels)[y * kTileSide + x]];
-      c.colour[c.at(t.column * kTileSide + x, t.row * kTileSide + y)] = {rgb.r, rgb.g, rgb.b, 255};
+  for (int y = 0; y < kTileSize; ++y) {
+    for (int x = 0; x < kTileSize; ++x) {
+      const Rgb8 rgb = (*t.colours)[t.pixels->at(x, y)];
+      c.colour[c.at(t.column * kTileSize + x, t.row * kTileSize + y)] = {rgb.r, rgb.g, rgb.b, 255};
     }
   }
 }
 
 void mark_seam(Canvas& c, const MarkedSeam& s) {
-  const int x0 = s.column * kTileSide;
-  const int y0 = s.row * kTileSide;
+  const int x0 = s.column * kTileSize;
+  const int y0 = s.row * kTileSize;
   for (int k = 0; k < kSeamSide; ++k) {
     if (!s.marked[k]) continue;
     if (s.edge == SeamEdge::Across) {
-      c.mark[c.at(x0 + kTileSide - 1, y0 + k)] = true;
-      c.mark[c.at(x0 + kTileSide, y0 + k)] = true;
+      c.mark[c.at(x0 + kTileSize - 1, y0 + k)] = true;
+      c.mark[c.at(x0 + kTileSize, y0 + k)] = true;
     } else {
-      c.mark[c.at(x0 + k, y0 + kTileSide - 1)] = true;
-      c.mark[c.at(x0 + k, y0 + kTileSide)] = true;
+      c.mark[c.at(x0 + k, y0 + kTileSize - 1)] = true;
+      c.mark[c.at(x0 + k, y0 + kTileSize)] = true;
     }
   }
 }
@@ -61,7 +61,7 @@ bool on_frame(int sx, int sy, int scale) {
 void write_seam_picture(const std::filesystem::path& target, int columns, int rows,
                         const std::vector<PlacedTile>& tiles, const std::vector<MarkedSeam>& seams,
                         int scale) {
-  Canvas canvas(columns * kTileSide, rows * kTileSide);
+  Canvas canvas(columns * kTileSize, rows * kTileSize);
   for (const PlacedTile& t : tiles) put_tile(canvas, t);
   for (const MarkedSeam& s : seams) mark_seam(canvas, s);
 

@@ -13,7 +13,7 @@ namespace mox::tool {
 // marked: each such pixel, on both sides of its seam, gets a frame in the
 // opposite of its own colour.
 struct PlacedTile {
-  const TilePixels* pixels = nullptr;
+  const Tile* pixels = nullptr;
   const Colours* colours = nullptr;
   int column = 0;  // in whole tiles
   int row = 0;

@@ -32,7 +32,7 @@ constexpr double kDefaultMax = 2.0;
 constexpr int kDefaultScale = 8;
 
 struct SeamTile {
-  Tile tile;
+  LoadedTile tile;
   SeamProfile profile;
   std::string shown;  // the name as the terminal shows it
 };
@@ -191,7 +191,7 @@ void run_seams(Tool& tool, const Arguments& a) {
     if (!lab.contains(t.tile.palette)) {
       lab[t.tile.palette] = lab_colours(read_palette(tool.files, t.tile.palette));
     }
-    t.profile = seam_profile(mox::Tile{t.tile.pixels}, lab[t.tile.palette]);
+    t.profile = seam_profile(t.tile.pixels, lab[t.tile.palette]);
     tiles.push_back(std::move(t));
   }
 

@@ -4,15 +4,18 @@
 #include <map>
 #include <set>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "formats/png_write.h"
 #include "formats/tsx.h"
+#include "formats/tsx_sets.h"
 #include "moxtool/command_line.h"
 #include "moxtool/commands.h"
 #include "moxtool/errors.h"
 #include "moxtool/output_file.h"
 #include "moxtool/sheet_layout.h"
 #include "moxtool/sheet_places.h"
+#include "moxtool/sheet_terrains.h"
 #include "moxtool/tiles.h"
 
 namespace mox::tool {
@@ -86,7 +89,7 @@ std::vector<Cell> sheet_cells(const Tool& tool, const std::vector<std::string>& 
   return cells;
 }
 
-TilePixels cell_pixels(const Tool& tool, const Cell& cell) {
+Tile cell_pixels(const Tool& tool, const Cell& cell) {
   const TileRead read = read_tile(tool.files, cell.name());
   if (read.state != TileState::Ok) throw WorkError(read.file + ": " + describe(read.state));
   return read.pixels;
@@ -138,7 +141,7 @@ void write_sheet(const Tool& tool, const std::filesystem::path& target,
     const std::vector<uint8_t> blank(static_cast<size_t>(width) * bytes_per_pixel, 0);
     std::vector<uint8_t> row(blank.size());
     for (int m = 0; m < layout.margin; ++m) png->write_row(blank.data());
-    std::vector<TilePixels> tiles;
+    std::vector<Tile> tiles;
     for (int r = 0; r < layout.rows; ++r) {
       if (r > 0) {
         for (int s = 0; s < layout.spacing; ++s) png->write_row(blank.data());
@@ -154,19 +157,19 @@ void write_sheet(const Tool& tool, const std::filesystem::path& target,
         tiles.push_back(cell_pixels(tool, cells[k]));
         if (tsx) put_text(*tsx, tsx_tile({static_cast<int>(k), cells[k].name(), cells[k].palette}));
       }
-      for (int y = 0; y < kTileSide; ++y) {
+      for (int y = 0; y < kTileSize; ++y) {
         row = blank;
         for (size_t k = first; k < end; ++k) {
           if (cells[k].blank()) continue;
-          const uint8_t* source = tiles[k - first].data() + y * kTileSide;
+          const uint8_t* source = tiles[k - first].indexes.data() + y * kTileSize;
           const size_t x0 = static_cast<size_t>(layout.cell_x(static_cast<int>(k)));
           if (indexed) {
-            std::memcpy(row.data() + x0, source, kTileSide);
+            std::memcpy(row.data() + x0, source, kTileSize);
             continue;
           }
           const Colours& c = colours[cells[k].palette];
           uint8_t* p = row.data() + 4 * x0;
-          for (int x = 0; x < kTileSide; ++x, p += 4) {
+          for (int x = 0; x < kTileSize; ++x, p += 4) {
             const Rgb8 rgb = c[source[x]];
             p[0] = rgb.r;
             p[1] = rgb.g;
@@ -204,7 +207,7 @@ std::optional<Tileset> earlier_tileset(const std::filesystem::path& path) {
   const std::vector<uint8_t> bytes = read_user_file(path, size_t{64} << 20);
   TsxReadResult r =
       read_tsx(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-  if (r.ok && (r.tileset.tile_width != kTileSide || r.tileset.tile_height != kTileSide)) {
+  if (r.ok && (r.tileset.tile_width != kTileSize || r.tileset.tile_height != kTileSize)) {
     r.ok = false;
     r.error = "its tiles are not 40 by 40";
   }
@@ -282,6 +285,11 @@ void run_sheet(Tool& tool, const Arguments& a) {
   }
   write_sheet(tool, picture, cells, layout, indexed, tsx ? &*tsx : nullptr);
   if (tsx) {
+    std::unordered_map<std::string, int> ids;
+    for (size_t k = 0; k < cells.size(); ++k) {
+      if (!cells[k].blank()) ids.emplace(cells[k].name(), static_cast<int>(k));
+    }
+    put_text(*tsx, tsx_wangsets(sheet_wang_sets(tool, ids)));
     put_text(*tsx, tsx_tail());
     tsx->commit();
   }

@@ -16,8 +16,8 @@ namespace {
 // command is a NAME_command.cpp defining its Command, declared in
 // commands.h, and a row here.
 const Command* const kCommands[] = {
-    &kListCommand,    &kExportCommand,  &kSheetCommand,   &kImportCommand,
-    &kUnsheetCommand, &kPaletteCommand, &kAnimateCommand, &kSeamsCommand,
+    &kListCommand,    &kExportCommand,  &kSheetCommand, &kImportCommand,  &kUnsheetCommand,
+    &kPaletteCommand, &kAnimateCommand, &kSeamsCommand, &kTerrainCommand,
 };
 
 const char* const kUsageHead =

@@ -49,7 +49,7 @@ Cut cut_from_tileset(const Tool& tool, const std::string& path_text, const Pictu
       read_tsx(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   if (!r.ok) throw WorkError(path.string() + ": " + r.error);
   const Tileset& t = r.tileset;
-  if (t.tile_width != kTileSide || t.tile_height != kTileSide) {
+  if (t.tile_width != kTileSize || t.tile_height != kTileSize) {
     throw WorkError(path.string() + ": the tiles are " + std::to_string(t.tile_width) + " by " +
                     std::to_string(t.tile_height) + " pixels, not 40 by 40");
   }
@@ -74,8 +74,9 @@ Cut cut_from_tileset(const Tool& tool, const std::string& path_text, const Pictu
       throw WorkError(path.string() + ": tile " + std::to_string(tile.id) + " has the name '" +
                       printable(tile.name) + "', which is no tile name");
     }
-    const int palette =
-        tile.palette >= kFirstPalette && tile.palette <= kLastPalette ? tile.palette : 0;
+    const int palette = tile.palette >= kFirstPaletteNumber && tile.palette <= kLastPaletteNumber
+                            ? tile.palette
+                            : 0;
     cut.pieces.push_back({*name, tile.id, palette});
   }
   return cut;
@@ -101,7 +102,7 @@ Cut cut_from_names(const NamedLayout& given, const std::vector<std::string>& nam
                    const Picture& picture) {
   const int spacing = given.spacing;
   const int margin = given.margin;
-  const int fit = (picture.width - 2 * margin + spacing) / (kTileSide + spacing);
+  const int fit = (picture.width - 2 * margin + spacing) / (kTileSize + spacing);
   const int columns = given.columns > 0 ? given.columns : std::max(fit, 1);
   Cut cut;
   cut.layout = sheet_layout(static_cast<int>(names.size()), columns, spacing, margin);
@@ -148,7 +149,7 @@ void run_unsheet(Tool& tool, const Arguments& a) {
     if (!seen.insert(p.name).second) throw WorkError(p.name + ": named twice");
     const int x = cut.layout.cell_x(p.cell);
     const int y = cut.layout.cell_y(p.cell);
-    if (x + kTileSide > picture.width || y + kTileSide > picture.height) {
+    if (x + kTileSize > picture.width || y + kTileSize > picture.height) {
       throw WorkError(file.string() + ": the cell of " + p.name + " at " + std::to_string(x) + "," +
                       std::to_string(y) + " does not lie inside the " +
                       std::to_string(picture.width) + " by " + std::to_string(picture.height) +
@@ -182,7 +183,7 @@ void run_unsheet(Tool& tool, const Arguments& a) {
   CatalogueUpdate records(tool.files);
   for (size_t k = 0; k < tiles.size(); ++k) {
     const Piece& p = cut.pieces[k];
-    mox::write_tile(tool.files, existing.file(p.name), tiles[k].pixels);
+    mox::write_tile(tool.files, existing.file(p.name), tiles[k].pixels.indexes);
     records.set(p.name, p.palette);
     if (tiles[k].changed > 0 || tiles[k].transparent > 0) {
       tool.out << p.name << ": palette " << p.palette << ", " << tiles[k].changed

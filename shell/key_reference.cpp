@@ -17,15 +17,27 @@ namespace {
 // The reference's layout: a frame round the screen, the title, the lines
 // in two columns, and how to close it at the foot.
 constexpr int kFrameInset = 4;
-constexpr int kLeft = 24;
-constexpr int kTitleY = 16;
-constexpr int kFirstLineY = 44;
-constexpr int kLineStep = 15;
+constexpr int kTextX = 24;
+constexpr int kTitleY = 12;
 constexpr int kKeysColumn = 21;
-constexpr int kFootY = 452;
+constexpr int kFootY = 458;
 constexpr int kCharWidth = 8;
 
 }  // namespace
+
+int key_reference_line_y(int line, int lines) {
+  // A blank pixel row between lines while they fit; a longer list closes up
+  // to the font's own height.
+  const int room = kFootY - kReferenceFirstLineY - kReferenceLineHeight;
+  const int step = lines > 1 && (lines - 1) * (kReferenceLineHeight + 1) > room
+                       ? kReferenceLineHeight
+                       : kReferenceLineHeight + 1;
+  return kReferenceFirstLineY + step * line;
+}
+
+int key_reference_foot_y() {
+  return kFootY;
+}
 
 std::vector<KeyHelp> key_reference(const Edition& edition) {
   std::vector<KeyHelp> lines;
@@ -52,14 +64,15 @@ void draw_reference(Editor& e) {
   s.draw_filled_box(kModeReplace, 0, 0, 0, Screen::kWidth - 1, Screen::kHeight - 1);
   s.draw_box(kModeReplace, e.InterfaceColour, kFrameInset, kFrameInset,
              Screen::kWidth - 1 - kFrameInset, Screen::kHeight - 1 - kFrameInset);
-  draw_status(e, std::string(e.edition.program_name()) + " keys and mouse", kLeft, kTitleY);
-  int y = kFirstLineY;
-  for (const KeyHelp& line : key_reference(e.edition)) {
-    draw_status(e, line.keys, kLeft, y);
-    draw_status(e, line.does, kLeft + kCharWidth * (kKeysColumn + 1), y);
-    y += kLineStep;
+  draw_status(e, std::string(e.edition.program_name()) + " keys and mouse", kTextX, kTitleY);
+  const std::vector<KeyHelp> lines = key_reference(e.edition);
+  const int count = static_cast<int>(lines.size());
+  for (int n = 0; n < count; ++n) {
+    const int y = key_reference_line_y(n, count);
+    draw_status(e, lines[n].keys, kTextX, y);
+    draw_status(e, lines[n].does, kTextX + kCharWidth * (kKeysColumn + 1), y);
   }
-  draw_status(e, "Any key or click returns to the picture", kLeft, kFootY);
+  draw_status(e, "Any key or click returns to the picture", kTextX, kFootY);
 }
 
 }  // namespace

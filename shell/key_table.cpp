@@ -5,6 +5,7 @@
 #include "canvas/grid.h"
 #include "canvas/pointer.h"
 #include "colour/blend.h"
+#include "colour/colour_prompt.h"
 #include "colour/current_colour.h"
 #include "colour/cycling.h"
 #include "colour/palette_library.h"
@@ -14,6 +15,7 @@
 #include "platform/keys.h"
 #include "shell/key_reference.h"
 #include "shell/undo.h"
+#include "store/clipboard.h"
 #include "store/save_dialog.h"
 #include "transform/mirror_rotate.h"
 #include "transform/shift.h"
@@ -38,8 +40,12 @@ void shift(Editor& e, int) {
 
 // L loads into the tile area; Alt+L only shows the tile enlarged.
 void load(Editor& e, int key) {
-  e.LoadMode = key == key::kAltL ? LoadTarget::Preview : LoadTarget::TileArea;
-  hidden(e, [&] { e.edition.load_command(e); });
+  const LoadTarget load_mode = key == key::kAltL ? LoadTarget::Preview : LoadTarget::TileArea;
+  hidden(e, [&] { e.edition.load_command(e, load_mode); });
+}
+
+void copy_or_paste(Editor& e, int key) {
+  hidden(e, [&] { key == key::kCtrlInsert ? copy_tile(e) : paste_tile(e); });
 }
 
 // The mouse's lines of the reference, before every key.
@@ -112,6 +118,16 @@ const std::vector<KeyRow>& shared_key_rows() {
        "blue of the current colour down, up",
        [](Editor& e, int k) { step_rgb_key(e, k); }},
       {kBothPrograms,
+       {kShiftF1, kShiftF2, kShiftF3, kShiftF4, kShiftF5, kShiftF6},
+       "Shift+F1 to F6",
+       "as F1 to F6, eight steps at a time (stops at 0, 63)",
+       [](Editor& e, int k) { step_rgb_key(e, k); }},
+      {kBothPrograms,
+       {'='},
+       "=",
+       "type the current colour: R G B (0 to 63) or #RRGGBB",
+       [](Editor& e, int) { hidden(e, [&] { colour_value_prompt(e); }); }},
+      {kBothPrograms,
        {'+', '-'},
        "+ -",
        "next, previous palette (the one left is stored)",
@@ -145,7 +161,35 @@ const std::vector<KeyRow>& shared_key_rows() {
        Recording::StepWithoutNames},
       {kMoxedit, {'L'}, "L", "load a tile, browse the catalogue, or import a GIF", load},
       {kMoxsolo, {'L'}, "L", "load a tile by name or browse the catalogue", load},
+      // What the load keeps, and the browser's own keys: listed, run by the
+      // dialog.
+      {kBothPrograms,
+       {},
+       "L, a typed name",
+       "keeps the palette shown; browsing brings the tile's",
+       nullptr},
+      {kMoxedit,
+       {},
+       "L, Y (GIF import)",
+       "keeps its colour indexes; moxtool import maps colours",
+       nullptr},
+      {kBothPrograms,
+       {},
+       "PgUp PgDn Home End",
+       "browsing: ten records back, on; the first, the last",
+       nullptr},
       {kBothPrograms, {kAltL}, "Alt+L", "show a catalogued tile enlarged, without loading", load},
+      // Ctrl+C stays the interrupt, so copy and paste are the PC's own keys.
+      {kMoxedit,
+       {kCtrlInsert, kShiftInsert},
+       "Ctrl+Ins, Shift+Ins",
+       "copy the current slot's picture, paste it unnamed",
+       copy_or_paste},
+      {kMoxsolo,
+       {kCtrlInsert, kShiftInsert},
+       "Ctrl+Ins, Shift+Ins",
+       "copy the tile, paste it unnamed (file .moxclip)",
+       copy_or_paste},
       {kBothPrograms,
        {kCtrlZ},
        "Ctrl+Z",

@@ -5,6 +5,7 @@
 #include "canvas/grid.h"
 #include "canvas/pointer.h"
 #include "canvas/text.h"
+#include "canvas/window_title.h"
 #include "colour/current_colour.h"
 #include "colour/cycling.h"
 #include "model/edition.h"
@@ -18,16 +19,7 @@ namespace mox {
 
 namespace {
 
-constexpr int kLeft = 1;
-constexpr int kRight = 2;
 constexpr int kDragLimit = 10;
-
-using screen_map::kCellSize;
-
-void set_cell_from(Editor& e, int x, int y) {
-  e.CellX = kCellSize * (x / kCellSize) + screen_map::kGridCells.x1;
-  e.CellY = kCellSize * (y / kCellSize) + screen_map::kGridCells.y1;
-}
 
 // The mouse never reports positions off the screen, so only the far sides
 // of the grid bound these tests.
@@ -59,22 +51,12 @@ bool run_key(Editor& e, int key) {
   return true;
 }
 
-// The window title: the program and the tile's name once it has one.
-void update_window_title(Editor& e) {
-  std::string title = e.edition.program_name();
-  const std::string name = e.edition.tile_name(e);
-  if (!name.empty()) title += " - " + name;
-  if (title == e.window_title) return;
-  e.window_title = title;
-  e.backend.set_window_title(title);
-}
-
 // The mouse part of a pass: pointer, drag limit, confinement, painting.
 void update_pointer(Editor& e) {
   PointerHidden hidden(e);
   MouseState& m = e.mouse;
   // A stroke starts from the picture before its first cell.
-  if (m.buttons == kLeft) begin_stroke(e);
+  if (m.buttons == kLeftButton) begin_stroke(e);
   switch (m.buttons) {
     case 0:
       set_cell_from(e, m.x, m.y);
@@ -85,7 +67,7 @@ void update_pointer(Editor& e) {
         e.backend.mouse_move_to(m.x, m.y);
       }
       break;
-    case kLeft: {
+    case kLeftButton: {
       const int x = limit_drag(m.x, e.PointerState.x);
       if (x != m.x) {
         m.x = x;
@@ -110,7 +92,7 @@ void update_pointer(Editor& e) {
       }
       break;
     }
-    case kRight:
+    case kRightButton:
       set_cell_from(e, m.x, m.y);
       pick_colour(e, m.x, m.y);
       show_current_colour(e);
@@ -120,7 +102,7 @@ void update_pointer(Editor& e) {
   }
   draw_cell_readout(e);
   e.PointerState = m;
-  if (m.buttons != kLeft) end_stroke(e);
+  if (m.buttons != kLeftButton) end_stroke(e);
 }
 
 // The click that ended a blend is still down when the main loop reads the

@@ -23,7 +23,7 @@ namespace {
 // system refuses a window); the backend has said why on standard error.
 bool start_graphics(Editor& e, const std::string& command_line) {
   if (e.backend.set_graphics_mode(e.screen) == 0) return false;
-  e.InterfaceColour = 24;
+  e.InterfaceColour = kInterfaceColour;
   std::optional<int> palette = parse_start_palette(command_line);
   if (!palette) e.edition.palette_number_rejected(e);
   e.PaletteNumber = palette.value_or(1);

@@ -19,14 +19,14 @@ namespace {
 // The current slot's picture is its area on the screen; every other slot's
 // is its image. Read and written with the pointer hidden.
 Tile slot_picture(Editor& e, int k) {
-  return k == e.CurrentSlot ? tile_area(e) : block_tile(e.SlotTable[k].image);
+  return k == e.CurrentSlot ? tile_area(e) : e.SlotTable[k].image;
 }
 
 void put_slot_picture(Editor& e, int k, const Tile& p) {
   if (k == e.CurrentSlot) {
     put_tile_area(e, p);
   } else {
-    e.SlotTable[k].image = tile_block(p);
+    e.SlotTable[k].image = p;
   }
 }
 
@@ -48,8 +48,9 @@ bool slot_change(Editor& e, const SlotState& before, bool names_count, SlotChang
   return true;
 }
 
+// The function keys, by one or with Shift by eight.
 bool is_rgb_key(int key) {
-  return key >= key::kF1 && key <= key::kF6;
+  return (key >= key::kF1 && key <= key::kF6) || (key >= key::kShiftF1 && key <= key::kShiftF6);
 }
 
 // Puts steps back on the screen: pictures into their slots, entries into

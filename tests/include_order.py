@@ -18,6 +18,8 @@ and tools/ may include anything.
 
 Usage: include_order.py [ROOT]     check the tree at ROOT (default: ..)
        include_order.py --self-test  show that an upward include fails
+       include_order.py --levels     print the levels list for the README
+       include_order.py --readme FILE  fail when FILE's levels list differs
 """
 
 import pathlib
@@ -40,6 +42,15 @@ BELOW = {
     "editions": {"shell", "middle", "model", "tile", "formats", "platform"},
     "moxtool": {"tile", "formats", "platform"},
 }
+
+# The folders of each layer, as the README's levels list names them.
+FOLDERS = {
+    "tile": "model/tile*, model/seams*",
+    "middle": ", ".join(f"{m}/" for m in sorted(MIDDLE)),
+}
+
+LEVELS_START = "<!-- levels: from tests/include_order.py --levels -->"
+LEVELS_END = "<!-- end of levels -->"
 
 SYSTEM_LIBRARIES = {
     "SDL": ("platform/sdl/",),
@@ -119,7 +130,39 @@ def self_test(root):
         return sorted(p.split(":", 1)[0] for p in found) == sorted(upward)
 
 
+def levels():
+    """The layers from the bottom up, each with what it may include."""
+    lines = []
+    for layer, below in BELOW.items():
+        folders = FOLDERS.get(layer, f"{layer}/")
+        ordered = [b for b in reversed(list(BELOW)) if b in below]
+        may = "includes " + ", ".join(ordered) if ordered else "includes no other layer"
+        lines.append(f"- {layer} (`{folders}`): {may}")
+    return "\n".join(lines) + "\n"
+
+
+def readme_levels(text):
+    start = text.find(LEVELS_START)
+    end = text.find(LEVELS_END, start)
+    if start < 0 or end < 0:
+        return None
+    return text[start + len(LEVELS_START):end].strip("\n") + "\n"
+
+
 def main(argv):
+    if len(argv) > 1 and argv[1] == "--levels":
+        print(LEVELS_START)
+        print(levels(), end="")
+        print(LEVELS_END)
+        return 0
+    if len(argv) > 2 and argv[1] == "--readme":
+        shown = readme_levels(pathlib.Path(argv[2]).read_text(encoding="utf-8"))
+        if shown == levels():
+            print("include_order: the README's levels list is the table's")
+            return 0
+        print("include_order: the README's levels list differs from the table; it should read:")
+        print(levels(), end="")
+        return 1
     if len(argv) > 1 and argv[1] == "--self-test":
         root = pathlib.Path(__file__).resolve().parent.parent
         if self_test(root):

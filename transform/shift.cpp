@@ -3,6 +3,7 @@
 #include "canvas/grid.h"
 #include "canvas/text.h"
 #include "canvas/tile_area.h"
+#include "canvas/window_title.h"
 #include "model/edition.h"
 #include "model/editor.h"
 #include "model/tile.h"
@@ -50,17 +51,49 @@ bool direction_of(int key, ShiftDirection& direction) {
   }
 }
 
+// The tile's offset from where the mode began, right and down counted as
+// plus. Forty steps one way bring the tile back, so it runs from -19 to 20.
+int wrapped_offset(int n) {
+  n = ((n % kTileSize) + kTileSize) % kTileSize;
+  return n > kTileSize / 2 ? n - kTileSize : n;
+}
+
+Point moved_offset(Point offset, ShiftDirection direction) {
+  switch (direction) {
+    case ShiftDirection::Up:
+      --offset.y;
+      break;
+    case ShiftDirection::Down:
+      ++offset.y;
+      break;
+    case ShiftDirection::Left:
+      --offset.x;
+      break;
+    case ShiftDirection::Right:
+      ++offset.x;
+      break;
+  }
+  return {wrapped_offset(offset.x), wrapped_offset(offset.y)};
+}
+
 }  // namespace
 
 void shift_mode(Editor& e) {
   draw_prompt(e, "Use Arrow keys to shift picture around    ");
+  e.shift_offset = Point{0, 0};
+  update_window_title(e);
   // The mouse is not read and the cycling clock does not tick in here.
   for (;;) {
     const int k = key::upper(e.backend.read_key());
     if (k == key::kEnter || k == key::kEsc) break;
     ShiftDirection direction;
-    if (direction_of(k, direction)) e.edition.shift_step(e, direction);
+    if (direction_of(k, direction)) {
+      e.edition.shift_step(e, direction);
+      *e.shift_offset = moved_offset(*e.shift_offset, direction);
+      update_window_title(e);
+    }
   }
+  e.shift_offset.reset();
   redraw_grid_from_slot(e);
   for (int i = 0; i < kDiscardedReads; ++i) e.backend.read_key();
   wipe_prompt(e);

@@ -35,9 +35,9 @@ void EditEdition::set_tile_name(Editor& e, const std::string& name) {
   e.SlotTable[e.CurrentSlot].name = name;
 }
 
-void EditEdition::load_command(Editor& e) {
+void EditEdition::load_command(Editor& e, LoadTarget load_mode) {
   // The question is asked for L only; Alt+L goes straight to the dialog.
-  run_load_command(e, gif_question);
+  run_load_command(e, load_mode, gif_question);
 }
 
 void EditEdition::shift_step(Editor& e, ShiftDirection direction) {

@@ -16,7 +16,7 @@ class EditEdition final : public Edition {
   std::string tile_name(const Editor& e) const override;
   void set_tile_name(Editor& e, const std::string& name) override;
   bool fill_redraws_frame() const override { return true; }
-  void load_command(Editor& e) override;
+  void load_command(Editor& e, LoadTarget load_mode) override;
   void shift_step(Editor& e, ShiftDirection direction) override;
   const char* program_name() const override;
   Programs program() const override;

@@ -5,6 +5,7 @@
 #include "canvas/grid.h"
 #include "canvas/message_line.h"
 #include "canvas/text.h"
+#include "canvas/tile_area.h"
 #include "colour/cycling.h"
 #include "editions/moxedit/show_gif.h"
 #include "editions/moxedit/slots.h"
@@ -62,7 +63,7 @@ void import_picture(Editor& e) {
   e.CurrentSlot = 7;
   for (int k = 1; k <= 9; ++k) {
     TileSlot& slot = e.SlotTable[k];
-    e.screen.block_get(slot.x, slot.y, slot.x + kTileSize - 1, slot.y + kTileSize - 1, slot.image);
+    slot.image = tile_on_screen(e.screen, {slot.x, slot.y});
     slot.name.clear();
   }
   draw_slot_highlight(e);

@@ -49,8 +49,8 @@ std::string SoloEdition::tile_name(const Editor& e) const {
 void SoloEdition::set_tile_name(Editor&, const std::string&) {}
 
 // L goes straight to the load dialog; a failure starts it again the same way.
-void SoloEdition::load_command(Editor& e) {
-  run_load_command(e, nullptr);
+void SoloEdition::load_command(Editor& e, LoadTarget load_mode) {
+  run_load_command(e, load_mode, nullptr);
 }
 
 namespace {
@@ -77,9 +77,10 @@ Point shift_window(ShiftDirection direction) {
 // Relies on the preview repeating the tile when the key is pressed.
 void SoloEdition::shift_step(Editor& e, ShiftDirection direction) {
   const Point w = shift_window(direction);
-  e.screen.block_get(w.x, w.y, w.x + kTileSize - 1, w.y + kTileSize - 1, e.ShiftBuffer);
+  TileImage shifted{};
+  e.screen.block_get(w.x, w.y, w.x + kTileSize - 1, w.y + kTileSize - 1, shifted);
   blank_slot(e);
-  e.screen.block_put(kModeReplace, kSoloTileX, kSoloTileY, e.ShiftBuffer);
+  e.screen.block_put(kModeReplace, kSoloTileX, kSoloTileY, shifted);
   refresh_tiled_preview(e);
 }
 
