@@ -19,12 +19,6 @@ bool changed_here(const Editor& e) {
   return false;
 }
 
-// The colours another program wrote into the record since this editor read
-// it, kept as a version before this editor's go over them.
-// TODO(versions): keep_palette_version(e.files, e.PaletteNumber, on_file)
-// once the kept versions are in.
-void keep_other_programs_palette(Editor&, const Palette&) {}
-
 void draw_palette_label(Editor& e) {
   draw_status(e, "Palette#" + status_number(e.PaletteNumber) + " ", screen_map::kPaletteNumber.x,
               screen_map::kPaletteNumber.y);
@@ -60,13 +54,20 @@ bool palette_library_missing(Editor& e) {
 
 void save_palette(Editor& e) {
   e.screen.palette_get(e.palette, 0, 255);
-  if (!changed_here(e)) return;
+  if (!changed_here(e)) {
+    e.palette_not_stored = false;
+    return;
+  }
+  // Until the record is written the colours are unsaved work.
+  e.palette_not_stored = true;
   Palette on_file{};
   read_palette_record(e.files, e.PaletteNumber, on_file);
-  // Both changed it: this editor's colours win, the other's are kept.
-  if (on_file != e.palette_on_file) keep_other_programs_palette(e, on_file);
+  // Both changed it: this editor's colours win, and the other program's
+  // are kept as a version first.
+  if (on_file != e.palette_on_file) keep_palette_version(e.files, e.PaletteNumber, on_file);
   write_palette_record(e.files, e.PaletteNumber, e.palette);
   e.palette_on_file = e.palette;
+  e.palette_not_stored = false;
 }
 
 void load_palette(Editor& e) {

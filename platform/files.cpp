@@ -87,14 +87,18 @@ void Files::remove(const std::string& name) const {
 
 void Files::rename(const std::string& from, const std::string& to) const {
   check_write(to);
-  std::error_code ec;
-  std::filesystem::rename(path(from), path(to), ec);
-  if (ec) throw FileError("cannot rename " + from + " to " + to + ": " + ec.message());
+  rename_into_place(dir_, from, to);
 }
 
 void Files::write_whole(const std::string& name, std::span<const uint8_t> bytes) const {
   check_write(name);
   replace_file(dir_, name, bytes);
+}
+
+bool Files::write_whole_keeping_version(const std::string& name, std::span<const uint8_t> bytes,
+                                        TotalBound total) const {
+  check_write(name);
+  return replace_keeping_version(dir_, name, name, bytes, total);
 }
 
 void Files::write_fresh(const std::string& name, std::span<const uint8_t> bytes) const {
