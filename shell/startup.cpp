@@ -10,7 +10,6 @@
 #include "model/edition.h"
 #include "model/editor.h"
 #include "model/screen_map.h"
-#include "platform/replace_file.h"
 #include "shell/command_line.h"
 #include "shell/main_loop.h"
 #include "shell/recovery.h"
@@ -91,8 +90,7 @@ int run_editor(Editor& e, const std::string& command_line) {
   // without storing anything.
   try {
     // Both programs may run side by side: only what a killed one left goes.
-    remove_abandoned_replacements(e.files.dir());
-    rebuild_catalogue(e);
+    tidy_working_directory(e);
     tell_what_can_be_recovered(e);
     // Without a screen nobody can work: no farewell, nothing stored.
     if (!start_graphics(e, command_line)) return 1;
