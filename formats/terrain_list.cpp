@@ -60,10 +60,8 @@ std::string write_terrain_list(const TerrainList& list) {
   }
   for (const auto& [tile, id] : list.tiles) {
     out += "tile\t" + tile + "\t";
-    // Appended piece by piece: GCC 12 at -O3 warns wrongly (-Wrestrict) about
-    // a const char* + std::string here.
     for (size_t k = 0; k < id.size(); ++k) {
-      if (k > 0) out += ',';
+      if (k) out += ',';
       out += std::to_string(id[k]);
     }
     out += "\n";

@@ -207,7 +207,12 @@ void remove_abandoned_replacements(const std::filesystem::path& dir) {
   } catch (const FileError&) {
     return;
   }
-  for (const DirectoryEntry& entry : entries) {
+  remove_abandoned_replacements(dir, entries);
+}
+
+void remove_abandoned_replacements(const std::filesystem::path& dir,
+                                   const std::vector<DirectoryEntry>& listing) {
+  for (const DirectoryEntry& entry : listing) {
     if (!entry.regular || !is_replacement_in_progress_name(entry.name)) continue;
     remove_if_abandoned(dir / entry.name);
   }

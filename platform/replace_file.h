@@ -4,6 +4,9 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <vector>
+
+#include "platform/directory.h"
 
 namespace mox {
 
@@ -51,5 +54,8 @@ void remove_if_abandoned(const std::filesystem::path& path);
 // running program is writing at that moment goes. Errors are ignored: a
 // name that cannot be removed is tried again at the next start.
 void remove_abandoned_replacements(const std::filesystem::path& dir);
+// The same among the names of a listing of `dir` made a moment ago.
+void remove_abandoned_replacements(const std::filesystem::path& dir,
+                                   const std::vector<DirectoryEntry>& listing);
 
 }  // namespace mox
