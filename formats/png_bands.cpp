@@ -17,6 +17,11 @@ struct PngBands::State {
   png_structp png = nullptr;
   png_infop info = nullptr;
   char message[160] = {};
+  // Where the bytes come from: a file, or bytes in memory.
+  std::FILE* file = nullptr;
+  const uint8_t* data = nullptr;
+  size_t size = 0;
+  size_t at = 0;
   png_uint_32 width = 0;
   png_uint_32 height = 0;
   png_uint_32 next_row = 0;
@@ -24,7 +29,7 @@ struct PngBands::State {
   bool interlaced = false;
   size_t row_bytes = 0;
   std::vector<Rgba8> palette;
-  Picture whole;  // an interlaced picture, read at once
+  std::vector<uint8_t> whole;  // an interlaced picture, read at once
 };
 
 namespace {
@@ -38,6 +43,17 @@ void on_error(png_structp png, png_const_charp text) {
 }
 
 void on_warning(png_structp, png_const_charp) {}
+
+void on_read(png_structp png, png_bytep out, png_size_t length) {
+  auto* s = static_cast<State*>(png_get_io_ptr(png));
+  if (s->file) {
+    if (std::fread(out, 1, length, s->file) != length) png_error(png, "the file ends early");
+    return;
+  }
+  if (length > s->size - s->at) png_error(png, "the file ends early");
+  std::memcpy(out, s->data + s->at, length);
+  s->at += length;
+}
 
 bool read_header(State& s, png_color* colours, int& colour_count, png_byte* alpha,
                  int& alpha_count) {
@@ -80,23 +96,51 @@ bool read_header(State& s, png_color* colours, int& colour_count, png_byte* alph
   return true;
 }
 
-bool read_rows(State& s, png_bytepp rows, png_uint_32 count) {
+// The rows, and after the last row the end of the file, so that a file cut
+// short after its pixels is found out too.
+bool read_rows(State& s, png_bytepp rows, png_uint_32 count, bool last) {
   if (setjmp(png_jmpbuf(s.png))) return false;
   png_read_rows(s.png, rows, nullptr, count);
+  if (last) png_read_end(s.png, nullptr);
   return true;
 }
 
 bool read_image(State& s, png_bytepp rows) {
   if (setjmp(png_jmpbuf(s.png))) return false;
   png_read_image(s.png, rows);
+  png_read_end(s.png, nullptr);
   return true;
+}
+
+std::vector<png_bytep> row_pointers(uint8_t* pixels, size_t row_bytes, size_t count) {
+  std::vector<png_bytep> rows(count);
+  for (size_t y = 0; y < count; ++y) rows[y] = pixels + y * row_bytes;
+  return rows;
 }
 
 }  // namespace
 
 PngBands::PngBands(std::FILE* file) : s_(std::make_unique<State>()) {
+  s_->file = file;
+  start();
+}
+
+PngBands::PngBands(std::span<const uint8_t> bytes) : s_(std::make_unique<State>()) {
+  s_->data = bytes.data();
+  s_->size = bytes.size();
+  start();
+}
+
+void PngBands::start() {
   uint8_t signature[8];
-  if (std::fread(signature, 1, 8, file) != 8 || png_sig_cmp(signature, 0, 8) != 0) {
+  bool is_png = false;
+  if (s_->file) {
+    is_png = std::fread(signature, 1, 8, s_->file) == 8 && png_sig_cmp(signature, 0, 8) == 0;
+  } else {
+    is_png = s_->size >= 8 && png_sig_cmp(s_->data, 0, 8) == 0;
+    s_->at = 8;
+  }
+  if (!is_png) {
     error_ = "not a PNG picture";
     return;
   }
@@ -106,9 +150,12 @@ PngBands::PngBands(std::FILE* file) : s_(std::make_unique<State>()) {
     error_ = "out of memory";
     return;
   }
-  png_init_io(s_->png, file);
+  png_set_read_fn(s_->png, s_.get(), on_read);
   png_set_sig_bytes(s_->png, 8);
-  // As read_png: chunks that are not used are passed over unread.
+  // Only the pixels, the palette and its transparency are used. libpng
+  // takes memory for the other chunks as long as their length field says,
+  // even far past the end of the file (an oversized chunk is only a
+  // warning), so they are passed over unread instead.
   static const png_byte kUnused[] =
       "bKGD\0cHRM\0eXIf\0gAMA\0hIST\0iCCP\0iTXt\0oFFs\0pCAL\0pHYs\0sBIT\0sCAL\0sPLT\0"
       "sRGB\0sTER\0tEXt\0tIME\0zTXt";
@@ -119,13 +166,17 @@ PngBands::PngBands(std::FILE* file) : s_(std::make_unique<State>()) {
   int colour_count = 0;
   int alpha_count = 0;
   if (!read_header(*s_, colours, colour_count, alpha, alpha_count)) {
-    error_ = s_->message[0] ? s_->message : "damaged PNG data";
+    fail();
     return;
   }
   for (int i = 0; i < colour_count; ++i) {
     s_->palette.push_back({colours[i].red, colours[i].green, colours[i].blue,
                            i < alpha_count ? alpha[i] : png_byte{255}});
   }
+}
+
+void PngBands::fail() {
+  error_ = s_->message[0] ? s_->message : "damaged PNG data";
 }
 
 PngBands::~PngBands() {
@@ -154,24 +205,29 @@ bool PngBands::read(int count, Picture& band) {
   band.indexed = s_->indexed;
   band.palette = s_->palette;
   band.pixels.resize(s_->row_bytes * static_cast<size_t>(count));
-  if (s_->interlaced) {
-    Picture& w = s_->whole;
-    if (w.pixels.empty()) {
-      w.pixels.resize(s_->row_bytes * s_->height);
-      std::vector<png_bytep> rows(s_->height);
-      for (png_uint_32 y = 0; y < s_->height; ++y) rows[y] = w.pixels.data() + y * s_->row_bytes;
+  const bool last = s_->next_row + static_cast<png_uint_32>(count) == s_->height;
+  if (s_->interlaced && s_->next_row == 0 && last) {
+    // The whole picture at once, straight into the band.
+    auto rows = row_pointers(band.pixels.data(), s_->row_bytes, s_->height);
+    if (!read_image(*s_, rows.data())) {
+      fail();
+      return false;
+    }
+  } else if (s_->interlaced) {
+    if (s_->whole.empty()) {
+      s_->whole.resize(s_->row_bytes * s_->height);
+      auto rows = row_pointers(s_->whole.data(), s_->row_bytes, s_->height);
       if (!read_image(*s_, rows.data())) {
-        error_ = s_->message[0] ? s_->message : "damaged PNG data";
+        fail();
         return false;
       }
     }
-    std::copy_n(w.pixels.begin() + static_cast<ptrdiff_t>(s_->next_row * s_->row_bytes),
+    std::copy_n(s_->whole.begin() + static_cast<ptrdiff_t>(s_->next_row * s_->row_bytes),
                 band.pixels.size(), band.pixels.begin());
-  } else {
-    std::vector<png_bytep> rows(static_cast<size_t>(count));
-    for (int y = 0; y < count; ++y) rows[y] = band.pixels.data() + y * s_->row_bytes;
-    if (count > 0 && !read_rows(*s_, rows.data(), static_cast<png_uint_32>(count))) {
-      error_ = s_->message[0] ? s_->message : "damaged PNG data";
+  } else if (count > 0) {
+    auto rows = row_pointers(band.pixels.data(), s_->row_bytes, static_cast<size_t>(count));
+    if (!read_rows(*s_, rows.data(), static_cast<png_uint_32>(count), last)) {
+      fail();
       return false;
     }
   }

@@ -53,37 +53,6 @@ size_t open_files_allowed() {
   return n > 1024 ? static_cast<size_t>(n) - 512 : static_cast<size_t>(n) / 2;
 }
 
-// A new file with a fresh name beside `name`, created exclusively so that
-// nothing already there is written through, and locked at once.
-int named_new_file(const std::filesystem::path& dir, const std::string& name, std::string& temp) {
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    temp = replacement_name(name);
-    const int fd =
-        ::open((dir / temp).c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-      ::flock(fd, LOCK_EX);
-      return fd;
-    }
-    if (errno != EEXIST) return -1;
-  }
-  return -1;
-}
-
-// Gives an unnamed file a fresh name beside `name`.
-bool link_unnamed(int fd, const std::filesystem::path& dir, const std::string& name,
-                  std::string& temp) {
-  const std::string self = "/proc/self/fd/" + std::to_string(fd);
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    temp = replacement_name(name);
-    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, (dir / temp).c_str(), AT_SYMLINK_FOLLOW) == 0) {
-      return true;
-    }
-    if (errno != EEXIST) break;
-  }
-  temp.clear();
-  return false;
-}
-
 void sync_directory(const std::filesystem::path& dir) {
   const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
@@ -179,6 +148,13 @@ void FileBatch::sync_all() {
   }
 }
 
+void FileBatch::finish(Entry& e) {
+  e.temp.clear();
+  ::close(e.fd);
+  e.fd = -1;
+  if (!e.existed) created_.emplace_back(e.dir, e.name);
+}
+
 void FileBatch::commit() {
   if (entries_.empty()) return;
   sync_all();
@@ -189,7 +165,19 @@ void FileBatch::commit() {
     const std::filesystem::path& dir = dirs_[e.dir].path;
     const std::filesystem::path target = dir / e.name;
     int error = 0;
-    if (e.temp.empty() && !link_unnamed(e.fd, dir, e.name, e.temp)) error = errno;
+    // A new file where none was takes its name at once, with no name of
+    // its own on the way.
+    const std::string self = "/proc/self/fd/" + std::to_string(e.fd);
+    if (e.temp.empty() && !e.existed &&
+        ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      finish(e);
+      dirs.insert(e.dir);
+      continue;
+    }
+    if (e.temp.empty() && !name_unnamed_file(e.fd, dir, e.name, e.temp)) {
+      error = errno;
+      e.temp.clear();
+    }
     try {
       // The old file stays reachable as a version before its name goes.
       if (error == 0 && e.existed && e.old == Old::KeepVersion) {
@@ -207,10 +195,7 @@ void FileBatch::commit() {
       discard();
       fail(target, "cannot write", error);
     }
-    e.temp.clear();
-    ::close(e.fd);
-    e.fd = -1;
-    if (!e.existed) created_.emplace_back(e.dir, e.name);
+    finish(e);
     dirs.insert(e.dir);
   }
   entries_.clear();

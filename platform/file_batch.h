@@ -73,6 +73,8 @@ class FileBatch {
   };
   size_t directory(const std::filesystem::path& path, const std::filesystem::path& target);
   void sync_all();
+  // The entry is in its place.
+  void finish(Entry& e);
   void remove_created(const std::pair<size_t, std::string>& file) const;
   void discard();
   std::filesystem::path path_of(const Entry& e) const { return dirs_[e.dir].path / e.name; }

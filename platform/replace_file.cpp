@@ -77,8 +77,8 @@ int unnamed_file(const std::filesystem::path& dir) {
   return ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
 }
 
-// Gives the unnamed file a fresh name beside the target. False where links
-// to it cannot be made (no /proc), errno set otherwise on failure.
+}  // namespace
+
 bool name_unnamed_file(int fd, const std::filesystem::path& dir, const std::string& name,
                        std::string& temp) {
   const std::string self = "/proc/self/fd/" + std::to_string(fd);
@@ -92,9 +92,7 @@ bool name_unnamed_file(int fd, const std::filesystem::path& dir, const std::stri
   return false;
 }
 
-// A new named file, created exclusively so that nothing already there (a
-// link, another program's file) is written through, and locked at once.
-int named_file(const std::filesystem::path& dir, const std::string& name, std::string& temp) {
+int named_new_file(const std::filesystem::path& dir, const std::string& name, std::string& temp) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     temp = replacement_name(name);
     const int fd =
@@ -107,6 +105,8 @@ int named_file(const std::filesystem::path& dir, const std::string& name, std::s
   }
   return -1;
 }
+
+namespace {
 
 bool suffix_of_mkstemp(const std::string& suffix) {
   if (suffix.size() != kSuffixLength) return false;
@@ -145,7 +145,7 @@ void replace_file(const std::filesystem::path& working_dir, const std::string& n
     }
   }
   // Kept open (and locked) until the rename is done.
-  Fd file(named ? -1 : named_file(dir, file_name, temp));
+  Fd file(named ? -1 : named_new_file(dir, file_name, temp));
   if (!named) {
     if (file.get() < 0) throw FileError(failure("cannot create a new", name, errno));
     if (keep) ::fchmod(file.get(), *keep);

@@ -39,6 +39,16 @@ void rename_into_place(const std::filesystem::path& dir, const std::string& from
 // the clipboard).
 bool is_replacement_in_progress_name(const std::string& name);
 
+// The new file of a replacement beside `name` in `dir`, created exclusively
+// so that nothing already there (a link, another program's file) is written
+// through, and locked at once; its fresh name in `temp`. -1 on failure,
+// errno set.
+int named_new_file(const std::filesystem::path& dir, const std::string& name, std::string& temp);
+// Gives a file made with O_TMPFILE a fresh name beside `name`, in `temp`.
+// False where links to it cannot be made (no /proc), errno set otherwise.
+bool name_unnamed_file(int fd, const std::filesystem::path& dir, const std::string& name,
+                       std::string& temp);
+
 // A fresh name for a new file that is to replace `name`: ".NAME." and six
 // letters or digits.
 std::string replacement_name(const std::string& name);

@@ -66,15 +66,35 @@ def magick_pixels(path):
 # the cycling colours 102 to 127.
 pal3 = palette(3)
 flat = sum((list(c) for c in pal3), [])
-names = {"A": lambda x, y: (x * 3 + y * 7) % 256,
-         "B&'": lambda x, y: 130 + (x ^ y) % 100,
-         "WAVE": lambda x, y: 102 + (x + y) % 26 if y < 20 else 5}
-for name, f in names.items():
+
+
+def import_drawn(name, f, *options):
+    """The tile drawn by f(x, y) as an indexed picture in palette 3, imported."""
     im = Image.new("P", (40, 40))
     im.putpalette(flat)
     im.putdata([f(x, y) for y in range(40) for x in range(40)])
     im.save("in.png")
-    moxtool("import", "in.png", name, "--palette", "3", "--force")
+    moxtool("import", "in.png", name, "--palette", "3", "--force", *options)
+
+
+def write_map(path, tileset, gids):
+    """A Tiled map of one layer on the tileset, rows of global tile ids."""
+    with open(path, "w") as f:
+        f.write('<?xml version="1.0" encoding="UTF-8"?>\n'
+                '<map version="1.8" orientation="orthogonal" renderorder="right-down" '
+                'width="%d" height="%d" tilewidth="40" tileheight="40" infinite="0" '
+                'nextlayerid="2" nextobjectid="1">\n <tileset firstgid="1" source="%s"/>\n'
+                ' <layer id="1" name="tiles" width="%d" height="%d">\n  <data encoding="csv">\n'
+                % (len(gids[0]), len(gids), tileset, len(gids[0]), len(gids))
+                + ",\n".join(",".join(str(g) for g in row) for row in gids) +
+                '\n</data>\n </layer>\n</map>\n')
+
+
+names = {"A": lambda x, y: (x * 3 + y * 7) % 256,
+         "B&'": lambda x, y: 130 + (x ^ y) % 100,
+         "WAVE": lambda x, y: 102 + (x + y) % 26 if y < 20 else 5}
+for name, f in names.items():
+    import_drawn(name, f)
     check(tile_indexes(name) == [f(x, y) for y in range(40) for x in range(40)],
           name + ": imported indexes kept")
 
@@ -100,14 +120,7 @@ os.makedirs("pics")
 moxtool("sheet", "A", "B&'", "WAVE", "-o", "pics/sheet.png", "--columns", "2", "--spacing", "3",
         "--margin", "2", "--tsx", "sheet.tsx")
 gids = [[1, 2, 3], [3, 1, 2]]
-with open("map.tmx", "w") as f:
-    f.write('<?xml version="1.0" encoding="UTF-8"?>\n'
-            '<map version="1.8" orientation="orthogonal" renderorder="right-down" width="3" '
-            'height="2" tilewidth="40" tileheight="40" infinite="0" nextlayerid="2" '
-            'nextobjectid="1">\n <tileset firstgid="1" source="sheet.tsx"/>\n'
-            ' <layer id="1" name="tiles" width="3" height="2">\n  <data encoding="csv">\n'
-            + ",\n".join(",".join(str(g) for g in row) for row in gids) +
-            '\n</data>\n </layer>\n</map>\n')
+write_map("map.tmx", "sheet.tsx", gids)
 subprocess.run(["tmxrasterizer", "--no-smoothing", "map.tmx", "rendered.png"], check=True,
                capture_output=True)
 rendered = Image.open("rendered.png").convert("RGBA")
@@ -173,11 +186,7 @@ import xml.etree.ElementTree as ElementTree
 grass = lambda x, y: 40 + (x * 7 + y * 3) % 5
 stone = lambda x, y: 140 + (x * 5 + y * 11) % 7
 for name, f in (("GRASS", grass), ("STONE", stone)):
-    im = Image.new("P", (40, 40))
-    im.putpalette(flat)
-    im.putdata([f(x, y) for y in range(40) for x in range(40)])
-    im.save("in.png")
-    moxtool("import", "in.png", name, "--palette", "3", "--force")
+    import_drawn(name, f)
 moxtool("terrain", "GRASS", "STONE", "-o", "GS", "--force", "--border", "1")
 set_names = ["GS%02d" % k for k in range(16)]
 moxtool("sheet", *set_names, "-o", "terrain.png", "--tsx", "terrain.tsx", "--renumber")
@@ -281,21 +290,10 @@ check(sw.size == (16, 16) and all(sw.getpixel((i % 16, i // 16)) == pal3[i] for 
 # and its tileset are made again under the same names.
 for name, f in (("GRASS", lambda x, y: 40 + (x * y) % 20), ("TREE", lambda x, y: 60 + (x + 2 * y) % 30),
                 ("WATER", lambda x, y: 130 + (x ^ y) % 40)):
-    im = Image.new("P", (40, 40))
-    im.putpalette(flat)
-    im.putdata([f(x, y) for y in range(40) for x in range(40)])
-    im.save("in.png")
-    moxtool("import", "in.png", name, "--palette", "3", "--force")
+    import_drawn(name, f)
 moxtool("sheet", "GRASS", "TREE", "WATER", "-o", "ids.png", "--tsx", "ids.tsx")
 map_gids = [[1, 2, 3], [3, 3, 1]]
-with open("ids.tmx", "w") as f:
-    f.write('<?xml version="1.0" encoding="UTF-8"?>\n'
-            '<map version="1.8" orientation="orthogonal" renderorder="right-down" width="3" '
-            'height="2" tilewidth="40" tileheight="40" infinite="0" nextlayerid="2" '
-            'nextobjectid="1">\n <tileset firstgid="1" source="ids.tsx"/>\n'
-            ' <layer id="1" name="tiles" width="3" height="2">\n  <data encoding="csv">\n'
-            + ",\n".join(",".join(str(g) for g in row) for row in map_gids) +
-            '\n</data>\n </layer>\n</map>\n')
+write_map("ids.tmx", "ids.tsx", map_gids)
 
 
 def render(out):
@@ -305,11 +303,7 @@ def render(out):
 
 
 before = render("ids-before.png")
-im = Image.new("P", (40, 40))
-im.putpalette(flat)
-im.putdata([200] * 1600)
-im.save("in.png")
-moxtool("import", "in.png", "FLOWER", "--palette", "3", "--force")
+import_drawn("FLOWER", lambda x, y: 200)
 os.remove(os.path.join(wd, "TREE.mox"))
 out = moxtool("sheet", "FLOWER", "GRASS", "WATER", "-o", "ids.png", "--tsx", "ids.tsx")
 check("TREE: not in the sheet any more" in out, "sheet: says which tile left a blank place")
