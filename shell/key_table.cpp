@@ -163,7 +163,7 @@ const std::vector<KeyRow>& shared_key_rows() {
       {kBothPrograms,
        {'S'},
        "S",
-       "save the tile under a name (a tile it replaces is kept)",
+       "save the tile under a name (a replaced tile is kept)",
        [](Editor& e, int) { hidden(e, [&] { save_dialog(e); }); },
        Recording::StepWithoutNames},
       {kMoxedit, {'L'}, "L", "load a tile, browse the catalogue, or import a GIF", load},
@@ -218,7 +218,7 @@ const std::vector<KeyRow>& shared_key_rows() {
       {kBothPrograms,
        {kEsc},
        "Esc",
-       "leave (the palette on display is stored, unsaved tiles kept)",
+       "leave (palette on display stored, unsaved work kept)",
        kLeaveEditor},
   };
   return rows;
