@@ -623,7 +623,10 @@ void long_run(TextScreen& t) {
   t.write_line("Rebuilding Index.....");
   for (int k = 0; k < 20000; ++k) {
     t.column_one();
-    t.write("T" + std::to_string(k) + (k % 3 ? " = found     " : " = Deleted!!!      "));
+    std::string verdict(1, 'T');
+    verdict += std::to_string(k);
+    verdict += k % 3 ? " = found     " : " = Deleted!!!      ";
+    t.write(verdict);
   }
   t.write_line("");
   t.write_line("Sorting Index.....");
