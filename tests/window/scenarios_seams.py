@@ -8,24 +8,24 @@ def scenario_seam_check_marks_and_goes(s):
     end of its row; P (cycling on) takes the frames away again."""
     colour, row = 63, 5
     s.start_editor()
-    s.check_screen("start: large pointer at (200,200)", "large-pointer", 200, 200, s.palettes, 1)
-    s.pick_from_strip(colour, s.palettes, 1)
-    s.paint_cell(0, row, colour, s.palettes, 1)
-    s.park_pointer(s.palettes, 1)
+    s.expect_large_pointer("start: large pointer at (200,200)", 200, 200)
+    s.pick_from_strip(colour)
+    s.paint_cell(0, row, colour)
+    s.park_pointer()
     interface = [s.palette_byte(1, 3 * 24 + k) for k in range(3)]
     flipped = [s.palette_byte(1, 3 * (colour ^ 24) + k) for k in range(3)]
     black = [s.palette_byte(1, k) for k in range(3)]
     top = 1 + 10 * row
     s.key("e")
-    s.check_screen("E: the cell at the far end of the row is framed", "area-rgb", 391, top, 400, top,
-                   *interface)
-    s.check_screen("E: the painted cell is framed too", "area-rgb", 1, top, 10, top, *flipped)
-    s.check_screen("E: inside the frame the cell is as painted", "area-rgb", 2, top + 1, 9, top + 8,
-                   *(s.palette_byte(1, 3 * colour + k) for k in range(3)))
-    s.check_screen("E: a cell of another row is not framed", "area-rgb", 391, top + 10, 400,
-                   top + 10, *black)
+    s.expect_area_rgb("E: the cell at the far end of the row is framed", (391, top, 400, top),
+                      interface)
+    s.expect_area_rgb("E: the painted cell is framed too", (1, top, 10, top), flipped)
+    s.expect_area_rgb("E: inside the frame the cell is as painted", (2, top + 1, 9, top + 8),
+                      tuple(s.palette_byte(1, 3 * colour + k) for k in range(3)))
+    s.expect_area_rgb("E: a cell of another row is not framed", (391, top + 10, 400, top + 10),
+                      black)
     s.key("p")
-    s.check_screen("P: the frame is gone", "area-rgb", 391, top, 400, top, *black)
-    s.check_screen("P: the painted cell shows whole", "grid", s.palettes, 1, 0, colour, 0, row, 0, row)
+    s.expect_area_rgb("P: the frame is gone", (391, top, 400, top), black)
+    s.expect_grid("P: the painted cell shows whole", [0, colour, 0, row, 0, row])
     s.key("Escape")
     s.check_orderly_end("Esc")
