@@ -106,9 +106,14 @@ void update_pointer(Editor& e) {
       break;
   }
   draw_cell_readout(e);
+  const bool buttons_were_held = e.PointerState.buttons != 0;
   e.PointerState = m;
   if (m.buttons != kLeftButton) end_stroke(e);
-  if (m.buttons != 0) note_unsaved_work(e);
+  if (m.buttons != 0) {
+    note_unsaved_work_while_painting(e);
+  } else if (buttons_were_held) {
+    note_unsaved_work(e);
+  }
 }
 
 // The note a save left on the prompt line goes at the next key.
