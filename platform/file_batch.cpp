@@ -10,6 +10,8 @@
 #include <cstring>
 #include <optional>
 #include <set>
+#include <system_error>
+#include <thread>
 
 #include "platform/directory.h"
 #include "platform/file_error.h"
@@ -100,14 +102,20 @@ int FileBatch::add(const std::filesystem::path& target, ReadOnly read_only, Old 
   static const size_t kOpenAtOnce = open_files_allowed();
   if (entries_.size() >= kOpenAtOnce) commit();
 
-  const std::filesystem::path p = resolve_links(target);
+  // One look at the target, and more only for a link.
+  std::filesystem::path p = target;
+  struct stat st;
+  bool there = ::lstat(p.c_str(), &st) == 0;
+  if (there && S_ISLNK(st.st_mode)) {
+    p = resolve_links(target);
+    there = ::stat(p.c_str(), &st) == 0;
+  }
   Entry e;
   e.dir = directory(p.parent_path().empty() ? std::filesystem::path(".") : p.parent_path(), target);
   e.name = p.filename().string();
   e.old = old;
-  struct stat st;
   std::optional<mode_t> keep;
-  if (::stat(p.c_str(), &st) == 0) {
+  if (there) {
     if (S_ISDIR(st.st_mode)) throw FileError(target.string() + ": is a directory");
     if (!S_ISREG(st.st_mode)) throw FileError(target.string() + ": not a regular file");
     if (read_only == ReadOnly::Refuse && ::faccessat(AT_FDCWD, p.c_str(), W_OK, AT_EACCESS) != 0) {
@@ -117,10 +125,10 @@ int FileBatch::add(const std::filesystem::path& target, ReadOnly read_only, Old 
     keep = st.st_mode & 07777;
   }
   const std::filesystem::path& dir = dirs_[e.dir].path;
+  // Unnamed until commit, where it is locked before it takes a name of its
+  // own, if any.
   e.fd = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
-  if (e.fd >= 0) {
-    ::flock(e.fd, LOCK_EX);
-  } else if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) {
+  if (e.fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
     e.fd = named_new_file(dir, e.name, e.temp);
   }
   if (e.fd < 0) fail(target, "cannot write", errno);
@@ -155,25 +163,57 @@ void FileBatch::finish(Entry& e) {
   if (!e.existed) created_.emplace_back(e.dir, e.name);
 }
 
+// A new file where none was takes its name at once, with no name of its
+// own on the way. Several threads give the names side by side: a file
+// system makes many entries at once faster than one after another.
+void FileBatch::link_new_files(std::vector<char>& linked) {
+  constexpr size_t kThreads = 4;
+  linked.assign(entries_.size(), 0);
+  const auto link_every = [&](size_t first) {
+    for (size_t k = first; k < entries_.size(); k += kThreads) {
+      const Entry& e = entries_[k];
+      if (!e.temp.empty() || e.existed) continue;
+      const std::string self = "/proc/self/fd/" + std::to_string(e.fd);
+      const std::filesystem::path target = dirs_[e.dir].path / e.name;
+      linked[k] =
+          ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0;
+    }
+  };
+  // A few files are linked here; a thread that cannot be started leaves
+  // its share to this one.
+  std::vector<std::thread> threads;
+  std::vector<size_t> here{0};
+  for (size_t t = 1; t < kThreads; ++t) {
+    try {
+      if (entries_.size() < 64 * kThreads) throw std::system_error({}, "few files");
+      threads.emplace_back(link_every, t);
+    } catch (const std::system_error&) {
+      here.push_back(t);
+    }
+  }
+  for (const size_t t : here) link_every(t);
+  for (std::thread& t : threads) t.join();
+}
+
 void FileBatch::commit() {
   if (entries_.empty()) return;
   sync_all();
   std::set<size_t> dirs;
   std::set<size_t> versioned;
   const size_t created_before = created_.size();
-  for (Entry& e : entries_) {
-    const std::filesystem::path& dir = dirs_[e.dir].path;
-    const std::filesystem::path target = dir / e.name;
-    int error = 0;
-    // A new file where none was takes its name at once, with no name of
-    // its own on the way.
-    const std::string self = "/proc/self/fd/" + std::to_string(e.fd);
-    if (e.temp.empty() && !e.existed &&
-        ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+  std::vector<char> linked;
+  link_new_files(linked);
+  for (size_t k = 0; k < entries_.size(); ++k) {
+    Entry& e = entries_[k];
+    if (linked[k]) {
       finish(e);
       dirs.insert(e.dir);
       continue;
     }
+    const std::filesystem::path& dir = dirs_[e.dir].path;
+    const std::filesystem::path target = dir / e.name;
+    int error = 0;
+    if (e.temp.empty()) ::flock(e.fd, LOCK_EX);
     if (e.temp.empty() && !name_unnamed_file(e.fd, dir, e.name, e.temp)) {
       error = errno;
       e.temp.clear();
@@ -189,8 +229,12 @@ void FileBatch::commit() {
     }
     if (error == 0 && ::rename((dir / e.temp).c_str(), target.c_str()) != 0) error = errno;
     if (error != 0) {
-      // What this commit created goes again; the rest is discarded.
-      for (size_t k = created_before; k < created_.size(); ++k) remove_created(created_[k]);
+      // What this commit created goes again, the files linked ahead of
+      // this one too; the rest is discarded.
+      for (size_t j = k + 1; j < entries_.size(); ++j) {
+        if (linked[j]) finish(entries_[j]);
+      }
+      for (size_t j = created_before; j < created_.size(); ++j) remove_created(created_[j]);
       created_.resize(created_before);
       discard();
       fail(target, "cannot write", error);

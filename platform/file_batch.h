@@ -73,6 +73,7 @@ class FileBatch {
   };
   size_t directory(const std::filesystem::path& path, const std::filesystem::path& target);
   void sync_all();
+  void link_new_files(std::vector<char>& linked);
   // The entry is in its place.
   void finish(Entry& e);
   void remove_created(const std::pair<size_t, std::string>& file) const;

@@ -68,6 +68,10 @@ TEST_F(VersionsTest, AnUnsheetWithForceKeepsEachTileItReplaces) {
   add_tile("B", pattern_pixels(2), 1);
   catalogue({{"A", 1}, {"B", 1}});
   ASSERT_EQ(run({"sheet", "-o", "s.png", "--tsx", "s.tsx"}).status, 0);
+  // Both tiles drawn on since, so that the sheet's pixels replace them (a
+  // tile that the sheet leaves as it is is not written at all).
+  write_bytes(at("A.mox"), tile_file_bytes(pattern_pixels(3)));
+  write_bytes(at("B.mox"), tile_file_bytes(pattern_pixels(4)));
   const Ran cut = run({"unsheet", "s.png", "--tsx", "s.tsx", "--force"});
   ASSERT_EQ(cut.status, 0) << cut.err;
   for (const char* name : {"A", "B"}) {
