@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "platform/replace_file.h"
+#include "platform/storage_commit.h"
 #include "platform/write_all.h"
 
 namespace mox {
@@ -83,6 +84,7 @@ void Files::remove(const std::string& name) const {
   if (!std::filesystem::remove(path(name), ec) && ec) {
     throw FileError("cannot delete " + name + ": " + ec.message());
   }
+  commit_to_storage(dir_, name);
 }
 
 void Files::rename(const std::string& from, const std::string& to) const {
@@ -90,11 +92,13 @@ void Files::rename(const std::string& from, const std::string& to) const {
   std::error_code ec;
   std::filesystem::rename(path(from), path(to), ec);
   if (ec) throw FileError("cannot rename " + from + " to " + to + ": " + ec.message());
+  commit_to_storage(dir_, to);
 }
 
 void Files::write_whole(const std::string& name, std::span<const uint8_t> bytes) const {
   check_write(name);
   replace_file(dir_, name, bytes);
+  commit_to_storage(dir_, name);
 }
 
 void Files::write_fresh(const std::string& name, std::span<const uint8_t> bytes) const {
@@ -117,6 +121,7 @@ void Files::write_fresh(const std::string& name, std::span<const uint8_t> bytes)
     std::filesystem::remove(target, ec);
     throw FileError("cannot write " + name + ": " + std::strerror(error));
   }
+  commit_to_storage(dir_, name);
 }
 
 std::vector<uint8_t> Files::read_whole(const std::string& name) const {
@@ -176,6 +181,7 @@ void RecordFile::write(int n, std::span<const uint8_t> record) {
   ok = ok && std::fwrite(record.data(), 1, length_, file_) == length_;
   ok = ok && std::fflush(file_) == 0;
   if (!ok) throw FileError("cannot write " + name_);
+  commit_to_storage(files_.dir(), name_);
 }
 
 int RecordFile::count() {

@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <thread>
 
 #include "platform/keys.h"
 #include "platform/sdl/beeper.h"
+#include "platform/sdl/display.h"
 #include "platform/sdl/event_wait.h"
 #include "platform/sdl/keyboard.h"
 #include "platform/sdl/mouse.h"
@@ -40,14 +40,6 @@ uint64_t now_ns() {
       duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
-bool display_reachable() {
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
-    const char* value = std::getenv(name);
-    if (value != nullptr && *value != '\0') return true;
-  }
-  return false;
-}
-
 class SdlBackend final : public Backend {
  public:
   SdlBackend()
@@ -62,7 +54,7 @@ class SdlBackend final : public Backend {
   }
 
   // Every desktop has a pointer; without a display there is none to read.
-  int detect_mouse() override { return display_reachable() ? 1 : 0; }
+  int detect_mouse() override { return sdl::display_reachable() ? 1 : 0; }
 
   int set_graphics_mode(const Screen& screen) override {
     keyboard_.clear();

@@ -1,0 +1,419 @@
+// The page around one editor (moxedit.html, moxsolo.html): the cover that
+// starts it on a click, the working directory in IndexedDB, one editing tab
+// per directory, the text screen, the keys kept from the browser, and files
+// in and out. The program itself is <body data-program>.js and .wasm.
+'use strict';
+
+(function () {
+  const program = document.body.dataset.program;
+  const DIR = '/tiles';
+  const LOCK = 'mox-tiles';
+  const COLS = 80;
+  const ROWS = 25;
+  const $ = (id) => document.getElementById(id);
+  const canvas = $('canvas');
+  const textScreen = $('text');
+  const note = $('note');
+
+  // What the tests and the files panel read.
+  const page = (window.moxPage = {
+    state: 'cover', // cover, waiting, running, ended
+    persisted: null,
+    firstFrameMs: null,
+  });
+
+  // ---- The text screen: 80 columns, 25 rows, a cursor. ----
+  let rows = [''];
+  let column = 0;
+  function showText() {
+    textScreen.textContent = rows.join('\n');
+  }
+  function putText(text) {
+    for (const ch of text) {
+      let row = rows[rows.length - 1];
+      if (column >= COLS) {
+        rows.push('');
+        row = '';
+        column = 0;
+      }
+      row = row.padEnd(column, ' ');
+      rows[rows.length - 1] = row.slice(0, column) + ch + row.slice(column + 1);
+      column++;
+    }
+  }
+  function newLine() {
+    rows.push('');
+    column = 0;
+    while (rows.length > ROWS) rows.shift();
+  }
+
+  // ---- Whole-factor scaling of the 640x480 screen, crisp. ----
+  function fit() {
+    const stage = $('stage');
+    const k = Math.max(1, Math.floor(Math.min(stage.clientWidth / 640, stage.clientHeight / 480)));
+    for (const el of [canvas, textScreen, $('cover')]) {
+      el.style.width = 640 * k + 'px';
+      el.style.height = 480 * k + 'px';
+    }
+    textScreen.style.fontSize = (480 * k) / ROWS / 1.2 + 'px';
+  }
+  window.addEventListener('resize', fit);
+  fit();
+
+  // ---- Waiting: the program sleeps until input or its time bound. ----
+  let wakeUp = null;
+  let timer = 0;
+  function wake(value) {
+    if (!wakeUp) return;
+    const w = wakeUp;
+    wakeUp = null;
+    clearTimeout(timer);
+    w(value);
+  }
+  // After the page's own handlers (SDL's among them) have run.
+  const onInput = () => {
+    if (wakeUp) setTimeout(() => wake(1), 0);
+  };
+  for (const type of ['keydown', 'keyup', 'keypress', 'mousemove', 'mousedown', 'mouseup', 'wheel',
+    'focus', 'blur', 'resize', 'visibilitychange', 'touchstart', 'touchmove', 'touchend']) {
+    window.addEventListener(type, onInput, { capture: true, passive: true });
+  }
+  canvas.addEventListener('mouseleave', onInput);
+  canvas.addEventListener('mouseenter', onInput);
+
+  // ---- Keys: every key the editor uses reaches it, and not the browser. ----
+  const keptKeys = new Set(['F1', 'F2', 'F3', 'F4', 'F5', 'F6', 'F7', 'F8', 'F9', 'F10', 'F11',
+    'F12', 'Escape', 'Enter', 'Backspace', 'Tab', 'ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight',
+    'Home', 'End', 'PageUp', 'PageDown', ' ', '/', "'"]);
+  window.addEventListener('keydown', (event) => {
+    if (page.state !== 'running' || !editorHasKeys()) return;
+    // Printable keys keep their default, which is what types the text.
+    if (keptKeys.has(event.key) || event.ctrlKey || event.altKey || event.metaKey) {
+      event.preventDefault();
+    }
+  }, { capture: true });
+  canvas.addEventListener('contextmenu', (event) => event.preventDefault());
+  // The file name boxes of the files panel keep their keys.
+  function editorHasKeys() {
+    const active = document.activeElement;
+    return !active || !['INPUT', 'TEXTAREA', 'SELECT', 'BUTTON'].includes(active.tagName) ||
+      active.type === 'file';
+  }
+
+  // ---- The directory in IndexedDB. ----
+  let lost = false; // another tab has taken the directory over
+  let commits = Promise.resolve();
+  function syncfs(populate) {
+    return new Promise((resolve) => FS.syncfs(populate, (err) => resolve(err || null)));
+  }
+  function answerFor(err) {
+    if (!err) return 0;
+    const text = String((err && (err.name || err.message)) || err);
+    console.warn('mox: the browser\'s storage refused a change:', err);
+    return /quota/i.test(text) ? 1 : 3;
+  }
+  // One commit at a time, in the order the program made its changes.
+  function commit() {
+    const next = commits.then(async () => {
+      if (lost) return 2;
+      return answerFor(await syncfs(false));
+    });
+    commits = next.then(() => {}, () => {});
+    return next;
+  }
+
+  // ---- One editing tab per directory. ----
+  const channel = 'BroadcastChannel' in window ? new BroadcastChannel(LOCK) : null;
+  let releaseLock = null;
+  let farewellNote = '';
+  if (channel) {
+    channel.onmessage = (event) => {
+      if (event.data === 'release' && page.state === 'running') {
+        farewellNote = 'Another tab has taken these tiles over.';
+        quit();
+      }
+    };
+  }
+  function quit() {
+    if (Module._mox_web_quit) Module._mox_web_quit();
+    wake(1);
+  }
+  // Holds the lock until the program has ended and its last change is kept.
+  function hold(lock) {
+    return new Promise((resolve) => {
+      releaseLock = resolve;
+    }).then(() => lock);
+  }
+  function acquire() {
+    if (!navigator.locks) return Promise.resolve(true);
+    return new Promise((resolve, reject) => {
+      navigator.locks.request(LOCK, { ifAvailable: true }, (lock) => {
+        if (!lock) {
+          resolve(false);
+          return null;
+        }
+        resolve(true);
+        return hold(lock);
+      }).catch(reject);
+    });
+  }
+  function takeOver() {
+    note.textContent = 'Asking the other tab to end...';
+    if (channel) channel.postMessage('release');
+    return new Promise((resolve) => {
+      let granted = false;
+      const grant = (lock) => {
+        granted = true;
+        resolve();
+        return hold(lock);
+      };
+      navigator.locks.request(LOCK, grant).catch(() => {});
+      // A tab that does not answer (frozen, or of an older page) loses it.
+      setTimeout(() => {
+        if (!granted) navigator.locks.request(LOCK, { steal: true }, grant).catch(() => {});
+      }, 10000);
+    });
+  }
+  // A tab whose lock was taken stops writing at once.
+  function watchLock() {
+    if (!navigator.locks) return;
+    const check = () => navigator.locks.query().then((state) => {
+      if (page.state !== 'running' || !releaseLock) return;
+      const held = state.held.some((l) => l.name === LOCK);
+      if (!held) {
+        lost = true;
+        farewellNote = 'Another tab has taken these tiles over.';
+        quit();
+      }
+    });
+    window.addEventListener('focus', check);
+    document.addEventListener('visibilitychange', check);
+  }
+
+  // ---- Start and end. ----
+  const runtimeReady = new Promise((resolve) => {
+    window.Module = {
+      canvas,
+      print: (text) => console.log(text),
+      printErr: (text) => console.warn(text),
+      onRuntimeInitialized: resolve,
+      moxPage: {
+        wait(timeoutMs, w) {
+          wakeUp = w;
+          if (timeoutMs >= 0) timer = setTimeout(() => wake(0), timeoutMs);
+        },
+        commit: (dir) => commit(dir),
+        graphics(on) {
+          canvas.hidden = !on;
+          textScreen.hidden = on;
+          if (on) {
+            canvas.focus();
+            if (page.firstFrameMs === null) page.firstFrameMs = performance.now();
+          }
+        },
+        textClear() {
+          rows = [''];
+          column = 0;
+          showText();
+        },
+        text(text, lineEnd) {
+          putText(text);
+          if (lineEnd) newLine();
+          showText();
+        },
+        textColumnOne() {
+          column = 0;
+        },
+      },
+      onExit: () => ended(),
+      onAbort: (what) => {
+        newLine();
+        putText('The editor stopped: ' + what);
+        ended();
+      },
+      // The window's size is the canvas's own; the page scales it.
+      preRun: [() => {
+        ENV.MOX_SCALE = '1';
+      }],
+    };
+    const script = document.createElement('script');
+    script.src = program + '.js';
+    document.body.appendChild(script);
+  });
+
+  async function ended() {
+    if (page.state === 'ended') return;
+    page.state = 'ended';
+    canvas.hidden = true;
+    textScreen.hidden = false;
+    await commits;
+    if (releaseLock) releaseLock();
+    releaseLock = null;
+    if (farewellNote) {
+      newLine();
+      putText(farewellNote);
+      newLine();
+      showText();
+    }
+    $('farewell').hidden = false;
+    $('again').focus();
+    files.refresh();
+  }
+
+  async function start() {
+    $('start').disabled = true;
+    page.state = 'waiting';
+    if (navigator.storage && navigator.storage.persist) {
+      page.persisted = await navigator.storage.persist().catch(() => false);
+    }
+    if (!(await acquire())) {
+      note.textContent = 'These tiles are being edited in another tab. ' +
+        'Only one tab edits them at a time, so that no save is lost.';
+      $('takeover').hidden = false;
+      $('start').hidden = true;
+      await new Promise((resolve) => {
+        $('takeover').onclick = () => {
+          $('takeover').disabled = true;
+          takeOver().then(resolve);
+        };
+      });
+    }
+    note.textContent = '';
+    await runtimeReady;
+    FS.mkdir(DIR);
+    FS.mount(FS.filesystems.IDBFS, {}, DIR);
+    const err = await syncfs(true);
+    if (err) note.textContent = 'The browser\'s storage could not be read: ' + err;
+    if (!FS.analyzePath(DIR + '/palettes.dat').exists) {
+      const reply = await fetch('palettes.dat');
+      FS.writeFile(DIR + '/palettes.dat', new Uint8Array(await reply.arrayBuffer()));
+      await commit();
+    }
+    FS.chdir(DIR);
+    if (page.persisted === false) {
+      $('status').textContent = 'The browser keeps these tiles only as long as it has room: ' +
+        'download them now and then (Files).';
+    }
+    $('cover').hidden = true;
+    page.state = 'running';
+    watchLock();
+    files.enable();
+    canvas.focus();
+    Module.callMain([]);
+  }
+
+  $('start').addEventListener('click', start);
+  $('again').addEventListener('click', () => location.reload());
+
+  // ---- Files in and out. ----
+  const files = (window.moxFiles = {
+    enabled: false,
+    enable() {
+      this.enabled = true;
+      $('upload-button').disabled = false;
+      $('zip').disabled = false;
+      this.refresh();
+    },
+    list(dir = DIR) {
+      const out = [];
+      for (const name of FS.readdir(dir)) {
+        if (name === '.' || name === '..') continue;
+        const path = dir + '/' + name;
+        const stat = FS.stat(path);
+        if (FS.isDir(stat.mode)) out.push(...this.list(path));
+        else if (FS.isFile(stat.mode)) out.push({ path, name: path.slice(DIR.length + 1), size: stat.size });
+      }
+      return out;
+    },
+    refresh() {
+      if (!this.enabled) return;
+      const list = $('file-list');
+      list.textContent = '';
+      for (const f of this.list()) {
+        const li = document.createElement('li');
+        const a = document.createElement('a');
+        a.href = '#';
+        a.textContent = f.name;
+        a.onclick = (event) => {
+          event.preventDefault();
+          this.download(f.name);
+        };
+        li.append(a, ' ' + f.size + ' bytes');
+        list.appendChild(li);
+      }
+    },
+    bytes(name) {
+      return FS.readFile(DIR + '/' + name);
+    },
+    save(blob, name) {
+      const a = document.createElement('a');
+      a.href = URL.createObjectURL(blob);
+      a.download = name;
+      document.body.appendChild(a);
+      a.click();
+      a.remove();
+      setTimeout(() => URL.revokeObjectURL(a.href), 60000);
+    },
+    download(name) {
+      this.save(new Blob([this.bytes(name)]), name.replace(/\//g, '_'));
+    },
+    async zip() {
+      // JSZip is large and needed only here: loaded on the first use.
+      if (!window.JSZip) {
+        await new Promise((resolve, reject) => {
+          const script = document.createElement('script');
+          script.src = 'jszip.js';
+          script.onload = resolve;
+          script.onerror = () => reject(new Error('cannot load jszip.js'));
+          document.body.appendChild(script);
+        });
+      }
+      const zip = new JSZip();
+      for (const f of this.list()) zip.file(f.name, this.bytes(f.name));
+      const blob = await zip.generateAsync({ type: 'blob', compression: 'DEFLATE' });
+      this.save(blob, 'mox-tiles.zip');
+    },
+    // Tiles, palette libraries and pictures put into the directory, as
+    // copying them there on the desktop would.
+    async upload(fileList) {
+      if (!this.enabled || page.state !== 'running') {
+        $('status').textContent = 'Start the editor first: files go into the directory it edits.';
+        return;
+      }
+      const done = [];
+      for (const file of fileList) {
+        const name = file.name;
+        if (!/^[^/\\.][^/\\]*$/.test(name) || name.length > 255) {
+          done.push(name + ' (not a plain file name: left out)');
+          continue;
+        }
+        FS.writeFile(DIR + '/' + name, new Uint8Array(await file.arrayBuffer()));
+        done.push(name);
+      }
+      const answer = await commit();
+      $('status').textContent = answer === 0 ? 'Added: ' + done.join(', ') :
+        'Not kept: the browser\'s storage is full or refused the files.';
+      this.refresh();
+    },
+  });
+  $('upload-button').addEventListener('click', () => $('upload').click());
+  $('upload').addEventListener('change', (event) => {
+    files.upload(event.target.files);
+    event.target.value = '';
+    canvas.focus();
+  });
+  $('zip').addEventListener('click', () => {
+    files.zip();
+    canvas.focus();
+  });
+  $('files-toggle').addEventListener('click', () => {
+    $('files').hidden = !$('files').hidden;
+    files.refresh();
+    canvas.focus();
+  });
+  document.addEventListener('dragover', (event) => event.preventDefault());
+  document.addEventListener('drop', (event) => {
+    event.preventDefault();
+    if (event.dataTransfer && event.dataTransfer.files.length) files.upload(event.dataTransfer.files);
+  });
+})();
