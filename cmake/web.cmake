@@ -19,6 +19,8 @@ set(MOX_WEB_LINK
   -sDISABLE_EXCEPTION_CATCHING=0
   "-sEXPORTED_RUNTIME_METHODS=['callMain','FS']"
   "-sEXPORTED_FUNCTIONS=['_main','_mox_web_quit']"
+  # Only the changed rectangles reach the canvas (platform/web/present.cpp).
+  -Wl,--wrap=SDL_UpdateWindowSurfaceRects -Wl,--wrap=SDL_UpdateWindowSurface
   -lidbfs.js
   --js-library ${CMAKE_SOURCE_DIR}/platform/web/page.js)
 foreach(editor moxedit moxsolo)

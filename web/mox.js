@@ -63,8 +63,18 @@
   // ---- Waiting: the program sleeps until input or its time bound. ----
   let wakeUp = null;
   let timer = 0;
+  // A wait without a bound means no tone is playing: the sound device
+  // (SDL's script processor, fed silence while paused) sleeps with it.
+  let audioAsleep = false;
+  function audio() {
+    return Module.SDL2 && Module.SDL2.audioContext;
+  }
   function wake(value) {
     if (!wakeUp) return;
+    if (audioAsleep) {
+      audioAsleep = false;
+      audio().resume();
+    }
     const w = wakeUp;
     wakeUp = null;
     clearTimeout(timer);
@@ -200,16 +210,21 @@
       moxPage: {
         wait(timeoutMs, w) {
           wakeUp = w;
-          if (timeoutMs >= 0) timer = setTimeout(() => wake(0), timeoutMs);
+          if (timeoutMs >= 0) {
+            timer = setTimeout(() => wake(0), timeoutMs);
+          } else if (audio() && audio().state === 'running') {
+            audioAsleep = true;
+            audio().suspend();
+          }
+        },
+        presented() {
+          if (page.firstFrameMs === null) page.firstFrameMs = performance.now();
         },
         commit: (dir) => commit(dir),
         graphics(on) {
           canvas.hidden = !on;
           textScreen.hidden = on;
-          if (on) {
-            canvas.focus();
-            if (page.firstFrameMs === null) page.firstFrameMs = performance.now();
-          }
+          if (on) canvas.focus();
         },
         textClear() {
           rows = [''];

@@ -14,6 +14,13 @@ int mox_page_wait(int timeout_ms);
 // the text screen.
 void mox_page_graphics(int on);
 
+// Copies the rectangles (SDL_Rect: x, y, w, h) of the window's pixels
+// (red, green, blue and a spare byte each, rows `pitch` bytes apart) to the
+// canvas.
+struct SDL_Rect;
+void mox_page_present(const void* pixels, int pitch, int width, int height,
+                      const struct SDL_Rect* rects, int count);
+
 // The text screen: clear, a text with (1) or without (0) a line end, and a
 // return to column one.
 void mox_page_text_clear(void);
