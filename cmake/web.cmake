@@ -14,11 +14,10 @@ set(MOX_WEB_LINK
   "-sASYNCIFY_IMPORTS=['mox_page_wait','mox_page_commit']"
   -sALLOW_MEMORY_GROWTH=1
   -sINVOKE_RUN=0
-  -sEXIT_RUNTIME=1
   -sENVIRONMENT=web
   -sDISABLE_EXCEPTION_CATCHING=0
-  "-sEXPORTED_RUNTIME_METHODS=['callMain','FS']"
-  "-sEXPORTED_FUNCTIONS=['_main','_mox_web_quit']"
+  "-sEXPORTED_RUNTIME_METHODS=['ccall','FS','allocateUTF8']"
+  "-sEXPORTED_FUNCTIONS=['_main','_malloc','_mox_web_quit','_mox_web_text']"
   # Only the changed rectangles reach the canvas (platform/web/present.cpp).
   -Wl,--wrap=SDL_UpdateWindowSurfaceRects -Wl,--wrap=SDL_UpdateWindowSurface
   -lidbfs.js

@@ -103,6 +103,20 @@
     }
   }, { capture: true });
   canvas.addEventListener('contextmenu', (event) => event.preventDefault());
+  // SDL keeps the keypad's text from the page (it takes those keys for
+  // navigation): passed on after SDL has seen the key, so the listener is
+  // added once SDL's own are there.
+  let keypadTextPassed = false;
+  function passKeypadText() {
+    if (keypadTextPassed) return;
+    keypadTextPassed = true;
+    window.addEventListener('keydown', (event) => {
+      if (!event.code.startsWith('Numpad') || event.key.length !== 1) return;
+      if (event.ctrlKey || event.altKey || event.metaKey || !event.defaultPrevented) return;
+      Module._mox_web_text(event.key.charCodeAt(0));
+      onInput();
+    });
+  }
   // The file name boxes of the files panel keep their keys.
   function editorHasKeys() {
     const active = document.activeElement;
@@ -126,7 +140,14 @@
   function commit() {
     const next = commits.then(async () => {
       if (lost) return 2;
-      return answerFor(await syncfs(false));
+      const answer = answerFor(await syncfs(false));
+      if (answer === 1) {
+        $('status').textContent = 'The browser\'s storage for this page is full: ' +
+          'the last change was not kept. Download your files (Files) and make room.';
+      } else if (answer !== 0) {
+        $('status').textContent = 'The browser\'s storage refused the last change.';
+      }
+      return answer;
     });
     commits = next.then(() => {}, () => {});
     return next;
@@ -222,6 +243,7 @@
         },
         commit: (dir) => commit(dir),
         graphics(on) {
+          passKeypadText();
           canvas.hidden = !on;
           textScreen.hidden = on;
           if (on) canvas.focus();
@@ -240,7 +262,6 @@
           column = 0;
         },
       },
-      onExit: () => ended(),
       onAbort: (what) => {
         newLine();
         putText('The editor stopped: ' + what);
@@ -314,7 +335,16 @@
     watchLock();
     files.enable();
     canvas.focus();
-    Module.callMain([]);
+    // main(1, {program}), awaited: it returns when the editor has ended.
+    const argv = Module._malloc(8);
+    Module.HEAP32[argv >> 2] = Module.allocateUTF8(program);
+    Module.HEAP32[(argv >> 2) + 1] = 0;
+    Module.ccall('main', 'number', ['number', 'number'], [1, argv], { async: true })
+      .then((status) => ended(status), (err) => {
+        newLine();
+        putText('The editor stopped: ' + err);
+        ended(1);
+      });
   }
 
   $('start').addEventListener('click', start);

@@ -1,6 +1,7 @@
 #include "platform/sdl/display.h"
 
 #include <cstdlib>
+#include <initializer_list>
 
 namespace mox::sdl {
 

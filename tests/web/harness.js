@@ -141,3 +141,82 @@ function until(page, test, arg, timeout = 10000) {
 
 module.exports = { serve, launch, openEditor, startEditor, settle, pixelAt, region, toPage, move,
   click, key, type, textScreen, fileBytes, until };
+
+// ---- The checks of one scenario. ----
+
+// The default palette library's colour `index` of palette `record`, as the
+// canvas shows it.
+function paletteColour(site, record, index) {
+  const lib = fs.readFileSync(path.join(site, 'palettes.dat'));
+  const at = (record - 1) * 768 + 3 * index;
+  return [0, 1, 2].map((c) => ((lib[at + c] & 63) << 2) | ((lib[at + c] & 63) >> 4));
+}
+
+const same = (a, b) => a.length === b.length && a.every((v, i) => v === b[i]);
+
+class Checks {
+  constructor(browser, url, site, options) {
+    this.browser = browser;
+    this.url = url;
+    this.site = site;
+    this.options = options;
+    this.failures = 0;
+  }
+  colour(record, index) {
+    return paletteColour(this.site, record, index);
+  }
+  pass(name) {
+    console.log('PASS: ' + name);
+  }
+  fail(name, why) {
+    console.log('FAIL: ' + name + (why ? ' -- ' + why : ''));
+    this.failures++;
+  }
+  skip(name, why) {
+    console.log('SKIP: ' + name + ' -- ' + why);
+  }
+  check(name, ok, why) {
+    if (ok) this.pass(name);
+    else this.fail(name, why);
+    return ok;
+  }
+  // Waits up to 5 s for the pixel at (x, y) to show `rgb`.
+  async pixel(page, name, x, y, rgb) {
+    let got;
+    for (let i = 0; i < 50; i++) {
+      got = await pixelAt(page, x, y);
+      if (same(got, rgb)) return this.check(name, true);
+      await settle(page, 100);
+    }
+    return this.check(name, false, `(${x},${y}) shows ${got}, not ${rgb}`);
+  }
+  // Waits for `test` in the page, for up to `timeout` ms.
+  async holds(page, name, test, arg, timeout = 5000) {
+    try {
+      await until(page, test, arg, timeout);
+      return this.check(name, true);
+    } catch (e) {
+      return this.check(name, false, 'did not hold within ' + timeout + ' ms');
+    }
+  }
+}
+
+// The colour strip: where a click picks colour `index`.
+function stripPoint(index) {
+  return index < 128 ? [5 * index + 2, 465] : [5 * (index - 128) + 2, 475];
+}
+
+// The centre of grid cell (column, row).
+function cellPoint(column, row) {
+  return [5 + 10 * column, 5 + 10 * row];
+}
+
+// Out of the way of everything the checks read.
+const PARK = [600, 300];
+
+module.exports.Checks = Checks;
+module.exports.paletteColour = paletteColour;
+module.exports.stripPoint = stripPoint;
+module.exports.cellPoint = cellPoint;
+module.exports.PARK = PARK;
+module.exports.same = same;
