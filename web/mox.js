@@ -127,8 +127,32 @@
   // ---- The directory in IndexedDB. ----
   let lost = false; // another tab has taken the directory over
   let commits = Promise.resolve();
+  // A transaction that the browser aborts (a full quota aborts it rather
+  // than failing a request) never calls IDBFS back: the abort ends the
+  // commit instead.
+  let abortCommit = null;
+  const openTransaction = IDBDatabase.prototype.transaction;
+  IDBDatabase.prototype.transaction = function (...args) {
+    const tx = openTransaction.apply(this, args);
+    tx.addEventListener('abort', () => {
+      if (abortCommit) abortCommit(tx.error || new Error('the transaction was aborted'));
+    });
+    return tx;
+  };
+  // A storage that does not answer at all (seen once the quota was lowered
+  // under data already kept) fails the change rather than freezing the editor.
+  const STORAGE_PATIENCE_MS = 15000;
   function syncfs(populate) {
-    return new Promise((resolve) => FS.syncfs(populate, (err) => resolve(err || null)));
+    let timer = 0;
+    return new Promise((resolve) => {
+      abortCommit = resolve;
+      timer = setTimeout(() => resolve(new Error('the browser\'s storage did not answer')),
+        STORAGE_PATIENCE_MS);
+      FS.syncfs(populate, (err) => resolve(err || null));
+    }).finally(() => {
+      clearTimeout(timer);
+      abortCommit = null;
+    });
   }
   function answerFor(err) {
     if (!err) return 0;

@@ -214,7 +214,19 @@ function cellPoint(column, row) {
 // Out of the way of everything the checks read.
 const PARK = [600, 300];
 
+// One of Debian's JS modules (/usr/share/nodejs), with what it requires.
+function debianModule(name) {
+  const Module = require('module');
+  const dirs = (process.env.NODE_PATH || '').split(':').filter(Boolean);
+  if (!dirs.includes('/usr/share/nodejs')) {
+    process.env.NODE_PATH = [...dirs, '/usr/share/nodejs'].join(':');
+    Module._initPaths();
+  }
+  return require(name);
+}
+
 module.exports.Checks = Checks;
+module.exports.debianModule = debianModule;
 module.exports.paletteColour = paletteColour;
 module.exports.stripPoint = stripPoint;
 module.exports.cellPoint = cellPoint;
