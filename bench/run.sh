@@ -59,7 +59,7 @@ for script in "$root"/bench/*.sh; do
   case "$name" in
     run) ;;
     window_bench) run "$name" bash "$script" "$build/moxedit" "$build/palettes.dat" 20 ;;
-    sheet_bench) run "$name" bash "$script" "$build/moxtool/moxtool" "$build/palettes.dat" ;;
+    sheet_bench) run "$name" bash "$script" "$build/moxtool" "$build/palettes.dat" ;;
     *) run "$name" bash "$script" "$build" ;;
   esac
 done

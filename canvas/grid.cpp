@@ -1,6 +1,7 @@
 #include "canvas/grid.h"
 
 #include "canvas/text.h"
+#include "canvas/tile_area.h"
 #include "model/edition.h"
 #include "model/editor.h"
 #include "model/screen_map.h"
@@ -37,55 +38,54 @@ void plot_cell(Editor& e, int cell_x, int cell_y) {
 
 void fill_cells(Editor& e, int column, int row) {
   if (e.edition.fill_redraws_frame()) draw_grid_frame(e);
-  const int x = cell_start(column), y = cell_start(row);
-  const int old_colour = e.screen.get_point(x, y);
-  if (old_colour == e.CurrentColour.index) return;
-  // The view keeps the fill inside the cells, also when the area has the
-  // frame's colour.
-  e.screen.set_view(kGridCells.x1, kGridCells.y1, kGridCells.x2, kGridCells.y2);
-  e.screen.fill_region(x, y, old_colour, e.CurrentColour.index);
-  e.screen.set_view(0, 0, Screen::kWidth - 1, Screen::kHeight - 1);
-  copy_grid_to_slot(e);
+  const Tile before = tile_area(e);
+  const Tile after = fill(before, column, row, static_cast<uint8_t>(e.CurrentColour.index));
+  if (after == before) return;
+  put_tile_area(e, after);
+  e.edition.tile_area_changed(e);
+  redraw_grid_from_slot(e);
 }
 
 void copy_grid_to_slot(Editor& e) {
-  const Point o = e.edition.tile_origin(e);
+  Tile tile;
   for (int j = 0; j < kTileSize; ++j) {
     for (int i = 0; i < kTileSize; ++i) {
-      const int colour =
-          e.screen.get_point(cell_start(i) + kCellMiddle, cell_start(j) + kCellMiddle);
-      e.screen.draw_point(kModeReplace, colour, o.x + i, o.y + j);
+      tile.at(i, j) = static_cast<uint8_t>(
+          e.screen.get_point(cell_start(i) + kCellMiddle, cell_start(j) + kCellMiddle));
     }
   }
+  put_tile_area(e, tile);
   e.edition.tile_area_changed(e);
 }
 
 void redraw_grid_from_slot(Editor& e) {
-  const Point o = e.edition.tile_origin(e);
+  const Tile tile = tile_area(e);
   for (int j = 0; j < kTileSize; ++j) {
     for (int i = 0; i < kTileSize; ++i) {
-      const int colour = e.screen.get_point(o.x + i, o.y + j);
-      e.screen.draw_filled_box(kModeReplace, colour, cell_start(i), cell_start(j),
+      e.screen.draw_filled_box(kModeReplace, tile.at(i, j), cell_start(i), cell_start(j),
                                cell_start(i) + kCellSize - 1, cell_start(j) + kCellSize - 1);
     }
   }
 }
 
 void clear_tile(Editor& e) {
-  const Point o = e.edition.tile_origin(e);
   e.screen.draw_filled_box(kModeReplace, 0, kGridCells.x1, kGridCells.y1, kGridCells.x2,
                            kGridCells.y2);
-  e.screen.block_put(kModeReplace, o.x, o.y, e.BlankTile);
+  put_tile_area(e, clear(tile_area(e)));
   e.edition.tile_area_changed(e);
   draw_name_field(e, e.CurrentFileName);
   e.edition.set_tile_name(e, "");
 }
 
 void blank_slot(Editor& e) {
-  const Point o = e.edition.tile_origin(e);
-  e.screen.block_put(kModeReplace, o.x, o.y, e.BlankTile);
+  put_tile_area(e, clear(tile_area(e)));
   e.edition.tile_area_changed(e);
   draw_name_field(e, e.CurrentFileName);
+}
+
+void set_cell_from(Editor& e, int x, int y) {
+  e.CellX = kCellSize * (x / kCellSize) + kGridCells.x1;
+  e.CellY = kCellSize * (y / kCellSize) + kGridCells.y1;
 }
 
 }  // namespace mox

@@ -20,5 +20,8 @@ void redraw_grid_from_slot(Editor& e);
 void clear_tile(Editor& e);
 // The blank tile into the tile area; the name field from CurrentFileName.
 void blank_slot(Editor& e);
+// CellX and CellY: the top-left pixel of the cell under screen point (x, y),
+// as if the grid went on over the whole screen.
+void set_cell_from(Editor& e, int x, int y);
 
 }  // namespace mox

@@ -25,7 +25,6 @@ void build_pointer_images(Editor& e) {
   s.draw_box(kModeReplace, c, 17, 11, 23, 12);
   s.block_get(1, 1, 23, 23, e.LargePointer);
   s.fill_screen(0);
-  s.block_get(1, 1, 40, 40, e.BlankTile);
 }
 
 namespace {

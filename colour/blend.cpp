@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "canvas/grid.h"
 #include "canvas/pointer.h"
 #include "canvas/text.h"
 #include "colour/current_colour.h"
@@ -20,16 +21,8 @@ static_assert(FLT_EVAL_METHOD == 0, "float arithmetic must not keep excess preci
 
 namespace {
 
-constexpr int kLeft = 1;
-constexpr int kRight = 2;
-
 constexpr const char* kFirstPrompt = "Click on first color of blend             ";
 constexpr const char* kLastPrompt = "Click on last color of blend              ";
-
-void set_cell_from(Editor& e, const MouseState& m) {
-  e.CellX = 10 * (m.x / 10) + 1;
-  e.CellY = 10 * (m.y / 10) + 1;
-}
 
 uint8_t floor_component(float value) {
   return static_cast<uint8_t>(std::floor(value));
@@ -53,9 +46,9 @@ bool pick_blend_ends(Editor& e, int& first, int& last) {
     if (m == e.PointerState) continue;
     hide_pointer(e);
     if (m.buttons == 0) {
-      set_cell_from(e, m);
-    } else if (m.buttons == kLeft || m.buttons == kRight) {
-      set_cell_from(e, m);
+      set_cell_from(e, m.x, m.y);
+    } else if (m.buttons == kLeftButton || m.buttons == kRightButton) {
+      set_cell_from(e, m.x, m.y);
       if (!waiting_for_first) {
         last = e.screen.get_point(m.x, m.y);
         e.ButtonsHeldFromBlend = true;
@@ -112,8 +105,9 @@ bool blend_ramp(Palette& palette, int first, int last) {
 void blend_colours(Editor& e) {
   hide_pointer(e);
   // What was on display before the blend goes to the library first; the
-  // ramp itself reaches it with the next store.
-  save_palette(e);
+  // ramp itself reaches it with the next store. A library that cannot be
+  // written is said, and the blend goes on: nothing is lost by it.
+  save_palette_or_say_why_not(e);
   draw_prompt(e, kFirstPrompt);
   show_pointer(e);
 

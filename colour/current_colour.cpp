@@ -1,7 +1,10 @@
 #include "colour/current_colour.h"
 
+#include <optional>
+
 #include "canvas/pointer.h"
 #include "canvas/text.h"
+#include "colour/colour_value.h"
 #include "model/editor.h"
 #include "model/screen_map.h"
 #include "platform/keys.h"
@@ -9,11 +12,18 @@
 namespace mox {
 
 void pick_colour(Editor& e, int x, int y) {
-  const int index = e.screen.get_point(x, y);
-  e.CurrentColour.index = index;
-  e.CurrentColour.red = e.palette[3 * index];
-  e.CurrentColour.green = e.palette[3 * index + 1];
-  e.CurrentColour.blue = e.palette[3 * index + 2];
+  e.CurrentColour.index = e.screen.get_point(x, y);
+  take_current_components(e);
+}
+
+bool take_current_components(Editor& e) {
+  CurrentColourState& c = e.CurrentColour;
+  const CurrentColourState before = c;
+  const size_t at = 3 * static_cast<size_t>(c.index);
+  c.red = e.palette[at];
+  c.green = e.palette[at + 1];
+  c.blue = e.palette[at + 2];
+  return c.red != before.red || c.green != before.green || c.blue != before.blue;
 }
 
 void show_current_colour(Editor& e) {
@@ -49,18 +59,38 @@ void apply_rgb(Editor& e) {
 }  // namespace
 
 bool step_rgb_key(Editor& e, int key) {
-  // F1 and F2 step red down and up, F3 and F4 green, F5 and F6 blue.
-  if (key < key::kF1 || key > key::kF6) return false;
-  const int n = key - key::kF1;
+  // F1 and F2 step red down and up, F3 and F4 green, F5 and F6 blue; with
+  // Shift they step by eight.
+  int n;
+  int stride = 1;
+  if (key >= key::kF1 && key <= key::kF6) {
+    n = key - key::kF1;
+  } else if (key >= key::kShiftF1 && key <= key::kShiftF6) {
+    n = key - key::kShiftF1;
+    stride = 8;
+  } else {
+    return false;
+  }
+  // Cycling may have moved another colour under the index since the
+  // read-out was drawn: a key changes one component of what is there now.
+  const bool stale = take_current_components(e);
   int* const components[] = {&e.CurrentColour.red, &e.CurrentColour.green, &e.CurrentColour.blue};
   int& component = *components[n / 2];
-  // The guard looks at the value before the step, so a damaged library
-  // byte above 63 still steps down.
-  const bool down = n % 2 == 0;
-  if (down ? component <= 0 : component >= 63) return true;
-  component += down ? -1 : 1;
+  const std::optional<int> stepped = stepped_component(component, n % 2 == 0 ? -stride : stride);
+  if (!stepped) {
+    if (stale) show_rgb(e);
+    return true;
+  }
+  component = *stepped;
   apply_rgb(e);
   return true;
+}
+
+void set_current_rgb(Editor& e, int red, int green, int blue) {
+  e.CurrentColour.red = red;
+  e.CurrentColour.green = green;
+  e.CurrentColour.blue = blue;
+  apply_rgb(e);
 }
 
 }  // namespace mox

@@ -2,23 +2,22 @@
 
 #include <algorithm>
 
+#include "colour/current_colour.h"
 #include "model/editor.h"
+#include "platform/palette.h"
 
 namespace mox {
 
 namespace {
 
-constexpr int kFirstCycled = 102;
-constexpr int kLastCycled = 127;
 constexpr int kDelayStep = 10;
-constexpr int kSlowestDelay = 750;
 
 }  // namespace
 
 void cycle_tick(Editor& e) {
   if (++e.CycleCounter <= e.CycleDelay) return;
   if (e.CyclingOn) {
-    e.screen.palette_rotate(e.palette, kFirstCycled, kLastCycled, 1);
+    e.screen.palette_rotate(e.palette, kFirstCycledColour, kLastCycledColour, 1);
     // The working palette follows the display, so a stored palette keeps the
     // phase the rotation has reached.
     e.screen.palette_get(e.palette, 0, 255);
@@ -31,6 +30,9 @@ void cycle_tick(Editor& e) {
 void toggle_cycling(Editor& e) {
   e.CyclingOn = !e.CyclingOn;
   tell_backend_whether_passes_count(e);
+  // While the colours move the read-out keeps the colour that was picked;
+  // once they stop it shows what the current entry holds.
+  if (!e.CyclingOn && take_current_components(e)) show_rgb(e);
 }
 
 void tell_backend_whether_passes_count(Editor& e) {
@@ -43,7 +45,7 @@ void cycle_faster(Editor& e) {
 }
 
 void cycle_slower(Editor& e) {
-  e.CycleDelay = std::min(kSlowestDelay, e.CycleDelay + kDelayStep);
+  e.CycleDelay = std::min(kSlowestCycleDelay, e.CycleDelay + kDelayStep);
 }
 
 }  // namespace mox

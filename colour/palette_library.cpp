@@ -1,5 +1,6 @@
 #include "colour/palette_library.h"
 
+#include "canvas/message_line.h"
 #include "canvas/text.h"
 #include "colour/current_colour.h"
 #include "formats/palette_library.h"
@@ -10,9 +11,45 @@ namespace mox {
 
 namespace {
 
+// The display keeps six bits of each byte it is given.
+bool changed_here(const Editor& e) {
+  for (size_t i = 0; i < e.palette.size(); ++i) {
+    if (e.palette[i] != (e.palette_on_file[i] & 0x3F)) return true;
+  }
+  return false;
+}
+
+// The colours another program wrote into the record since this editor read
+// it, kept as a version before this editor's go over them.
+// TODO(versions): keep_palette_version(e.files, e.PaletteNumber, on_file)
+// once the kept versions are in.
+void keep_other_programs_palette(Editor&, const Palette&) {}
+
 void draw_palette_label(Editor& e) {
   draw_status(e, "Palette#" + status_number(e.PaletteNumber) + " ", screen_map::kPaletteNumber.x,
               screen_map::kPaletteNumber.y);
+}
+
+// Palette n comes on display; one that cannot be read leaves the palette
+// on display as it was, with its number.
+void show_palette_number(Editor& e, int n) {
+  const int left = e.PaletteNumber;
+  e.PaletteNumber = n;
+  try {
+    load_palette(e);
+  } catch (const FileError&) {
+    e.PaletteNumber = left;
+    throw;
+  }
+}
+
+void step_palette(Editor& e, int n) {
+  if (!save_palette_or_say_why_not(e)) return;
+  try {
+    show_palette_number(e, n);
+  } catch (const FileError&) {
+    show_until_key(e, "palettes.dat cannot be read");
+  }
 }
 
 }  // namespace
@@ -23,34 +60,48 @@ bool palette_library_missing(Editor& e) {
 
 void save_palette(Editor& e) {
   e.screen.palette_get(e.palette, 0, 255);
+  if (!changed_here(e)) return;
+  Palette on_file{};
+  read_palette_record(e.files, e.PaletteNumber, on_file);
+  // Both changed it: this editor's colours win, the other's are kept.
+  if (on_file != e.palette_on_file) keep_other_programs_palette(e, on_file);
   write_palette_record(e.files, e.PaletteNumber, e.palette);
+  e.palette_on_file = e.palette;
 }
 
 void load_palette(Editor& e) {
-  read_palette_record(e.files, e.PaletteNumber, e.palette);
+  Palette record{};
+  read_palette_record(e.files, e.PaletteNumber, record);
+  e.palette = e.palette_on_file = record;
   e.screen.palette_set(e.palette, 0, 255);
   // Steps of the palette left behind cannot be undone on this one.
   e.history.end_colours();
-  const int c = e.CurrentColour.index;
-  e.CurrentColour.red = e.palette[3 * c];
-  e.CurrentColour.green = e.palette[3 * c + 1];
-  e.CurrentColour.blue = e.palette[3 * c + 2];
+  take_current_components(e);
   draw_palette_label(e);
   show_rgb(e);
 }
 
 void select_palette(Editor& e, int n) {
   save_palette(e);
-  e.PaletteNumber = n;
-  load_palette(e);
+  show_palette_number(e, n);
+}
+
+bool save_palette_or_say_why_not(Editor& e) {
+  try {
+    save_palette(e);
+    return true;
+  } catch (const FileError&) {
+    show_until_key(e, "Palette" + status_number(e.PaletteNumber) + " not stored in palettes.dat");
+    return false;
+  }
 }
 
 void next_palette(Editor& e) {
-  if (e.PaletteNumber < Editor::MaxPaletteNumber) select_palette(e, e.PaletteNumber + 1);
+  if (e.PaletteNumber < Editor::MaxPaletteNumber) step_palette(e, e.PaletteNumber + 1);
 }
 
 void previous_palette(Editor& e) {
-  if (e.PaletteNumber > Editor::MinPaletteNumber) select_palette(e, e.PaletteNumber - 1);
+  if (e.PaletteNumber > Editor::MinPaletteNumber) step_palette(e, e.PaletteNumber - 1);
 }
 
 }  // namespace mox

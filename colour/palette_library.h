@@ -9,11 +9,25 @@ struct Editor;
 
 // True when "palettes.dat" cannot be opened for reading.
 bool palette_library_missing(Editor& e);
-// The palette on display into record PaletteNumber.
+// The palette on display into record PaletteNumber, when this editor
+// changed its colours since it came on display or was last stored: another
+// program's colours are never put back by an editor that only showed them.
+// Throws FileError when the library cannot be written.
 void save_palette(Editor& e);
-// Record PaletteNumber onto the display, with the labels that show it.
+// Record PaletteNumber onto the display, with the labels that show it; the
+// record is read from the file each time, so what another program wrote
+// there is shown.
 void load_palette(Editor& e);
+// Stores the palette left, then shows palette n. When the library cannot
+// be written or read (FileError) the palette stays on display, with its
+// changes and its number.
 void select_palette(Editor& e, int n);
+// save_palette, but a library that cannot be written is said on the prompt
+// line until a key is pressed, and the palette's changes stay on display
+// to be stored later. Returns whether the store went well.
+bool save_palette_or_say_why_not(Editor& e);
+// + and -: at the last or first palette nothing happens; a palette that
+// cannot be stored stays on display, and the prompt line says so.
 void next_palette(Editor& e);
 void previous_palette(Editor& e);
 

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "platform/files.h"
+#include "platform/palette.h"
 
 namespace mox {
 
@@ -13,7 +14,9 @@ namespace mox {
 // from 1. Each operation opens the file, moves one record and closes it;
 // a missing library is created empty.
 inline constexpr const char* kPaletteLibraryFile = "palettes.dat";
-constexpr size_t kPaletteBytes = 768;
+// The palettes the editors and moxtool use: records 1 to 100.
+inline constexpr int kFirstPaletteNumber = 1;
+inline constexpr int kLastPaletteNumber = 100;
 
 // Record n into `palette`; bytes past the end of the file read as zero.
 // Returns whether the whole record was in the file. Throws FileError when

@@ -23,6 +23,7 @@
 #include "formats/palette_library.h"
 #include "formats/tile_file.h"
 #include "platform/directory.h"
+#include "platform/palette.h"
 #include "platform/screen.h"
 
 namespace mox::fuzz {
@@ -279,7 +280,7 @@ inline void palette_bytes_case(std::span<const uint8_t> input) {
     if (n != 1) continue;
     std::array<uint8_t, kPaletteBytes> turning = shown;
     for (int step = 0; step < 26; ++step) {
-      screen.palette_rotate(turning, 102, 127, 1);
+      screen.palette_rotate(turning, kFirstCycledColour, kLastCycledColour, 1);
       screen.palette_get(turning, 0, 255);
     }
     if (turning != shown) broken_reader("26 cycling steps do not restore the palette");

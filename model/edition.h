@@ -3,7 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "model/geometry.h"
+#include "model/key_row.h"
+#include "platform/geometry.h"
 
 namespace mox {
 
@@ -11,18 +12,9 @@ struct Editor;
 
 enum class ShiftDirection { Up, Down, Left, Right };
 
-// A line of the key reference: the keys, and what they do.
-struct KeyHelp {
-  const char* keys;
-  const char* does;
-};
-
-// Where the programs' key references differ.
-struct EditionKeys {
-  std::vector<KeyHelp> slots;  // before the shared keys
-  KeyHelp shift;
-  KeyHelp load;
-};
+// What a load does with the tile it reads (its LoadMode): L puts it into the
+// tile area, Alt+L only shows it in the enlarged preview.
+enum class LoadTarget { TileArea = 0, Preview = 1 };
 
 // What one program does differently from the other. The shared operations
 // call these hooks; each program supplies one implementation.
@@ -38,10 +30,6 @@ class Edition {
   // Start-up: the slots, their frames, the grid frame and the name field.
   virtual void set_up_tile_screen(Editor& e) = 0;
 
-  // Keys the program handles before the shared key table (right after Esc).
-  // Returns whether the key was taken.
-  virtual bool handle_key(Editor& e, int key) = 0;
-
   // The tile pixel (i, j) was painted in `colour`.
   virtual void plot_tile_pixel(Editor& e, int i, int j, int colour) = 0;
   // The tile area was changed as a whole and copies of it must follow.
@@ -56,13 +44,15 @@ class Edition {
   virtual bool fill_redraws_frame() const = 0;
 
   // The load command: the question about a GIF picture, or none.
-  virtual void load_command(Editor& e) = 0;
+  virtual void load_command(Editor& e, LoadTarget load_mode) = 0;
 
   // One step of the shift mode.
   virtual void shift_step(Editor& e, ShiftDirection direction) = 0;
 
   // The program's name, for the window title and the key reference.
   virtual const char* program_name() const = 0;
+  // The program's bit in the key table's rows.
+  virtual Programs program() const = 0;
   // The slots whose pictures the program keeps, the current one included.
   virtual std::vector<int> slot_numbers(const Editor& e) const = 0;
   // The name kept with slot k's picture, as undo puts it back.
@@ -70,8 +60,9 @@ class Edition {
   // Slot pictures were put back by undo or redo: show them again. The
   // current one is already on the screen.
   virtual void slots_changed(Editor& e) = 0;
-  // The lines of the key reference that only this program has.
-  virtual EditionKeys own_keys() const = 0;
+  // The key table's rows whose handlers only this program has; they come
+  // before the shared rows (shell/key_table.h).
+  virtual const std::vector<KeyRow>& own_key_rows() const = 0;
 };
 
 }  // namespace mox

@@ -5,16 +5,17 @@
 #include <optional>
 #include <string>
 
+#include "formats/palette_library.h"
 #include "formats/tile_file.h"
 #include "model/history.h"
+#include "model/tile.h"
 #include "platform/backend.h"
 #include "platform/files.h"
+#include "platform/geometry.h"
+#include "platform/palette.h"
 #include "platform/screen.h"
 
 namespace mox {
-
-// 256 entries of red, green, blue, each 0 to 63.
-using Palette = std::array<uint8_t, 768>;
 
 // Pointer images in the block layout.
 using SmallPointerImage = std::array<uint8_t, 4 + 7 * 7>;
@@ -23,7 +24,7 @@ using LargePointerImage = std::array<uint8_t, 4 + 23 * 23>;
 struct TileSlot {
   int x = 0;
   int y = 0;
-  TileImage image{};
+  Tile image;  // the picture while another slot is current
   std::string name;
 };
 
@@ -36,13 +37,42 @@ struct CurrentColourState {
 
 class Edition;
 
-// What a load does with the tile it reads: L puts it into the tile area,
-// Alt+L only shows it in the enlarged preview.
-enum class LoadTarget { TileArea = 0, Preview = 1 };
-
 // The editor's program-wide state: every table and scalar, created at
 // start-up and alive until the program ends. Operations are plain functions
 // taking this record.
+//
+// Where the pictures are:
+// - The current slot's picture is its area on the screen (tile_origin(), 40
+//   by 40 pixels), not its TileSlot::image: painting, fills, mirrors, turns,
+//   shifts and loads change the screen, and saving reads it back from there.
+//   The grid shows the same tile magnified; redraw_grid_from_slot() makes
+//   it follow the slot area, copy_grid_to_slot() the other way round.
+// - Every other slot's picture is its TileSlot::image, taken from the
+//   screen when the slot stops being current and put back when it becomes
+//   current again (editions/moxedit/slots.cpp). moxsolo has one slot only.
+// - The pointer is drawn into the same screen pixels by exclusive-or
+//   (canvas/pointer.h). Every read of a picture from the screen, and every
+//   drawing, therefore happens with the pointer hidden (PointerHidden),
+//   or it would read or leave the pointer's pixels flipped.
+// - The palette on display is `palette`, equal to the screen's registers;
+//   `palette_on_file` is library record PaletteNumber as last read or
+//   written here.
+// - WorkTile is the tile files' buffer: loads read into it and saves write
+//   from it, and a file shorter than a tile leaves the rest of the tile
+//   before it there, so it keeps its contents from one command to the next.
+//
+// Who changes which fields (others only read them):
+// - the slots (SlotTable, CurrentSlot): editions/moxedit/ and undo;
+// - the palette, PaletteNumber, CurrentColour and the cycling fields:
+//   colour/ (and undo for the palette; start-up for the first ones);
+// - CurrentFileName, BrowsePosition, CatalogueExists, WorkTile: the dialogs
+//   in store/, GIF import, and the key table's C;
+// - mouse, PointerState, CellX, CellY, ButtonsHeldFromBlend: the main loop
+//   (shell/main_loop.cpp), the blend, and the key reference for its click;
+// - history and stroke_start: shell/undo.cpp; the pointer's fields and
+//   images: canvas/pointer.cpp; window_title: the main loop.
+// A value that goes only from one function to the next is an argument or a
+// result, not a field here.
 struct Editor {
   Editor(Screen& screen, Backend& backend, Files& files, Edition& edition)
       : screen(screen), backend(backend), files(files), edition(edition) {}
@@ -55,30 +85,29 @@ struct Editor {
   SmallPointerImage SmallPointer{};
   LargePointerImage LargePointer{};
   TileImage WorkTile{};
-  TileImage BlankTile{};
-  // The single-tile edition's shift holds the shifted tile here between
-  // taking it from its preview and putting it back.
-  TileImage ShiftBuffer{};
   std::array<TileSlot, 10> SlotTable{};  // entries 1 to 9
   int CurrentSlot = 7;
   Palette palette{};  // the working Palette, equal to the display's registers
+  // Record PaletteNumber as this editor last read or wrote it: the display
+  // differs from it only where this editor changed colours, and the file
+  // only where another program wrote meanwhile.
+  Palette palette_on_file{};
 
-  int InterfaceColour = 24;
+  int InterfaceColour = kInterfaceColour;
   int PaletteNumber = 1;
-  static constexpr int MinPaletteNumber = 1;
-  static constexpr int MaxPaletteNumber = 100;
+  static constexpr int MinPaletteNumber = kFirstPaletteNumber;
+  static constexpr int MaxPaletteNumber = kLastPaletteNumber;
   CurrentColourState CurrentColour;
   std::string CurrentFileName;
   const std::string TileExtension = kTileExtension;
   int BrowsePosition = 0;
-  int CycleDelay = 150;
+  int CycleDelay = kStartCycleDelay;
   int CycleCounter = 0;
   bool CyclingOn = false;
   MouseState mouse{200, 200, 0};
   MouseState PointerState{200, 200, 0};
   int CellX = 0;
   int CellY = 0;
-  LoadTarget LoadMode = LoadTarget::TileArea;
   bool CatalogueExists = false;
   // The click that ended a blend does nothing else: the main loop takes no
   // button until all of them have been released once.
@@ -88,6 +117,16 @@ struct Editor {
   History history;
   std::optional<SlotState> stroke_start;
   std::string window_title;
+  // What the title shows of a mode while it runs: the shift mode's offset
+  // so far, and a hint from the dialog waiting for a key.
+  std::optional<Point> shift_offset;
+  std::string title_hint;
+
+  // The picture last copied with Ctrl+Insert, kept here besides the
+  // clipboard file; it stands in for the file while that could not be
+  // written.
+  std::optional<std::array<uint8_t, kTilePixels>> copied_picture;
+  bool copied_picture_unwritten = false;
 
   // Pointer hiding nests: the image is off the screen while the depth is
   // above zero, and comes back when the outermost hider shows it again.

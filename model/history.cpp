@@ -2,11 +2,12 @@
 
 #include <unordered_set>
 
+#include "platform/palette.h"
+
 namespace mox {
 
 namespace {
 
-constexpr size_t kPaletteBytes = 768;
 // What the allocator and a history's queue add to each step.
 constexpr size_t kStepOverhead = 64;
 

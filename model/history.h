@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "model/tile.h"
 #include "model/xor_patch.h"
 
 namespace mox {
@@ -25,7 +26,7 @@ struct SlotChange {
 // A slot's picture and name as a step found them.
 struct SlotState {
   int slot = 0;
-  std::array<uint8_t, 1600> picture{};
+  Tile picture;
   std::string name;
 };
 

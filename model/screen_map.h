@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/geometry.h"
+#include "platform/geometry.h"
 
 // Where everything sits on the 640 by 480 screen. Each place is named once
 // here; the drawing code and the tests take their coordinates from these.

@@ -11,27 +11,17 @@
 
 namespace mox::tool {
 
-const char* const kAnimateHelp =
-    "Usage: moxtool animate NAME [-o FILE.gif] [--repeat C[xR]] [--scale K]\n"
-    "                       [--delay D] [--palette N]\n"
-    "Writes the tile's colour cycling as an animated GIF that loops: one frame\n"
-    "for each step of colours 102 to 127, 26 in all, at the editor's pace.\n"
-    "A tile without cycling colours gives a single frame.\n"
-    "  -o FILE       the GIF (default NAME.gif)\n"
-    "  --repeat CxR  the tile C times across and R times down (1 to 64)\n"
-    "  --scale K     each pixel K by K pixels (1 to 64, default 1)\n"
-    "  --delay D     the editor's cycle delay, 0 to 750 (default 150)\n"
-    "  --palette N   this palette instead of the catalogued one\n";
-
 namespace {
-constexpr int kDefaultCycleDelay = 150;
-constexpr int kMaxCycleDelay = 750;
-}  // namespace
 
-void run_animate(Tool& tool, std::span<const std::string> args) {
-  static const OptionRule kOptions[] = {
-      {"-o", true}, {"--repeat", true}, {"--scale", true}, {"--delay", true}, {"--palette", true}};
-  const Arguments a = parse_arguments(args, kOptions);
+const OptionRule kOptions[] = {
+    {"-o", "FILE", "the GIF (default NAME.gif)"},
+    {"--repeat", "CxR", "the tile C times across and R times down (1 to 64)"},
+    {"--scale", "K", "each pixel K by K pixels (1 to 64, default 1)"},
+    {"--delay", "D", "the editor's cycle delay, 0 to 750 (default 150)"},
+    {"--palette", "N", "this palette instead of the catalogued one"},
+};
+
+void run_animate(Tool& tool, const Arguments& a) {
   if (a.words.size() != 1) throw UsageError("animate needs one tile name");
   const std::string name = checked_tile_name(a.words[0]);
   const std::optional<int> palette = palette_option(a.value("--palette"));
@@ -40,16 +30,16 @@ void run_animate(Tool& tool, std::span<const std::string> args) {
   const Repeat repeat =
       a.value("--repeat") ? parse_repeat(*a.value("--repeat"), kMaxRepeat, "--repeat") : Repeat{};
   const int delay = a.value("--delay")
-                        ? parse_number(*a.value("--delay"), 0, kMaxCycleDelay, "--delay")
-                        : kDefaultCycleDelay;
-  const int width = kTileSide * scale * repeat.columns;
-  const int height = kTileSide * scale * repeat.rows;
+                        ? parse_number(*a.value("--delay"), 0, kSlowestCycleDelay, "--delay")
+                        : kStartCycleDelay;
+  const int width = kTileSize * scale * repeat.columns;
+  const int height = kTileSize * scale * repeat.rows;
   if (width > 65535 || height > 65535) {
     throw UsageError("the GIF would be " + std::to_string(width) + " by " + std::to_string(height) +
                      " pixels; GIF allows 65535 a side");
   }
 
-  const Tile tile = load_tile(tool, read_catalogue(tool.files), name, palette);
+  const LoadedTile tile = load_tile(tool, read_catalogue(tool.files), name, palette);
   const Colours colours = shown_colours(read_palette(tool.files, tile.palette));
   const bool cycling = uses_cycling_colour(tile.pixels);
   const std::vector<Colours> frames = cycling_frames(colours, cycling);
@@ -71,5 +61,19 @@ void run_animate(Tool& tool, std::span<const std::string> args) {
     tool.out << name << " uses no cycling colour (102 to 127): the GIF is one still frame\n";
   }
 }
+
+}  // namespace
+
+const Command kAnimateCommand = {
+    "animate",
+    "NAME",
+    "a tile's colour cycling as an animated GIF",
+    "Usage: moxtool animate NAME [-o FILE.gif] [--repeat C[xR]] [--scale K]\n"
+    "                       [--delay D] [--palette N]\n"
+    "Writes the tile's colour cycling as an animated GIF that loops: one frame\n"
+    "for each step of colours 102 to 127, 26 in all, at the editor's pace.\n"
+    "A tile without cycling colours gives a single frame.\n",
+    kOptions,
+    run_animate};
 
 }  // namespace mox::tool

@@ -30,8 +30,8 @@ size_t at(const Picture& p, int x, int y) {
 
 // Whether every index the area uses shows, opaque, the target's colour.
 bool same_colours(const Picture& p, int x0, int y0, const Colours& target) {
-  for (int y = 0; y < kTileSide; ++y) {
-    for (int x = 0; x < kTileSide; ++x) {
+  for (int y = 0; y < kTileSize; ++y) {
+    for (int x = 0; x < kTileSize; ++x) {
       const uint8_t i = p.pixels[at(p, x0 + x, y0 + y)];
       if (i >= p.palette.size()) return false;
       const Rgba8 c = p.palette[i];
@@ -48,17 +48,17 @@ Conversion convert_area(const Picture& p, int x0, int y0, const Colours& target,
   Conversion c;
   if (p.indexed && (keep_indexes || same_colours(p, x0, y0, target))) {
     c.indexes_kept = true;
-    for (int y = 0; y < kTileSide; ++y) {
-      for (int x = 0; x < kTileSide; ++x) {
-        c.pixels[static_cast<size_t>(y * kTileSide + x)] = p.pixels[at(p, x0 + x, y0 + y)];
+    for (int y = 0; y < kTileSize; ++y) {
+      for (int x = 0; x < kTileSize; ++x) {
+        c.pixels.at(x, y) = p.pixels[at(p, x0 + x, y0 + y)];
       }
     }
     return c;
   }
-  for (int y = 0; y < kTileSide; ++y) {
-    for (int x = 0; x < kTileSide; ++x) {
+  for (int y = 0; y < kTileSize; ++y) {
+    for (int x = 0; x < kTileSize; ++x) {
       const Rgba8 colour = p.colour_at(x0 + x, y0 + y);
-      uint8_t& out = c.pixels[static_cast<size_t>(y * kTileSide + x)];
+      uint8_t& out = c.pixels.at(x, y);
       if (colour.a == 0) {
         out = 0;
         ++c.transparent;

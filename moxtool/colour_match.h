@@ -10,7 +10,7 @@ namespace mox::tool {
 
 // A 40 by 40 area of a picture in a target palette's indexes.
 struct Conversion {
-  TilePixels pixels{};
+  Tile pixels;
   bool indexes_kept = false;  // the picture's own indexes were taken
   int changed = 0;            // opaque pixels now shown in another colour
   int transparent = 0;        // pixels that became index 0

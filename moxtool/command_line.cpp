@@ -54,7 +54,7 @@ Arguments parse_arguments(std::span<const std::string> args, std::span<const Opt
     }
     const OptionRule* rule = find_rule(rules, name);
     if (!rule) throw UsageError("unknown option " + a);
-    if (!rule->takes_value) {
+    if (rule->value == nullptr) {
       if (attached) throw UsageError("option " + name + " takes no value");
       out.flags.push_back(name);
       continue;
@@ -66,6 +66,68 @@ Arguments parse_arguments(std::span<const std::string> args, std::span<const Opt
     out.values[name] = *attached;
   }
   return out;
+}
+
+std::string options_help(std::span<const OptionRule> rules) {
+  const auto option = [](const OptionRule& r) {
+    return r.value ? std::string(r.name) + " " + r.value : std::string(r.name);
+  };
+  size_t width = 0;
+  for (const OptionRule& r : rules) width = std::max(width, option(r).size());
+  const std::string indent(2 + width + 2, ' ');
+  std::string text;
+  for (const OptionRule& r : rules) {
+    std::string first = "  " + option(r);
+    first.resize(indent.size(), ' ');
+    text += first;
+    for (const char* c = r.help; *c != '\0'; ++c) {
+      text += *c;
+      if (*c == '\n') text += indent;
+    }
+    text += '\n';
+  }
+  return text;
+}
+
+namespace {
+
+// How many letters to put in, take out or change to make one text the other.
+size_t edit_distance(const std::string& a, const std::string& b) {
+  std::vector<size_t> row(b.size() + 1);
+  for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (size_t i = 1; i <= a.size(); ++i) {
+    size_t diagonal = row[0];
+    row[0] = i;
+    for (size_t j = 1; j <= b.size(); ++j) {
+      const size_t above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
+// A slip changes at most this many letters, and at most half of the longer
+// name: "ls" is list, "paint" is no slip of it.
+constexpr size_t kMaxSlips = 3;
+
+bool is_slip(size_t distance, const std::string& name, const std::string& known) {
+  return distance <= kMaxSlips && 2 * distance <= std::max(name.size(), known.size());
+}
+
+}  // namespace
+
+const char* nearest_name(const std::string& name, std::span<const char* const> known) {
+  const char* best = nullptr;
+  size_t best_distance = kMaxSlips + 1;
+  for (const char* k : known) {
+    const size_t d = edit_distance(name, k);
+    if (d < best_distance && is_slip(d, name, k)) {
+      best = k;
+      best_distance = d;
+    }
+  }
+  return best;
 }
 
 int parse_number(const std::string& text, int min, int max, const std::string& what) {

@@ -9,10 +9,11 @@
 namespace mox::tool {
 
 // One option a command takes: "-o" or "--palette", with a value or as a
-// flag.
+// flag, and its lines of the command's --help.
 struct OptionRule {
   const char* name;
-  bool takes_value;
+  const char* value;  // the value's name in the help ("N"), or nullptr for a flag
+  const char* help;   // a "\n" starts another line of it
 };
 
 // A command's arguments once the options are taken out of them. Options may
@@ -29,6 +30,14 @@ struct Arguments {
 // Throws UsageError for an unknown option or one without its value. A long
 // option's value may also follow an "=", a short one's follow at once.
 Arguments parse_arguments(std::span<const std::string> args, std::span<const OptionRule> rules);
+
+// The help of each option, one to a line or more, with the help texts in a
+// column after the longest option.
+std::string options_help(std::span<const OptionRule> rules);
+
+// The known name nearest to `name`, when it is near enough to be a slip
+// ("shet" for "sheet"); nullptr when none is.
+const char* nearest_name(const std::string& name, std::span<const char* const> known);
 
 // Whole numbers from min to max; otherwise a UsageError naming the option.
 int parse_number(const std::string& text, int min, int max, const std::string& what);

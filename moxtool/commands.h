@@ -1,34 +1,34 @@
 #pragma once
 
 #include <span>
-#include <string>
 
+#include "moxtool/command_line.h"
 #include "moxtool/tool.h"
 
 namespace mox::tool {
 
-// Each command takes the arguments after its name and throws WorkError or
-// UsageError when it fails.
+// One command of moxtool: a row of the table in tool.cpp. Its options are
+// taken out of the arguments by its OptionRule table before it runs, and
+// `moxtool NAME --help` is its usage text followed by those options' help.
+// It throws WorkError or UsageError when it fails.
 struct Command {
   const char* name;
-  const char* help;
-  void (*run)(Tool& tool, std::span<const std::string> args);
+  const char* synopsis;  // its arguments, as the list of commands shows them
+  const char* summary;   // its line in the list of commands
+  const char* usage;     // the usage lines and what it does, for its --help
+  std::span<const OptionRule> options;
+  void (*run)(Tool& tool, const Arguments& args);
 };
 
-void run_list(Tool& tool, std::span<const std::string> args);
-void run_export(Tool& tool, std::span<const std::string> args);
-void run_sheet(Tool& tool, std::span<const std::string> args);
-void run_import(Tool& tool, std::span<const std::string> args);
-void run_unsheet(Tool& tool, std::span<const std::string> args);
-void run_palette(Tool& tool, std::span<const std::string> args);
-void run_animate(Tool& tool, std::span<const std::string> args);
-
-extern const char* const kListHelp;
-extern const char* const kExportHelp;
-extern const char* const kSheetHelp;
-extern const char* const kImportHelp;
-extern const char* const kUnsheetHelp;
-extern const char* const kPaletteHelp;
-extern const char* const kAnimateHelp;
+// Each defined in its own NAME_command.cpp.
+extern const Command kListCommand;
+extern const Command kExportCommand;
+extern const Command kSheetCommand;
+extern const Command kImportCommand;
+extern const Command kUnsheetCommand;
+extern const Command kPaletteCommand;
+extern const Command kAnimateCommand;
+extern const Command kSeamsCommand;
+extern const Command kTerrainCommand;
 
 }  // namespace mox::tool

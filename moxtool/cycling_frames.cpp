@@ -11,20 +11,20 @@ constexpr int kShortestFrame = 2;
 
 Colours rotated_once(const Colours& colours) {
   Colours out = colours;
-  for (int k = kFirstCycling + 1; k <= kLastCycling; ++k) out[k] = colours[k - 1];
-  out[kFirstCycling] = colours[kLastCycling];
+  for (int k = kFirstCycledColour + 1; k <= kLastCycledColour; ++k) out[k] = colours[k - 1];
+  out[kFirstCycledColour] = colours[kLastCycledColour];
   return out;
 }
 
-bool uses_cycling_colour(const TilePixels& tile) {
-  return std::any_of(tile.begin(), tile.end(),
-                     [](uint8_t i) { return i >= kFirstCycling && i <= kLastCycling; });
+bool uses_cycling_colour(const Tile& tile) {
+  return std::any_of(tile.indexes.begin(), tile.indexes.end(),
+                     [](uint8_t i) { return i >= kFirstCycledColour && i <= kLastCycledColour; });
 }
 
 std::vector<Colours> cycling_frames(const Colours& colours, bool cycling) {
   std::vector<Colours> frames{colours};
   if (!cycling) return frames;
-  for (int k = 1; k < kCyclingSteps; ++k) frames.push_back(rotated_once(frames.back()));
+  for (int k = 1; k < kCycledColours; ++k) frames.push_back(rotated_once(frames.back()));
   return frames;
 }
 

@@ -3,19 +3,18 @@
 #include <vector>
 
 #include "moxtool/tile_store.h"
+#include "platform/palette.h"
 
 namespace mox::tool {
 
-// The editor's colour cycling: colours 102 to 127 move up one index a step,
-// the colour at 127 going round to 102. After 26 steps they are back.
-constexpr int kFirstCycling = 102;
-constexpr int kLastCycling = 127;
-constexpr int kCyclingSteps = kLastCycling - kFirstCycling + 1;
+// The editor's colour cycling (platform/palette.h): colours 102 to 127 move
+// up one index a step, the colour at 127 going round to 102. After 26 steps
+// they are back.
 
 // The colours after one more step.
 Colours rotated_once(const Colours& colours);
 
-bool uses_cycling_colour(const TilePixels& tile);
+bool uses_cycling_colour(const Tile& tile);
 
 // The colours of each frame: the palette as stored, then after each step,
 // 26 in all; only the first when the tile uses no cycling colour.

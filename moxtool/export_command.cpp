@@ -7,23 +7,24 @@
 
 namespace mox::tool {
 
-const char* const kExportHelp =
-    "Usage: moxtool export NAME... [-o PATH] [--palette N] [--scale K] [--repeat C[xR]]\n"
-    "Writes each tile as an indexed PNG picture (8-bit, the full 256-colour\n"
-    "palette) in the palette it is catalogued with.\n"
-    "  -o PATH        one tile: the picture (default NAME.png); several: the\n"
-    "                 directory for the NAME.png pictures (default: here)\n"
-    "  --palette N    this palette (1 to 100) instead; a tile that is not\n"
-    "                 catalogued needs it\n"
-    "  --scale K      each pixel K by K pixels (1 to 64, default 1)\n"
-    "  --repeat CxR   the tile C times across and R times down, so that the\n"
-    "                 seams show (C alone: C by C; 1 to 64)\n";
-
 namespace {
+
+const OptionRule kOptions[] = {
+    {"-o", "PATH",
+     "one tile: the picture (default NAME.png); several: the\n"
+     "directory for the NAME.png pictures (default: here)"},
+    {"--palette", "N",
+     "this palette (1 to 100) instead; a tile that is not\n"
+     "catalogued needs it"},
+    {"--scale", "K", "each pixel K by K pixels (1 to 64, default 1)"},
+    {"--repeat", "CxR",
+     "the tile C times across and R times down, so that the\n"
+     "seams show (C alone: C by C; 1 to 64)"},
+};
 
 // Where each picture goes: a file for one tile, else a directory, which is
 // made when missing.
-std::vector<std::filesystem::path> targets(const Tool& tool, const std::vector<Tile>& tiles,
+std::vector<std::filesystem::path> targets(const Tool& tool, const std::vector<LoadedTile>& tiles,
                                            const std::optional<std::string>& output) {
   std::vector<std::filesystem::path> paths;
   std::filesystem::path dir = tool.start_dir;
@@ -39,16 +40,11 @@ std::vector<std::filesystem::path> targets(const Tool& tool, const std::vector<T
     }
     dir = p;
   }
-  for (const Tile& t : tiles) paths.push_back(dir / (t.name + ".png"));
+  for (const LoadedTile& t : tiles) paths.push_back(dir / (t.name + ".png"));
   return paths;
 }
 
-}  // namespace
-
-void run_export(Tool& tool, std::span<const std::string> args) {
-  static const OptionRule kOptions[] = {
-      {"-o", true}, {"--palette", true}, {"--scale", true}, {"--repeat", true}};
-  const Arguments a = parse_arguments(args, kOptions);
+void run_export(Tool& tool, const Arguments& a) {
   if (a.words.empty()) throw UsageError("export needs at least one tile name");
   const std::optional<int> palette = palette_option(a.value("--palette"));
   const int scale =
@@ -60,15 +56,28 @@ void run_export(Tool& tool, std::span<const std::string> args) {
 
   // Every tile is read and checked before the first picture is written.
   const Catalogue catalogue = read_catalogue(tool.files);
-  std::vector<Tile> tiles;
+  std::vector<LoadedTile> tiles;
   for (const std::string& n : names) tiles.push_back(load_tile(tool, catalogue, n, palette));
   std::vector<Colours> colours;
-  for (const Tile& t : tiles) colours.push_back(shown_colours(read_palette(tool.files, t.palette)));
+  for (const LoadedTile& t : tiles)
+    colours.push_back(shown_colours(read_palette(tool.files, t.palette)));
   const auto paths = targets(tool, tiles, a.value("-o"));
 
   for (size_t k = 0; k < tiles.size(); ++k) {
     write_tile_png(paths[k], tiles[k].pixels, colours[k], scale, repeat.columns, repeat.rows);
   }
 }
+
+}  // namespace
+
+const Command kExportCommand = {
+    "export",
+    "NAME...",
+    "tiles as indexed PNG pictures",
+    "Usage: moxtool export NAME... [-o PATH] [--palette N] [--scale K] [--repeat C[xR]]\n"
+    "Writes each tile as an indexed PNG picture (8-bit, the full 256-colour\n"
+    "palette) in the palette it is catalogued with.\n",
+    kOptions,
+    run_export};
 
 }  // namespace mox::tool

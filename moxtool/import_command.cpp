@@ -7,23 +7,18 @@
 
 namespace mox::tool {
 
-const char* const kImportHelp =
-    "Usage: moxtool import FILE.png NAME [--palette N] [--keep-indexes] [--at X,Y] [--force]\n"
-    "Makes a 40 by 40 picture the tile NAME.mox and catalogues it. An indexed\n"
-    "picture whose colours are the palette's at every index it uses keeps its\n"
-    "indexes; any other picture gets the nearest palette colour for each pixel,\n"
-    "and the count of pixels that changed colour is shown. Transparent pixels\n"
-    "become colour 0.\n"
-    "  --palette N     the palette (1 to 100; default: the one NAME is\n"
-    "                  catalogued with, else 1)\n"
-    "  --keep-indexes  an indexed picture's indexes as they are\n"
-    "  --at X,Y        the 40 by 40 area at X,Y of a larger picture\n"
-    "  --force         replace an existing tile file\n";
+namespace {
 
-void run_import(Tool& tool, std::span<const std::string> args) {
-  static const OptionRule kOptions[] = {
-      {"--palette", true}, {"--keep-indexes", false}, {"--at", true}, {"--force", false}};
-  const Arguments a = parse_arguments(args, kOptions);
+const OptionRule kOptions[] = {
+    {"--palette", "N",
+     "the palette (1 to 100; default: the one NAME is\n"
+     "catalogued with, else 1)"},
+    {"--keep-indexes", nullptr, "an indexed picture's indexes as they are"},
+    {"--at", "X,Y", "the 40 by 40 area at X,Y of a larger picture"},
+    {"--force", nullptr, "replace an existing tile file"},
+};
+
+void run_import(Tool& tool, const Arguments& a) {
   if (a.words.size() != 2) throw UsageError("import needs a picture and a tile name");
   const std::filesystem::path file = tool.user_path(a.words[0]);
   const std::string name = checked_tile_name(a.words[1]);
@@ -42,12 +37,12 @@ void run_import(Tool& tool, std::span<const std::string> args) {
   }
 
   const Picture picture = read_picture_file(file);
-  if (!at && (picture.width != kTileSide || picture.height != kTileSide)) {
+  if (!at && (picture.width != kTileSize || picture.height != kTileSize)) {
     throw WorkError(file.string() + ": the picture is " + std::to_string(picture.width) + " by " +
                     std::to_string(picture.height) +
                     ", not 40 by 40 (--at X,Y takes a part of a larger one)");
   }
-  if (origin.x + kTileSide > picture.width || origin.y + kTileSide > picture.height) {
+  if (origin.x + kTileSize > picture.width || origin.y + kTileSize > picture.height) {
     throw WorkError(file.string() + ": the 40 by 40 area at " + std::to_string(origin.x) + "," +
                     std::to_string(origin.y) + " does not lie inside the " +
                     std::to_string(picture.width) + " by " + std::to_string(picture.height) +
@@ -72,5 +67,20 @@ void run_import(Tool& tool, std::span<const std::string> args) {
     tool.out << '\n';
   }
 }
+
+}  // namespace
+
+const Command kImportCommand = {
+    "import",
+    "FILE.png NAME",
+    "a 40 by 40 picture as a catalogued tile",
+    "Usage: moxtool import FILE.png NAME [--palette N] [--keep-indexes] [--at X,Y] [--force]\n"
+    "Makes a 40 by 40 picture the tile NAME.mox and catalogues it. An indexed\n"
+    "picture whose colours are the palette's at every index it uses keeps its\n"
+    "indexes; any other picture gets the nearest palette colour for each pixel,\n"
+    "and the count of pixels that changed colour is shown. Transparent pixels\n"
+    "become colour 0.\n",
+    kOptions,
+    run_import};
 
 }  // namespace mox::tool

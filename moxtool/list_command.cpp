@@ -7,16 +7,13 @@
 
 namespace mox::tool {
 
-const char* const kListHelp =
-    "Usage: moxtool list [--tsv]\n"
-    "Shows the catalogue as stored: each record's number, tile name, palette\n"
-    "number and the state of its tile file: ok, missing, or damaged (too short,\n"
-    "oversized length word, header not 39 by 39).\n"
-    "  --tsv  tab-separated fields, one record a line, for scripts\n";
+namespace {
 
-void run_list(Tool& tool, std::span<const std::string> args) {
-  static const OptionRule kOptions[] = {{"--tsv", false}};
-  const Arguments a = parse_arguments(args, kOptions);
+const OptionRule kOptions[] = {
+    {"--tsv", nullptr, "tab-separated fields, one record a line, for scripts"},
+};
+
+void run_list(Tool& tool, const Arguments& a) {
   if (!a.words.empty()) throw UsageError("list takes no names");
   const bool tsv = a.has("--tsv");
   const Catalogue catalogue = required_catalogue(tool);
@@ -36,5 +33,18 @@ void run_list(Tool& tool, std::span<const std::string> args) {
              << " bytes at the end are no whole record\n";
   }
 }
+
+}  // namespace
+
+const Command kListCommand = {
+    "list",
+    "",
+    "the catalogue, with each tile file's state",
+    "Usage: moxtool list [--tsv]\n"
+    "Shows the catalogue as stored: each record's number, tile name, palette\n"
+    "number and the state of its tile file: ok, missing, or damaged (too short,\n"
+    "oversized length word, header not 39 by 39).\n",
+    kOptions,
+    run_list};
 
 }  // namespace mox::tool

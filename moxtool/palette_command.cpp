@@ -13,17 +13,12 @@
 
 namespace mox::tool {
 
-const char* const kPaletteHelp =
-    "Usage: moxtool palette export N -o FILE.gpl|.pal|.hex|.png\n"
-    "       moxtool palette import FILE N [--force]\n"
-    "Writes palette N (1 to 100) of the library as a GIMP palette (.gpl), a\n"
-    "JASC-PAL file (.pal), one hex colour a line (.hex) or a 16 by 16 swatch\n"
-    "picture (.png), or reads such a file (up to 256 colours) into palette N.\n"
-    "Colours past the file's keep their values; only palette N is written.\n"
-    "  -o FILE   the palette file; its extension picks the format\n"
-    "  --force   replace a palette that is in the library already\n";
-
 namespace {
+
+const OptionRule kOptions[] = {
+    {"-o", "FILE", "the palette file; its extension picks the format"},
+    {"--force", nullptr, "replace a palette that is in the library already"},
+};
 
 enum class Format { Gpl, Pal, Hex, Png };
 
@@ -107,7 +102,8 @@ std::vector<Rgb8> read_palette_file(const std::filesystem::path& path) {
 void palette_export(Tool& tool, const Arguments& a) {
   if (a.words.size() != 2) throw UsageError("palette export needs a palette number");
   if (a.has("--force")) throw UsageError("--force goes with palette import");
-  const int n = parse_number(a.words[1], kFirstPalette, kLastPalette, "the palette number");
+  const int n =
+      parse_number(a.words[1], kFirstPaletteNumber, kLastPaletteNumber, "the palette number");
   if (!a.value("-o")) throw UsageError("palette export needs -o FILE");
   const std::filesystem::path target = tool.user_path(*a.value("-o"));
   const Format format = format_of(target);
@@ -134,13 +130,14 @@ void palette_import(Tool& tool, const Arguments& a) {
   if (a.words.size() != 3) throw UsageError("palette import needs a file and a palette number");
   if (a.has("-o")) throw UsageError("-o goes with palette export");
   const std::filesystem::path file = tool.user_path(a.words[1]);
-  const int n = parse_number(a.words[2], kFirstPalette, kLastPalette, "the palette number");
+  const int n =
+      parse_number(a.words[2], kFirstPaletteNumber, kLastPaletteNumber, "the palette number");
   if (!a.has("--force") && palette_exists(tool.files, n)) {
     throw WorkError("palettes.dat: palette " + std::to_string(n) +
                     " is in the library already; --force replaces it");
   }
   const std::vector<Rgb8> colours = read_palette_file(file);
-  PaletteBytes palette{};
+  Palette palette{};
   if (palette_exists(tool.files, n)) palette = read_palette(tool.files, n);
   for (size_t i = 0; i < colours.size(); ++i) {
     palette[3 * i] = eight_to_six(colours[i].r);
@@ -152,15 +149,26 @@ void palette_import(Tool& tool, const Arguments& a) {
            << (colours.size() == 1 ? " colour" : " colours") << " from " << file.string() << '\n';
 }
 
-}  // namespace
-
-void run_palette(Tool& tool, std::span<const std::string> args) {
-  static const OptionRule kOptions[] = {{"-o", true}, {"--force", false}};
-  const Arguments a = parse_arguments(args, kOptions);
+void run_palette(Tool& tool, const Arguments& a) {
   if (a.words.empty()) throw UsageError("palette needs export or import");
   if (a.words[0] == "export") return palette_export(tool, a);
   if (a.words[0] == "import") return palette_import(tool, a);
   throw UsageError("palette needs export or import, not '" + a.words[0] + "'");
 }
+
+}  // namespace
+
+const Command kPaletteCommand = {
+    "palette",
+    "export|import",
+    "palettes as .gpl, .pal, .hex or .png files",
+    "Usage: moxtool palette export N -o FILE.gpl|.pal|.hex|.png\n"
+    "       moxtool palette import FILE N [--force]\n"
+    "Writes palette N (1 to 100) of the library as a GIMP palette (.gpl), a\n"
+    "JASC-PAL file (.pal), one hex colour a line (.hex) or a 16 by 16 swatch\n"
+    "picture (.png), or reads such a file (up to 256 colours) into palette N.\n"
+    "Colours past the file's keep their values; only palette N is written.\n",
+    kOptions,
+    run_palette};
 
 }  // namespace mox::tool

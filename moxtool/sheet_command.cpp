@@ -4,49 +4,59 @@
 #include <map>
 #include <set>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "formats/png_write.h"
 #include "formats/tsx.h"
+#include "formats/tsx_sets.h"
 #include "moxtool/command_line.h"
 #include "moxtool/commands.h"
 #include "moxtool/errors.h"
 #include "moxtool/output_file.h"
 #include "moxtool/sheet_layout.h"
+#include "moxtool/sheet_places.h"
+#include "moxtool/sheet_terrains.h"
 #include "moxtool/tiles.h"
 
 namespace mox::tool {
 
-const char* const kSheetHelp =
-    "Usage: moxtool sheet [NAME...] -o FILE.png [--columns N] [--spacing S]\n"
-    "                     [--margin M] [--palette N] [--tsx FILE.tsx]\n"
-    "Puts the named tiles, or all catalogued ones in catalogue order, into one\n"
-    "tileset picture. It is indexed when all tiles share one palette (or\n"
-    "--palette is given), otherwise truecolour with the unused cells transparent.\n"
-    "  --columns N   tiles a row (default: up to 16)\n"
-    "  --spacing S   pixels between tiles (default 0)\n"
-    "  --margin M    pixels around the tiles (default 0)\n"
-    "  --palette N   all tiles in this palette (1 to 100)\n"
-    "  --tsx FILE    also a Tiled tileset for the picture, each tile's name as\n"
-    "                its property \"name\"\n";
-
 namespace {
+
+const OptionRule kOptions[] = {
+    {"-o", "FILE.png", "the tileset picture (required)"},
+    {"--columns", "N", "tiles a row (default: up to 16)"},
+    {"--spacing", "S", "pixels between tiles (default 0)"},
+    {"--margin", "M", "pixels around the tiles (default 0)"},
+    {"--palette", "N", "all tiles in this palette (1 to 100)"},
+    {"--tsx", "FILE",
+     "also a Tiled tileset for the picture, each tile's name as\n"
+     "its property \"name\". When FILE is there already, each tile\n"
+     "it names keeps its id (its place in the picture), so maps\n"
+     "made on it stay as they are: new tiles take the places after\n"
+     "the earlier ones, and a tile that is gone leaves its place\n"
+     "blank"},
+    {"--renumber", nullptr, "with --tsx: the tiles in order again, without gaps"},
+};
 
 constexpr int kMaxColumns = 1000;
 constexpr int kMaxGap = 1000;
 constexpr int kMaxSide = 65535;
 
 // A tile of the sheet, small so that ten thousand of them take little room.
+// A cell with no name is a blank place.
 struct Cell {
   std::array<char, 8> field{};
   uint8_t length = 0;
   int16_t palette = 0;
 
+  Cell() = default;
   Cell(const std::string& name, int palette_number)
       : palette(static_cast<int16_t>(palette_number)) {
     length = static_cast<uint8_t>(std::min(name.size(), field.size()));
     std::copy_n(name.begin(), length, field.begin());
   }
   std::string name() const { return std::string(field.data(), length); }
+  bool blank() const { return length == 0; }
 };
 
 // Which tiles, in which palettes; no tile file is read yet.
@@ -79,7 +89,7 @@ std::vector<Cell> sheet_cells(const Tool& tool, const std::vector<std::string>& 
   return cells;
 }
 
-TilePixels cell_pixels(const Tool& tool, const Cell& cell) {
+Tile cell_pixels(const Tool& tool, const Cell& cell) {
   const TileRead read = read_tile(tool.files, cell.name());
   if (read.state != TileState::Ok) throw WorkError(read.file + ": " + describe(read.state));
   return read.pixels;
@@ -113,7 +123,7 @@ void write_sheet(const Tool& tool, const std::filesystem::path& target,
                  OutputFile* tsx) {
   std::map<int, Colours> colours;
   for (const Cell& c : cells) {
-    if (!colours.contains(c.palette)) {
+    if (!c.blank() && !colours.contains(c.palette)) {
       colours[c.palette] = shown_colours(read_palette(tool.files, c.palette));
     }
   }
@@ -131,7 +141,7 @@ void write_sheet(const Tool& tool, const std::filesystem::path& target,
     const std::vector<uint8_t> blank(static_cast<size_t>(width) * bytes_per_pixel, 0);
     std::vector<uint8_t> row(blank.size());
     for (int m = 0; m < layout.margin; ++m) png->write_row(blank.data());
-    std::vector<TilePixels> tiles;
+    std::vector<Tile> tiles;
     for (int r = 0; r < layout.rows; ++r) {
       if (r > 0) {
         for (int s = 0; s < layout.spacing; ++s) png->write_row(blank.data());
@@ -140,21 +150,26 @@ void write_sheet(const Tool& tool, const std::filesystem::path& target,
       const size_t end = std::min(cells.size(), first + static_cast<size_t>(layout.columns));
       tiles.clear();
       for (size_t k = first; k < end; ++k) {
+        if (cells[k].blank()) {
+          tiles.emplace_back();
+          continue;
+        }
         tiles.push_back(cell_pixels(tool, cells[k]));
         if (tsx) put_text(*tsx, tsx_tile({static_cast<int>(k), cells[k].name(), cells[k].palette}));
       }
-      for (int y = 0; y < kTileSide; ++y) {
+      for (int y = 0; y < kTileSize; ++y) {
         row = blank;
         for (size_t k = first; k < end; ++k) {
-          const uint8_t* source = tiles[k - first].data() + y * kTileSide;
+          if (cells[k].blank()) continue;
+          const uint8_t* source = tiles[k - first].indexes.data() + y * kTileSize;
           const size_t x0 = static_cast<size_t>(layout.cell_x(static_cast<int>(k)));
           if (indexed) {
-            std::memcpy(row.data() + x0, source, kTileSide);
+            std::memcpy(row.data() + x0, source, kTileSize);
             continue;
           }
           const Colours& c = colours[cells[k].palette];
           uint8_t* p = row.data() + 4 * x0;
-          for (int x = 0; x < kTileSide; ++x, p += 4) {
+          for (int x = 0; x < kTileSize; ++x, p += 4) {
             const Rgb8 rgb = c[source[x]];
             p[0] = rgb.r;
             p[1] = rgb.g;
@@ -184,13 +199,42 @@ std::string relative_image_path(const std::filesystem::path& picture,
   return (ec || rel.empty() ? picture : rel).generic_string();
 }
 
-}  // namespace
+// The tileset that an earlier sheet wrote at `path`, or null when there is
+// none.
+std::optional<Tileset> earlier_tileset(const std::filesystem::path& path) {
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return std::nullopt;
+  const std::vector<uint8_t> bytes = read_user_file(path, size_t{64} << 20);
+  TsxReadResult r =
+      read_tsx(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  if (r.ok && (r.tileset.tile_width != kTileSize || r.tileset.tile_height != kTileSize)) {
+    r.ok = false;
+    r.error = "its tiles are not 40 by 40";
+  }
+  if (!r.ok) {
+    throw WorkError(path.string() + ": " + r.error +
+                    "; the tiles' ids cannot be kept (--renumber writes a new tileset)");
+  }
+  return std::move(r.tileset);
+}
 
-void run_sheet(Tool& tool, std::span<const std::string> args) {
-  static const OptionRule kOptions[] = {{"-o", true},        {"--columns", true},
-                                        {"--spacing", true}, {"--margin", true},
-                                        {"--palette", true}, {"--tsx", true}};
-  const Arguments a = parse_arguments(args, kOptions);
+// The cells in their places: each tile where the earlier tileset had it.
+std::vector<Cell> placed_cells(const Tool& tool, const std::vector<Cell>& cells,
+                               const Tileset* earlier, const std::filesystem::path& tsx_path) {
+  std::vector<std::string> names;
+  names.reserve(cells.size());
+  for (const Cell& c : cells) names.push_back(c.name());
+  const SheetPlaces places = place_tiles(names, earlier);
+  std::vector<Cell> placed(static_cast<size_t>(places.count));
+  for (size_t k = 0; k < cells.size(); ++k) placed[static_cast<size_t>(places.place[k])] = cells[k];
+  for (const GonePlace& g : places.gone) {
+    tool.out << printable(g.name) << ": not in the sheet any more; its id " << g.id << " in "
+             << tsx_path.filename().string() << " is left blank (--renumber closes the gap)\n";
+  }
+  return placed;
+}
+
+void run_sheet(Tool& tool, const Arguments& a) {
   if (!a.value("-o")) throw UsageError("sheet needs -o FILE.png");
   const std::optional<int> palette = palette_option(a.value("--palette"));
   const auto number = [&](const char* option, int min, int max, int fallback) {
@@ -199,14 +243,19 @@ void run_sheet(Tool& tool, std::span<const std::string> args) {
   };
   const int spacing = number("--spacing", 0, kMaxGap, 0);
   const int margin = number("--margin", 0, kMaxGap, 0);
-  const std::optional<int> columns_given =
-      a.value("--columns")
-          ? std::optional<int>(parse_number(*a.value("--columns"), 1, kMaxColumns, "--columns"))
-          : std::nullopt;
+  const int columns_given = number("--columns", 1, kMaxColumns, 0);  // 0: not given
 
-  const std::vector<Cell> cells = sheet_cells(tool, a.words, palette);
+  if (a.has("--renumber") && !a.has("--tsx")) throw UsageError("--renumber goes with --tsx");
+  std::optional<std::filesystem::path> tsx_path;
+  if (a.value("--tsx")) tsx_path = tool.user_path(*a.value("--tsx"));
+  std::optional<Tileset> earlier;
+  if (tsx_path && !a.has("--renumber")) earlier = earlier_tileset(*tsx_path);
+
+  const std::vector<Cell> cells =
+      placed_cells(tool, sheet_cells(tool, a.words, palette), earlier ? &*earlier : nullptr,
+                   tsx_path.value_or(""));
   const int count = static_cast<int>(cells.size());
-  const int columns = columns_given.value_or(std::min(count, 16));
+  const int columns = columns_given > 0 ? columns_given : std::min(count, 16);
   const SheetLayout layout = sheet_layout(count, columns, spacing, margin);
   if (layout.width() > kMaxSide || layout.height() > kMaxSide) {
     throw WorkError("the sheet would be " + std::to_string(layout.width()) + " by " +
@@ -214,27 +263,33 @@ void run_sheet(Tool& tool, std::span<const std::string> args) {
                     " pixels, more than 65535 a side; give more or fewer --columns");
   }
   std::set<int> palettes;
-  for (const Cell& c : cells) palettes.insert(c.palette);
+  for (const Cell& c : cells) {
+    if (!c.blank()) palettes.insert(c.palette);
+  }
   const bool indexed = palettes.size() == 1;
 
   const std::filesystem::path picture = tool.user_path(*a.value("-o"));
   std::optional<OutputFile> tsx;
-  if (a.value("--tsx")) {
-    const std::filesystem::path tsx_path = tool.user_path(*a.value("--tsx"));
-    tsx.emplace(tsx_path);
+  if (tsx_path) {
+    tsx.emplace(*tsx_path);
     Tileset t;
     t.name = picture.stem().string();
     t.spacing = spacing;
     t.margin = margin;
     t.tile_count = count;
     t.columns = columns;
-    t.image_source = relative_image_path(picture, tsx_path);
+    t.image_source = relative_image_path(picture, *tsx_path);
     t.image_width = layout.width();
     t.image_height = layout.height();
     put_text(*tsx, tsx_head(t));
   }
   write_sheet(tool, picture, cells, layout, indexed, tsx ? &*tsx : nullptr);
   if (tsx) {
+    std::unordered_map<std::string, int> ids;
+    for (size_t k = 0; k < cells.size(); ++k) {
+      if (!cells[k].blank()) ids.emplace(cells[k].name(), static_cast<int>(k));
+    }
+    put_text(*tsx, tsx_wangsets(sheet_wang_sets(tool, ids)));
     put_text(*tsx, tsx_tail());
     tsx->commit();
   }
@@ -243,5 +298,19 @@ void run_sheet(Tool& tool, std::span<const std::string> args) {
              << ": the sheet is truecolour, with the unused cells transparent.\n";
   }
 }
+
+}  // namespace
+
+const Command kSheetCommand = {
+    "sheet",
+    "[NAME...]",
+    "tiles in one tileset picture, with a Tiled tileset",
+    "Usage: moxtool sheet [NAME...] -o FILE.png [--columns N] [--spacing S]\n"
+    "                     [--margin M] [--palette N] [--tsx FILE.tsx [--renumber]]\n"
+    "Puts the named tiles, or all catalogued ones in catalogue order, into one\n"
+    "tileset picture. It is indexed when all tiles share one palette (or\n"
+    "--palette is given), otherwise truecolour with the unused cells transparent.\n",
+    kOptions,
+    run_sheet};
 
 }  // namespace mox::tool

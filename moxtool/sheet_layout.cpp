@@ -5,19 +5,19 @@
 namespace mox::tool {
 
 int SheetLayout::width() const {
-  return 2 * margin + columns * kTileSide + (columns - 1) * spacing;
+  return 2 * margin + columns * kTileSize + (columns - 1) * spacing;
 }
 
 int SheetLayout::height() const {
-  return 2 * margin + rows * kTileSide + (rows - 1) * spacing;
+  return 2 * margin + rows * kTileSize + (rows - 1) * spacing;
 }
 
 int SheetLayout::cell_x(int index) const {
-  return margin + (index % columns) * (kTileSide + spacing);
+  return margin + (index % columns) * (kTileSize + spacing);
 }
 
 int SheetLayout::cell_y(int index) const {
-  return margin + (index / columns) * (kTileSide + spacing);
+  return margin + (index / columns) * (kTileSize + spacing);
 }
 
 SheetLayout sheet_layout(int count, int columns, int spacing, int margin) {

@@ -9,10 +9,10 @@
 
 namespace mox::tool {
 
-void write_tile_png(const std::filesystem::path& target, const TilePixels& tile,
-                    const Colours& colours, int scale, int columns, int rows) {
-  const int width = kTileSide * scale * columns;
-  const int height = kTileSide * scale * rows;
+void write_tile_png(const std::filesystem::path& target, const Tile& tile, const Colours& colours,
+                    int scale, int columns, int rows) {
+  const int width = kTileSize * scale * columns;
+  const int height = kTileSize * scale * rows;
   OutputFile out(target);
   try {
     PngWriter png(out.file(), width, height, colours);

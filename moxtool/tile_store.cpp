@@ -79,7 +79,7 @@ TileRead read_tile(const Files& files, const std::string& name) {
       static_cast<size_t>(bytes[5] | (bytes[6] << 8)) < kTileBlockBytes) {
     r.state = TileState::TooShort;
   }
-  if (r.state == TileState::Ok) std::copy_n(block.begin() + 4, kTilePixels, r.pixels.begin());
+  if (r.state == TileState::Ok) r.pixels = block_tile(block);
   return r;
 }
 
@@ -90,8 +90,8 @@ bool tile_file_exists(const Files& files, const std::string& name) {
          std::filesystem::exists(std::filesystem::symlink_status(files.path(file), ec));
 }
 
-void write_tile(const Files& files, const std::string& name, const TilePixels& pixels) {
-  mox::write_tile(files, find_tile_file(files, name), pixels);
+void write_tile(const Files& files, const std::string& name, const Tile& pixels) {
+  mox::write_tile(files, find_tile_file(files, name), pixels.indexes);
 }
 
 TileFiles::TileFiles(const Files& files) : listing_(list_directory(files.dir())) {}
@@ -140,24 +140,24 @@ void add_to_catalogue(const Files& files, const std::string& name, int palette) 
   catalogue_add(files, name, palette);
 }
 
-PaletteBytes read_palette(const Files& files, int n) {
+Palette read_palette(const Files& files, int n) {
   require_library(files);
-  PaletteBytes p{};
+  Palette p{};
   read_palette_record(files, n, p);
   return p;
 }
 
 bool palette_exists(const Files& files, int n) {
   if (!files.opens_for_reading(kPaletteLibraryFile)) return false;
-  PaletteBytes p{};
+  Palette p{};
   return read_palette_record(files, n, p);
 }
 
-void write_palette(const Files& files, int n, const PaletteBytes& palette) {
+void write_palette(const Files& files, int n, const Palette& palette) {
   write_palette_record(files, n, palette);
 }
 
-Colours shown_colours(const PaletteBytes& palette) {
+Colours shown_colours(const Palette& palette) {
   Colours c;
   for (size_t i = 0; i < c.size(); ++i) {
     c[i] = {six_to_eight(palette[3 * i]), six_to_eight(palette[3 * i + 1]),

@@ -8,20 +8,17 @@
 #include <vector>
 
 #include "formats/colour_depth.h"
+#include "formats/palette_library.h"
 #include "formats/tile_file.h"
+#include "model/tile.h"
 #include "platform/directory.h"
 #include "platform/files.h"
+#include "platform/palette.h"
 
 namespace mox::tool {
 
 // The editors' files as the tool sees them, on the shared file formats.
 
-constexpr int kTileSide = kTileSize;
-using TilePixels = std::array<uint8_t, kTilePixels>;
-
-constexpr int kFirstPalette = 1;
-constexpr int kLastPalette = 100;
-using PaletteBytes = std::array<uint8_t, 768>;
 using Colours = std::array<Rgb8, 256>;
 
 // A name as the save dialog takes it: 1 to 8 of its characters (letters,
@@ -36,12 +33,12 @@ std::string describe(TileState state);
 struct TileRead {
   TileState state = TileState::Missing;
   std::string file;  // the tile file's name in the working directory
-  TilePixels pixels{};
+  Tile pixels;
 };
 TileRead read_tile(const Files& files, const std::string& name);
 bool tile_file_exists(const Files& files, const std::string& name);
 // Whole or not at all; throws FileError.
-void write_tile(const Files& files, const std::string& name, const TilePixels& pixels);
+void write_tile(const Files& files, const std::string& name, const Tile& pixels);
 
 // The tile files of many names against one listing of the working
 // directory, made when this is made: a name's file as find_tile_file gives
@@ -76,13 +73,13 @@ void add_to_catalogue(const Files& files, const std::string& name, int palette);
 
 // Record n of "palettes.dat"; a record past the end reads as zeros. Throws
 // WorkError when the library cannot be read.
-PaletteBytes read_palette(const Files& files, int n);
+Palette read_palette(const Files& files, int n);
 // Whether record n lies wholly in the library.
 bool palette_exists(const Files& files, int n);
 // Record n, the library extended with zero records up to it; throws FileError.
-void write_palette(const Files& files, int n, const PaletteBytes& palette);
+void write_palette(const Files& files, int n, const Palette& palette);
 
 // The colours a palette shows, eight bits a component.
-Colours shown_colours(const PaletteBytes& palette);
+Colours shown_colours(const Palette& palette);
 
 }  // namespace mox::tool

@@ -19,9 +19,9 @@ std::string checked_tile_name(const std::string& typed) {
   return *name;
 }
 
-Tile load_tile(const Tool& tool, const Catalogue& catalogue, const std::string& name,
-               std::optional<int> palette) {
-  Tile tile;
+LoadedTile load_tile(const Tool& tool, const Catalogue& catalogue, const std::string& name,
+                     std::optional<int> palette) {
+  LoadedTile tile;
   tile.name = name;
   const CatalogueEntry* entry = catalogue.find(name);
   const TileRead read = read_tile(tool.files, name);
@@ -49,7 +49,7 @@ Catalogue required_catalogue(const Tool& tool) {
 }
 
 int checked_palette(const CatalogueEntry& e) {
-  if (e.palette < kFirstPalette || e.palette > kLastPalette) {
+  if (e.palette < kFirstPaletteNumber || e.palette > kLastPaletteNumber) {
     throw WorkError("moxidx.dat: record " + std::to_string(e.record) + " (" + printable(e.name) +
                     ") has palette " + std::to_string(e.palette) + ", not one from 1 to 100");
   }
@@ -58,7 +58,7 @@ int checked_palette(const CatalogueEntry& e) {
 
 std::optional<int> palette_option(const std::optional<std::string>& value) {
   if (!value) return std::nullopt;
-  return parse_number(*value, kFirstPalette, kLastPalette, "--palette");
+  return parse_number(*value, kFirstPaletteNumber, kLastPaletteNumber, "--palette");
 }
 
 std::vector<uint8_t> read_user_file(const std::filesystem::path& path, size_t max_bytes) {
@@ -92,14 +92,15 @@ std::string printable(const std::string& text) {
   return out;
 }
 
-void enlarged_row(const TilePixels& tile, int scale, int columns, int y, uint8_t* row) {
-  const uint8_t* source = tile.data() + static_cast<size_t>((y / scale) % kTileSide) * kTileSide;
+void enlarged_row(const Tile& tile, int scale, int columns, int y, uint8_t* row) {
+  const uint8_t* source =
+      tile.indexes.data() + static_cast<size_t>((y / scale) % kTileSize) * kTileSize;
   uint8_t* out = row;
-  for (int x = 0; x < kTileSide; ++x) {
+  for (int x = 0; x < kTileSize; ++x) {
     std::memset(out, source[x], static_cast<size_t>(scale));
     out += scale;
   }
-  const size_t one = static_cast<size_t>(kTileSide) * static_cast<size_t>(scale);
+  const size_t one = static_cast<size_t>(kTileSize) * static_cast<size_t>(scale);
   for (int c = 1; c < columns; ++c) std::memcpy(row + one * static_cast<size_t>(c), row, one);
 }
 

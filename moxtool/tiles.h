@@ -11,9 +11,9 @@
 namespace mox::tool {
 
 // A tile ready to be drawn: its pixels and the palette to show it in.
-struct Tile {
+struct LoadedTile {
   std::string name;
-  TilePixels pixels{};
+  Tile pixels;
   int palette = 0;
 };
 
@@ -23,8 +23,8 @@ std::string checked_tile_name(const std::string& typed);
 // The tile's pixels and its palette: `palette` when given, else the
 // catalogued one. WorkError for an unknown or damaged tile, or one that is
 // not catalogued when no palette is given.
-Tile load_tile(const Tool& tool, const Catalogue& catalogue, const std::string& name,
-               std::optional<int> palette);
+LoadedTile load_tile(const Tool& tool, const Catalogue& catalogue, const std::string& name,
+                     std::optional<int> palette);
 
 // The catalogue, or a WorkError when there is none.
 Catalogue required_catalogue(const Tool& tool);
@@ -44,6 +44,6 @@ std::vector<uint8_t> read_user_file(const std::filesystem::path& path, size_t ma
 std::string printable(const std::string& text);
 
 // Row y of a tile enlarged `scale` times and repeated `columns` times across.
-void enlarged_row(const TilePixels& tile, int scale, int columns, int y, uint8_t* row);
+void enlarged_row(const Tile& tile, int scale, int columns, int y, uint8_t* row);
 
 }  // namespace mox::tool

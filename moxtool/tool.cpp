@@ -1,8 +1,10 @@
 #include "moxtool/tool.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
+#include "moxtool/command_line.h"
 #include "moxtool/commands.h"
 #include "moxtool/errors.h"
 
@@ -10,39 +12,66 @@ namespace mox::tool {
 
 namespace {
 
-const Command kCommands[] = {
-    {"list", kListHelp, run_list},          {"export", kExportHelp, run_export},
-    {"sheet", kSheetHelp, run_sheet},       {"import", kImportHelp, run_import},
-    {"unsheet", kUnsheetHelp, run_unsheet}, {"palette", kPaletteHelp, run_palette},
-    {"animate", kAnimateHelp, run_animate},
+// The commands, in the order the list of commands shows them. A new
+// command is a NAME_command.cpp defining its Command, declared in
+// commands.h, and a row here.
+const Command* const kCommands[] = {
+    &kListCommand,    &kExportCommand,  &kSheetCommand, &kImportCommand,  &kUnsheetCommand,
+    &kPaletteCommand, &kAnimateCommand, &kSeamsCommand, &kTerrainCommand,
 };
 
-constexpr const char* kUsage =
+const char* const kUsageHead =
     "Usage: moxtool [-C DIR] COMMAND [OPTIONS] ARGS\n"
     "Moves tiles and palettes between the Mox editors' working directory and\n"
     "other programs: PNG pictures, Tiled tilesets, palette files, GIFs.\n"
-    "\n"
-    "Commands:\n"
-    "  list                 the catalogue, with each tile file's state\n"
-    "  export NAME...       tiles as indexed PNG pictures\n"
-    "  sheet [NAME...]      tiles in one tileset picture, with a Tiled tileset\n"
-    "  import FILE.png NAME a 40 by 40 picture as a catalogued tile\n"
-    "  unsheet FILE.png     a tileset picture cut back into tiles\n"
-    "  palette export|import  palettes as .gpl, .pal, .hex or .png files\n"
-    "  animate NAME         a tile's colour cycling as an animated GIF\n"
-    "\n"
-    "Options:\n"
-    "  -C DIR     the working directory (default: the current one)\n"
-    "  --help     this text; COMMAND --help tells about a command\n"
-    "  --version  the program's version\n"
-    "\n"
-    "Exit status: 0 done, 1 the work failed, 2 a usage error.\n";
+    "\n";
+
+const OptionRule kGlobalOptions[] = {
+    {"-C", "DIR", "the working directory (default: the current one)"},
+    {"--help", nullptr, "this text; COMMAND --help tells about a command"},
+    {"--version", nullptr, "the program's version"},
+};
+
+const char* const kUsageFoot = "Exit status: 0 done, 1 the work failed, 2 a usage error.\n";
+
+// Each command's name and arguments, and what it does in a column after them.
+std::string command_list() {
+  const auto called = [](const Command& c) {
+    return *c.synopsis ? std::string(c.name) + " " + c.synopsis : std::string(c.name);
+  };
+  size_t width = 0;
+  for (const Command* c : kCommands) width = std::max(width, called(*c).size());
+  std::string text = "Commands:\n";
+  for (const Command* c : kCommands) {
+    std::string line = "  " + called(*c);
+    line.resize(2 + width + 2, ' ');
+    text += line + c->summary + "\n";
+  }
+  return text;
+}
+
+std::string usage() {
+  return kUsageHead + command_list() + "\nOptions:\n" + options_help(kGlobalOptions) + "\n" +
+         kUsageFoot;
+}
 
 const Command* find_command(const std::string& name) {
-  for (const Command& c : kCommands) {
-    if (name == c.name) return &c;
+  for (const Command* c : kCommands) {
+    if (name == c->name) return c;
   }
   return nullptr;
+}
+
+// The message for a name that is no command, with the nearest one and the
+// list of them all.
+std::string unknown_command(const std::string& name) {
+  std::vector<const char*> names;
+  for (const Command* c : kCommands) names.push_back(c->name);
+  std::string text = "moxtool: unknown command '" + name + "'";
+  if (const char* near = nearest_name(name, names)) {
+    text += " (did you mean " + std::string(near) + "?)";
+  }
+  return text + "\n" + command_list();
 }
 
 }  // namespace
@@ -60,7 +89,7 @@ int run_moxtool(std::span<const std::string> args, const std::filesystem::path& 
     while (k < args.size() && args[k].starts_with("-")) {
       const std::string& a = args[k];
       if (a == "--help" || a == "-h") {
-        out << kUsage;
+        out << usage();
         return 0;
       }
       if (a == "--version") {
@@ -81,11 +110,14 @@ int run_moxtool(std::span<const std::string> args, const std::filesystem::path& 
     }
     if (k >= args.size()) throw UsageError("no command given");
     const Command* command = find_command(args[k]);
-    if (!command) throw UsageError("unknown command '" + args[k] + "'");
+    if (!command) {
+      err << unknown_command(args[k]);
+      return 2;
+    }
     const std::span<const std::string> rest = args.subspan(k + 1);
     const auto options_end = std::find(rest.begin(), rest.end(), "--");
     if (std::find(rest.begin(), options_end, "--help") != options_end) {
-      out << command->help;
+      out << command->usage << options_help(command->options);
       return 0;
     }
     std::error_code ec;
@@ -93,7 +125,7 @@ int run_moxtool(std::span<const std::string> args, const std::filesystem::path& 
       throw WorkError(dir.string() + ": no such working directory");
     }
     Tool tool{Files(dir), start_dir, out, err};
-    command->run(tool, rest);
+    command->run(tool, parse_arguments(rest, command->options));
     return 0;
   } catch (const UsageError& e) {
     err << "moxtool: " << e.what() << "\n"

@@ -15,24 +15,20 @@
 
 namespace mox::tool {
 
-const char* const kUnsheetHelp =
-    "Usage: moxtool unsheet FILE.png (--tsx FILE.tsx | --names A,B,...)\n"
-    "                       [--columns N] [--spacing S] [--margin M]\n"
-    "                       [--palette N] [--keep-indexes] [--force]\n"
-    "Cuts a tileset picture back into tiles and catalogues them, each as import\n"
-    "does. The tileset written by sheet gives the layout and the names (and each\n"
-    "tile's palette); --names gives the names of the cells in order instead.\n"
-    "  --tsx FILE       the Tiled tileset of the picture\n"
-    "  --names A,B,...  the tiles' names, row by row\n"
-    "  --columns N      with --names: cells a row (default: as many as fit)\n"
-    "  --spacing S      with --names: pixels between cells (default 0)\n"
-    "  --margin M       with --names: pixels around the cells (default 0)\n"
-    "  --palette N      all tiles in this palette (default: the tileset's, else\n"
-    "                   the catalogued one, else 1)\n"
-    "  --keep-indexes   an indexed picture's indexes as they are\n"
-    "  --force          replace existing tile files\n";
-
 namespace {
+
+const OptionRule kOptions[] = {
+    {"--tsx", "FILE", "the Tiled tileset of the picture"},
+    {"--names", "A,B,...", "the tiles' names, row by row"},
+    {"--columns", "N", "with --names: cells a row (default: as many as fit)"},
+    {"--spacing", "S", "with --names: pixels between cells (default 0)"},
+    {"--margin", "M", "with --names: pixels around the cells (default 0)"},
+    {"--palette", "N",
+     "all tiles in this palette (default: the tileset's, else\n"
+     "the catalogued one, else 1)"},
+    {"--keep-indexes", nullptr, "an indexed picture's indexes as they are"},
+    {"--force", nullptr, "replace existing tile files"},
+};
 
 struct Piece {
   std::string name;
@@ -53,7 +49,7 @@ Cut cut_from_tileset(const Tool& tool, const std::string& path_text, const Pictu
       read_tsx(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   if (!r.ok) throw WorkError(path.string() + ": " + r.error);
   const Tileset& t = r.tileset;
-  if (t.tile_width != kTileSide || t.tile_height != kTileSide) {
+  if (t.tile_width != kTileSize || t.tile_height != kTileSize) {
     throw WorkError(path.string() + ": the tiles are " + std::to_string(t.tile_width) + " by " +
                     std::to_string(t.tile_height) + " pixels, not 40 by 40");
   }
@@ -78,8 +74,9 @@ Cut cut_from_tileset(const Tool& tool, const std::string& path_text, const Pictu
       throw WorkError(path.string() + ": tile " + std::to_string(tile.id) + " has the name '" +
                       printable(tile.name) + "', which is no tile name");
     }
-    const int palette =
-        tile.palette >= kFirstPalette && tile.palette <= kLastPalette ? tile.palette : 0;
+    const int palette = tile.palette >= kFirstPaletteNumber && tile.palette <= kLastPaletteNumber
+                            ? tile.palette
+                            : 0;
     cut.pieces.push_back({*name, tile.id, palette});
   }
   return cut;
@@ -105,7 +102,7 @@ Cut cut_from_names(const NamedLayout& given, const std::vector<std::string>& nam
                    const Picture& picture) {
   const int spacing = given.spacing;
   const int margin = given.margin;
-  const int fit = (picture.width - 2 * margin + spacing) / (kTileSide + spacing);
+  const int fit = (picture.width - 2 * margin + spacing) / (kTileSize + spacing);
   const int columns = given.columns > 0 ? given.columns : std::max(fit, 1);
   Cut cut;
   cut.layout = sheet_layout(static_cast<int>(names.size()), columns, spacing, margin);
@@ -115,13 +112,7 @@ Cut cut_from_names(const NamedLayout& given, const std::vector<std::string>& nam
   return cut;
 }
 
-}  // namespace
-
-void run_unsheet(Tool& tool, std::span<const std::string> args) {
-  static const OptionRule kOptions[] = {
-      {"--tsx", true},    {"--names", true},   {"--columns", true}, {"--spacing", true},
-      {"--margin", true}, {"--palette", true}, {"--force", false},  {"--keep-indexes", false}};
-  const Arguments a = parse_arguments(args, kOptions);
+void run_unsheet(Tool& tool, const Arguments& a) {
   if (a.words.size() != 1) throw UsageError("unsheet needs one picture");
   if (a.has("--tsx") == a.has("--names")) {
     throw UsageError("unsheet needs either --tsx FILE.tsx or --names A,B,...");
@@ -158,7 +149,7 @@ void run_unsheet(Tool& tool, std::span<const std::string> args) {
     if (!seen.insert(p.name).second) throw WorkError(p.name + ": named twice");
     const int x = cut.layout.cell_x(p.cell);
     const int y = cut.layout.cell_y(p.cell);
-    if (x + kTileSide > picture.width || y + kTileSide > picture.height) {
+    if (x + kTileSize > picture.width || y + kTileSize > picture.height) {
       throw WorkError(file.string() + ": the cell of " + p.name + " at " + std::to_string(x) + "," +
                       std::to_string(y) + " does not lie inside the " +
                       std::to_string(picture.width) + " by " + std::to_string(picture.height) +
@@ -192,7 +183,7 @@ void run_unsheet(Tool& tool, std::span<const std::string> args) {
   CatalogueUpdate records(tool.files);
   for (size_t k = 0; k < tiles.size(); ++k) {
     const Piece& p = cut.pieces[k];
-    mox::write_tile(tool.files, existing.file(p.name), tiles[k].pixels);
+    mox::write_tile(tool.files, existing.file(p.name), tiles[k].pixels.indexes);
     records.set(p.name, p.palette);
     if (tiles[k].changed > 0 || tiles[k].transparent > 0) {
       tool.out << p.name << ": palette " << p.palette << ", " << tiles[k].changed
@@ -203,5 +194,20 @@ void run_unsheet(Tool& tool, std::span<const std::string> args) {
   tool.out << tiles.size() << (tiles.size() == 1 ? " tile" : " tiles") << " cut from "
            << file.string() << '\n';
 }
+
+}  // namespace
+
+const Command kUnsheetCommand = {
+    "unsheet",
+    "FILE.png",
+    "a tileset picture cut back into tiles",
+    "Usage: moxtool unsheet FILE.png (--tsx FILE.tsx | --names A,B,...)\n"
+    "                       [--columns N] [--spacing S] [--margin M]\n"
+    "                       [--palette N] [--keep-indexes] [--force]\n"
+    "Cuts a tileset picture back into tiles and catalogues them, each as import\n"
+    "does. The tileset written by sheet gives the layout and the names (and each\n"
+    "tile's palette); --names gives the names of the cells in order instead.\n",
+    kOptions,
+    run_unsheet};
 
 }  // namespace mox::tool

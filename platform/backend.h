@@ -6,8 +6,13 @@
 
 namespace mox {
 
+// The bits of MouseState::buttons.
+inline constexpr int kLeftButton = 1;
+inline constexpr int kRightButton = 2;
+inline constexpr int kMiddleButton = 4;
+
 // What the mouse driver reports: position in screen pixels and the buttons
-// as bits (left 1, right 2, middle 4).
+// as bits.
 struct MouseState {
   int x = 0;
   int y = 0;

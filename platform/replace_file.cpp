@@ -161,8 +161,8 @@ bool is_replacement_in_progress_name(const std::string& name) {
   const size_t dot = name.size() - kSuffixLength - 1;
   if (name[dot] != '.' || !suffix_of_mkstemp(name.substr(dot + 1))) return false;
   const std::string file = name.substr(1, dot - 1);
-  return file.size() > 4 &&
-         (ends_with_ignoring_case(file, ".mox") || file == "moxidx.dat" || file == "palettes.dat");
+  return file.size() > 4 && (ends_with_ignoring_case(file, ".mox") || file == "moxidx.dat" ||
+                             file == "palettes.dat" || file == ".moxclip");
 }
 
 void remove_abandoned_replacements(const std::filesystem::path& dir) {

@@ -22,7 +22,8 @@ void replace_file(const std::filesystem::path& dir, const std::string& name,
                   std::span<const uint8_t> bytes);
 
 // Whether the name is one that replace_file gives its new files, for one
-// of the programs' own files (tiles, the catalogue, the palette library).
+// of the programs' own files (tiles, the catalogue, the palette library,
+// the clipboard).
 bool is_replacement_in_progress_name(const std::string& name);
 
 // Removes what replace_file left behind in a program that was killed: the

@@ -208,7 +208,7 @@ void Screen::palette_set(std::span<const uint8_t> palette, int first, int last) 
 void Screen::palette_rotate(std::span<const uint8_t> palette, int first, int last, int step) {
   first = std::clamp(first, 0, 255);
   last = std::clamp(last, 0, 255);
-  if (first >= last || palette.size() < 768) return;
+  if (first >= last || palette.size() < kPaletteBytes) return;
   int n = last - first + 1;
   int shift = ((step % n) + n) % n;
   for (int k = first; k <= last; ++k) {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/colour_stretch.h"
+#include "platform/palette.h"
 
 namespace mox {
 
@@ -62,7 +63,7 @@ class Screen {
   void plot(int mode, int colour, int x, int y);
 
   std::array<uint8_t, kWidth * kHeight> pixels_{};
-  std::array<uint8_t, 768> registers_{};
+  Palette registers_{};
   int view_x1_ = 0, view_y1_ = 0, view_x2_ = kWidth - 1, view_y2_ = kHeight - 1;
   uint64_t pixel_generation_ = 0;
   uint64_t palette_generation_ = 0;

@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "canvas/text.h"
+#include "model/edition.h"
 #include "model/editor.h"
 #include "platform/keys.h"
+#include "shell/key_table.h"
 
 namespace mox {
 
@@ -15,56 +17,39 @@ namespace {
 // The reference's layout: a frame round the screen, the title, the lines
 // in two columns, and how to close it at the foot.
 constexpr int kFrameInset = 4;
-constexpr int kLeft = 24;
-constexpr int kTitleY = 16;
-constexpr int kFirstLineY = 44;
-constexpr int kLineStep = 15;
+constexpr int kTextX = 24;
+constexpr int kTitleY = 12;
 constexpr int kKeysColumn = 21;
-constexpr int kFootY = 452;
+constexpr int kFootY = 458;
 constexpr int kCharWidth = 8;
 
 }  // namespace
 
-std::vector<KeyHelp> key_reference(const EditionKeys& own) {
-  std::vector<KeyHelp> lines = {
-      {"left button", "paint a cell; on the colour strip, pick a colour"},
-      {"right button", "pick the colour under the pointer, anywhere"},
-  };
-  lines.insert(lines.end(), own.slots.begin(), own.slots.end());
-  const std::vector<KeyHelp> shared_before_shift = {
-      {"F", "fill the area of one colour under the pointer"},
-      {"C", "clear the tile"},
-      {"M", "mirror the tile left to right"},
-      {"R", "turn the tile a quarter clockwise"},
-  };
-  lines.insert(lines.end(), shared_before_shift.begin(), shared_before_shift.end());
-  lines.push_back(own.shift);
-  const std::vector<KeyHelp> shared_before_load = {
-      {"F1 F2", "red of the current colour down, up"},
-      {"F3 F4", "green of the current colour down, up"},
-      {"F5 F6", "blue of the current colour down, up"},
-      {"+ -", "next, previous palette (the one left is stored)"},
-      {"B", "blend: click a first and a last colour"},
-      {"P", "colour cycling on or off"},
-      {"< > (or , .)", "colour cycling faster, slower"},
-      {"S", "save the tile under a name"},
-  };
-  lines.insert(lines.end(), shared_before_load.begin(), shared_before_load.end());
-  lines.push_back(own.load);
-  const std::vector<KeyHelp> shared_last = {
-      {"Alt+L", "show a catalogued tile enlarged, without loading"},
-      {"Ctrl+Z", "undo"},
-      {"Ctrl+Y, Ctrl+Shift+Z", "redo"},
-      {"H or ?", "this key reference"},
-      {"Esc", "leave (the palette on display is stored)"},
-  };
-  lines.insert(lines.end(), shared_last.begin(), shared_last.end());
+int key_reference_line_y(int line, int lines) {
+  // A blank pixel row between lines while they fit; a longer list closes up
+  // to the font's own height.
+  const int room = kFootY - kReferenceFirstLineY - kReferenceLineHeight;
+  const int step = lines > 1 && (lines - 1) * (kReferenceLineHeight + 1) > room
+                       ? kReferenceLineHeight
+                       : kReferenceLineHeight + 1;
+  return kReferenceFirstLineY + step * line;
+}
+
+int key_reference_foot_y() {
+  return kFootY;
+}
+
+std::vector<KeyHelp> key_reference(const Edition& edition) {
+  std::vector<KeyHelp> lines;
+  for (const KeyRow* row : key_table(edition)) {
+    if (row->keys != nullptr) lines.push_back({row->keys, row->does});
+  }
   return lines;
 }
 
-std::string key_reference_text(const EditionKeys& own) {
+std::string key_reference_text(const Edition& edition) {
   std::string text = "Keys and mouse:\n";
-  for (const KeyHelp& line : key_reference(own)) {
+  for (const KeyHelp& line : key_reference(edition)) {
     std::string keys = line.keys;
     keys.resize(kKeysColumn, ' ');
     text += "  " + keys + " " + line.does + "\n";
@@ -79,14 +64,15 @@ void draw_reference(Editor& e) {
   s.draw_filled_box(kModeReplace, 0, 0, 0, Screen::kWidth - 1, Screen::kHeight - 1);
   s.draw_box(kModeReplace, e.InterfaceColour, kFrameInset, kFrameInset,
              Screen::kWidth - 1 - kFrameInset, Screen::kHeight - 1 - kFrameInset);
-  draw_status(e, std::string(e.edition.program_name()) + " keys and mouse", kLeft, kTitleY);
-  int y = kFirstLineY;
-  for (const KeyHelp& line : key_reference(e.edition.own_keys())) {
-    draw_status(e, line.keys, kLeft, y);
-    draw_status(e, line.does, kLeft + kCharWidth * (kKeysColumn + 1), y);
-    y += kLineStep;
+  draw_status(e, std::string(e.edition.program_name()) + " keys and mouse", kTextX, kTitleY);
+  const std::vector<KeyHelp> lines = key_reference(e.edition);
+  const int count = static_cast<int>(lines.size());
+  for (int n = 0; n < count; ++n) {
+    const int y = key_reference_line_y(n, count);
+    draw_status(e, lines[n].keys, kTextX, y);
+    draw_status(e, lines[n].does, kTextX + kCharWidth * (kKeysColumn + 1), y);
   }
-  draw_status(e, "Any key or click returns to the picture", kLeft, kFootY);
+  draw_status(e, "Any key or click returns to the picture", kTextX, kFootY);
 }
 
 }  // namespace

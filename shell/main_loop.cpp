@@ -5,6 +5,7 @@
 #include "canvas/grid.h"
 #include "canvas/pointer.h"
 #include "canvas/text.h"
+#include "canvas/window_title.h"
 #include "colour/current_colour.h"
 #include "colour/cycling.h"
 #include "model/edition.h"
@@ -18,16 +19,7 @@ namespace mox {
 
 namespace {
 
-constexpr int kLeft = 1;
-constexpr int kRight = 2;
 constexpr int kDragLimit = 10;
-
-using screen_map::kCellSize;
-
-void set_cell_from(Editor& e, int x, int y) {
-  e.CellX = kCellSize * (x / kCellSize) + screen_map::kGridCells.x1;
-  e.CellY = kCellSize * (y / kCellSize) + screen_map::kGridCells.y1;
-}
 
 // The mouse never reports positions off the screen, so only the far sides
 // of the grid bound these tests.
@@ -42,33 +34,21 @@ int limit_drag(int to, int from) {
   return to > from ? from + kDragLimit : from - kDragLimit;
 }
 
-// Undo, redo and the key reference change nothing that is a step.
-bool is_history_key(int key) {
-  return key == key::kCtrlZ || key == key::kCtrlY || key == key::kCtrlShiftZ || key == 'H' ||
-         key == '?';
-}
-
 // A key command, with what it changed recorded as a step. False for Esc.
 bool run_key(Editor& e, int key) {
   // Whatever was painted up to here is one step, and the key comes after.
   end_stroke(e);
   // Only the same F key again joins the colour step before it.
   e.history.note_key(key);
-  if (is_history_key(key)) return dispatch_key(e, key);
-  bool go_on = true;
-  // The save dialog names the tile it saved, which is no step of its own.
-  run_recorded(e, key, key != 'S', [&] { go_on = dispatch_key(e, key); });
-  return go_on;
-}
-
-// The window title: the program and the tile's name once it has one.
-void update_window_title(Editor& e) {
-  std::string title = e.edition.program_name();
-  const std::string name = e.edition.tile_name(e);
-  if (!name.empty()) title += " - " + name;
-  if (title == e.window_title) return;
-  e.window_title = title;
-  e.backend.set_window_title(title);
+  const KeyRow* row = find_key(e.edition, key);
+  if (row == nullptr) return true;
+  if (row->run == kLeaveEditor) return false;
+  if (row->recording == Recording::None) {
+    row->run(e, key);
+  } else {
+    run_recorded(e, key, row->recording == Recording::Step, [&] { row->run(e, key); });
+  }
+  return true;
 }
 
 // The mouse part of a pass: pointer, drag limit, confinement, painting.
@@ -76,7 +56,7 @@ void update_pointer(Editor& e) {
   PointerHidden hidden(e);
   MouseState& m = e.mouse;
   // A stroke starts from the picture before its first cell.
-  if (m.buttons == kLeft) begin_stroke(e);
+  if (m.buttons == kLeftButton) begin_stroke(e);
   switch (m.buttons) {
     case 0:
       set_cell_from(e, m.x, m.y);
@@ -87,7 +67,7 @@ void update_pointer(Editor& e) {
         e.backend.mouse_move_to(m.x, m.y);
       }
       break;
-    case kLeft: {
+    case kLeftButton: {
       const int x = limit_drag(m.x, e.PointerState.x);
       if (x != m.x) {
         m.x = x;
@@ -112,7 +92,7 @@ void update_pointer(Editor& e) {
       }
       break;
     }
-    case kRight:
+    case kRightButton:
       set_cell_from(e, m.x, m.y);
       pick_colour(e, m.x, m.y);
       show_current_colour(e);
@@ -122,7 +102,7 @@ void update_pointer(Editor& e) {
   }
   draw_cell_readout(e);
   e.PointerState = m;
-  if (m.buttons != kLeft) end_stroke(e);
+  if (m.buttons != kLeftButton) end_stroke(e);
 }
 
 // The click that ended a blend is still down when the main loop reads the

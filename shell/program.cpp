@@ -17,7 +17,7 @@ std::optional<int> handle_info_options(int argc, char** argv, const ProgramInfo&
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
-      const std::string keys = key_reference_text(edition.own_keys());
+      const std::string keys = key_reference_text(edition);
       std::fputs(usage_text(info.name, info.summary, keys).c_str(), stdout);
       return 0;
     }

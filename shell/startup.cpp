@@ -4,6 +4,7 @@
 
 #include "canvas/palette_strip.h"
 #include "canvas/pointer.h"
+#include "canvas/text.h"
 #include "colour/current_colour.h"
 #include "colour/palette_library.h"
 #include "model/edition.h"
@@ -22,7 +23,7 @@ namespace {
 // system refuses a window); the backend has said why on standard error.
 bool start_graphics(Editor& e, const std::string& command_line) {
   if (e.backend.set_graphics_mode(e.screen) == 0) return false;
-  e.InterfaceColour = 24;
+  e.InterfaceColour = kInterfaceColour;
   std::optional<int> palette = parse_start_palette(command_line);
   if (!palette) e.edition.palette_number_rejected(e);
   e.PaletteNumber = palette.value_or(1);
@@ -41,9 +42,24 @@ bool start_graphics(Editor& e, const std::string& command_line) {
   return true;
 }
 
+// What this run has not saved, kept where the next start finds it.
+// TODO(versions): the recovery file's writer, once it is in.
+void keep_unsaved_work(Editor&) {}
+
 // Esc: the palette is stored, the text screen comes back with the farewell.
-void shut_down(Editor& e) {
-  save_palette(e);
+// A palette that cannot be stored is said there instead, once the unsaved
+// work is kept; the exit status is then 1.
+int shut_down(Editor& e) {
+  try {
+    save_palette(e);
+  } catch (const FileError& error) {
+    keep_unsaved_work(e);
+    e.backend.set_text_mode();
+    e.backend.text_clear();
+    e.backend.text_write_line("Palette" + status_number(e.PaletteNumber) +
+                              " was not stored: " + error.what());
+    return 1;
+  }
   e.backend.set_text_mode();
   e.backend.text_clear();
   e.backend.text_write_line("Thank You for using Mox by the Mox tile editor team");
@@ -51,6 +67,7 @@ void shut_down(Editor& e) {
   e.backend.text_write_line("dislike this program to mox-editor@example.org");
   e.backend.text_write_line("");
   e.backend.text_write_line("(c) 2026 The Mox tile editor authors");
+  return 0;
 }
 
 }  // namespace
@@ -76,8 +93,7 @@ int run_editor(Editor& e, const std::string& command_line) {
     // Without a screen nobody can work: no farewell, nothing stored.
     if (!start_graphics(e, command_line)) return 1;
     run_main_loop(e);
-    shut_down(e);
-    return 0;
+    return shut_down(e);
   } catch (const std::exception&) {
     e.backend.set_text_mode();
     e.backend.text_clear();

@@ -1,14 +1,12 @@
 #include "shell/undo.h"
 
-#include <algorithm>
-#include <array>
-#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "canvas/grid.h"
 #include "canvas/pointer.h"
 #include "canvas/text.h"
+#include "canvas/tile_area.h"
 #include "colour/current_colour.h"
 #include "model/edition.h"
 #include "model/editor.h"
@@ -18,36 +16,17 @@ namespace mox {
 
 namespace {
 
-using Picture = std::array<uint8_t, kTileSize * kTileSize>;
-
 // The current slot's picture is its area on the screen; every other slot's
 // is its image. Read and written with the pointer hidden.
-Picture slot_picture(Editor& e, int k) {
-  Picture p{};
-  if (k == e.CurrentSlot) {
-    TileImage block{};
-    const Point o = e.edition.tile_origin(e);
-    e.screen.block_get(o.x, o.y, o.x + kTileSize - 1, o.y + kTileSize - 1, block);
-    std::copy_n(block.begin() + 4, p.size(), p.begin());
-  } else {
-    std::copy_n(e.SlotTable[k].image.begin() + 4, p.size(), p.begin());
-  }
-  return p;
+Tile slot_picture(Editor& e, int k) {
+  return k == e.CurrentSlot ? tile_area(e) : e.SlotTable[k].image;
 }
 
-void put_slot_picture(Editor& e, int k, const Picture& p) {
+void put_slot_picture(Editor& e, int k, const Tile& p) {
   if (k == e.CurrentSlot) {
-    TileImage block{};
-    block[0] = kTileSize - 1;
-    block[2] = kTileSize - 1;
-    std::copy(p.begin(), p.end(), block.begin() + 4);
-    const Point o = e.edition.tile_origin(e);
-    e.screen.block_put(kModeReplace, o.x, o.y, block);
+    put_tile_area(e, p);
   } else {
-    TileImage& image = e.SlotTable[k].image;
-    image[0] = kTileSize - 1;
-    image[2] = kTileSize - 1;
-    std::copy(p.begin(), p.end(), image.begin() + 4);
+    e.SlotTable[k].image = p;
   }
 }
 
@@ -62,15 +41,16 @@ bool slot_change(Editor& e, const SlotState& before, bool names_count, SlotChang
   const bool name_changed = after.name != before.name;
   if (!picture_changed && !(names_count && name_changed)) return false;
   change.slot = before.slot;
-  change.picture = XorPatch::between(before.picture, after.picture);
+  change.picture = XorPatch::between(before.picture.indexes, after.picture.indexes);
   change.name_changed = name_changed;
   change.name_before = before.name;
   change.name_after = after.name;
   return true;
 }
 
+// The function keys, by one or with Shift by eight.
 bool is_rgb_key(int key) {
-  return key >= key::kF1 && key <= key::kF6;
+  return (key >= key::kF1 && key <= key::kF6) || (key >= key::kShiftF1 && key <= key::kShiftF6);
 }
 
 // Puts steps back on the screen: pictures into their slots, entries into
@@ -80,8 +60,8 @@ class ScreenTarget final : public StepTarget {
   explicit ScreenTarget(Editor& e) : e_(e) {}
 
   void change_slot(const SlotChange& c, bool undoing) override {
-    Picture p = slot_picture(e_, c.slot);
-    c.picture.apply(p);
+    Tile p = slot_picture(e_, c.slot);
+    c.picture.apply(p.indexes);
     put_slot_picture(e_, c.slot, p);
     if (c.name_changed) e_.edition.slot_name(e_, c.slot) = undoing ? c.name_before : c.name_after;
     if (c.slot == e_.CurrentSlot) {
@@ -104,9 +84,9 @@ class ScreenTarget final : public StepTarget {
   // again with the frame round the new one.
   void change_current(int k) override {
     if (k == e_.CurrentSlot) return;
-    const Picture leaving = slot_picture(e_, e_.CurrentSlot);
+    const Tile leaving = slot_picture(e_, e_.CurrentSlot);
     const int left = e_.CurrentSlot;
-    const Picture coming = slot_picture(e_, k);
+    const Tile coming = slot_picture(e_, k);
     e_.CurrentSlot = k;
     put_slot_picture(e_, k, coming);
     put_slot_picture(e_, left, leaving);
@@ -124,12 +104,7 @@ class ScreenTarget final : public StepTarget {
       e_.screen.palette_set(e_.palette, 0, 255);
       // The read-out follows the entry it shows, so the next F key steps on
       // from what is on display.
-      if (current_colour_changed_) {
-        const int index = e_.CurrentColour.index;
-        e_.CurrentColour.red = e_.palette[3 * index];
-        e_.CurrentColour.green = e_.palette[3 * index + 1];
-        e_.CurrentColour.blue = e_.palette[3 * index + 2];
-      }
+      if (current_colour_changed_) take_current_components(e_);
       show_rgb(e_);
     }
   }

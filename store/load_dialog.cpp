@@ -2,6 +2,7 @@
 
 #include "canvas/grid.h"
 #include "canvas/text.h"
+#include "canvas/window_title.h"
 #include "colour/cycling.h"
 #include "formats/catalogue.h"
 #include "model/edition.h"
@@ -20,8 +21,8 @@ namespace {
 using screen_map::kPromptBlanks;
 constexpr int kFailureBlanks = 50;
 
-bool ask_question(Editor& e, LoadQuestion question) {
-  if (question == nullptr || e.LoadMode == LoadTarget::Preview) return true;
+bool ask_question(Editor& e, LoadTarget load_mode, LoadQuestion question) {
+  if (question == nullptr || load_mode == LoadTarget::Preview) return true;
   for (;;) {
     try {
       return question(e);
@@ -34,8 +35,8 @@ bool ask_question(Editor& e, LoadQuestion question) {
 // The file is read and checked before the tile area is cleared, so a name
 // mistyped or a damaged file leaves the tile being edited as it was. The
 // palette stays as it is.
-void load_by_name(Editor& e, std::string& name_on_entry) {
-  if (e.LoadMode == LoadTarget::Preview) {
+void load_by_name(Editor& e, LoadTarget load_mode, std::string& name_on_entry) {
+  if (load_mode == LoadTarget::Preview) {
     show_enlarged_preview(e, name_on_entry);
     return;
   }
@@ -46,7 +47,10 @@ void load_by_name(Editor& e, std::string& name_on_entry) {
 
 }  // namespace
 
-void load_dialog(Editor& e) {
+void load_dialog(Editor& e, LoadTarget load_mode) {
+  // The prompt's own text stays as it is; the title says that the arrows
+  // browse, while there is a catalogue for them.
+  const TitleHint hint(e, e.CatalogueExists ? "Up or Down browses the catalogue" : "");
   std::string name_on_entry = e.CurrentFileName;
   NameEntry entry;
   e.CurrentFileName.clear();
@@ -57,14 +61,14 @@ void load_dialog(Editor& e) {
     if (k == key::kNone) continue;
     if (k == key::kEsc) break;
     if (k == key::kEnter) {
-      if (entry.count > 0) load_by_name(e, name_on_entry);
+      if (entry.count > 0) load_by_name(e, load_mode, name_on_entry);
       break;
     }
     if (edit_name(e, entry, k)) continue;
     if (k == key::kUp || k == key::kDown) {
       // Without a catalogue the arrows are silently ignored.
       if (!e.CatalogueExists) continue;
-      browse_catalogue(e, name_on_entry);
+      browse_catalogue(e, load_mode, name_on_entry);
       break;
     }
     e.backend.beep();
@@ -76,22 +80,22 @@ void load_dialog(Editor& e) {
   draw_name_field(e, e.edition.tile_name(e));
 }
 
-void run_load_command(Editor& e, LoadQuestion question) {
-  if (!ask_question(e, question)) return;
+void run_load_command(Editor& e, LoadTarget load_mode, LoadQuestion question) {
+  if (!ask_question(e, load_mode, question)) return;
   e.CatalogueExists = e.files.opens_for_reading(kCatalogueFile);
   // A failed load (no such tile, a damaged file, a catalogue that cannot be
   // read) forgets the name and opens the dialog again; the user leaves it
   // with Esc.
   for (;;) {
     try {
-      load_dialog(e);
+      load_dialog(e, load_mode);
       return;
     } catch (const FileError&) {
-      forget_names(e, kFailureBlanks, /*keep_tile_name=*/e.LoadMode == LoadTarget::TileArea);
+      forget_names(e, kFailureBlanks, /*keep_tile_name=*/load_mode == LoadTarget::TileArea);
       // A browse fails with the grid cleared, or after its tile is in place
       // (the palette cannot be stored): the grid follows the tile shown
       // again, as between all operations.
-      if (e.LoadMode == LoadTarget::TileArea) redraw_grid_from_slot(e);
+      if (load_mode == LoadTarget::TileArea) redraw_grid_from_slot(e);
       // Without a question the command is the catalogue check and the
       // dialog, so it starts again from the check.
       if (question == nullptr) e.CatalogueExists = e.files.opens_for_reading(kCatalogueFile);

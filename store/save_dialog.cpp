@@ -3,6 +3,7 @@
 #include <string>
 
 #include "canvas/text.h"
+#include "colour/palette_library.h"
 #include "formats/catalogue.h"
 #include "model/edition.h"
 #include "model/editor.h"
@@ -17,12 +18,16 @@ namespace {
 
 using screen_map::kPromptBlanks;
 
-// The tile as the screen shows it, into its file and the catalogue.
+// The tile as the screen shows it, into its file and the catalogue, and
+// its palette into the library.
 void save_tile(Editor& e) {
   const Point o = e.edition.tile_origin(e);
   e.screen.block_get(o.x, o.y, o.x + kTileSize - 1, o.y + kTileSize - 1, e.WorkTile);
   write_tile_file(e, e.CurrentFileName);
   catalogue_add(e.files, e.CurrentFileName, e.PaletteNumber);
+  // The tile's colours go to the library now, not only when the palette is
+  // left: a program that reads the tile meanwhile finds them there.
+  save_palette_or_say_why_not(e);
 }
 
 // Reads the name and saves on Enter. A cancel leaves the name that was

@@ -125,7 +125,7 @@ TEST(CanvasFill, FillsTheSideConnectedCellsFromTheCellUnderThePointer) {
     EXPECT_TRUE(grid_shows(r.run.screen, want));
     if (c.changed >= 0) {
       int changed = 0;
-      for (int p = 0; p < 1600; ++p) changed += want.px[p] != c.picture.px[p];
+      for (int p = 0; p < 1600; ++p) changed += want.indexes[p] != c.picture.indexes[p];
       EXPECT_EQ(changed, c.changed);
     }
     // Nothing outside the cells and the current slot moves.

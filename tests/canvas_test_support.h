@@ -1,7 +1,7 @@
 #pragma once
 
-// Shared by the grid, slot and picture-operation tests: tiles as plain
-// arrays, what the screen should show for them, and a run that checks the
+// Shared by the grid, slot and picture-operation tests: tiles (the editor's
+// Tile, column i and row j), what the screen should show for them, and a run that checks the
 // grid against the current slot at every keyboard read.
 
 #include <gtest/gtest.h>
@@ -16,21 +16,14 @@
 #include <vector>
 
 #include "canvas/pointer.h"
+#include "model/tile.h"
 #include "tests/harness.h"
 
 namespace mox::test {
 
-// A 40x40 picture, column i and row j.
-struct Tile {
-  std::array<uint8_t, 1600> px{};
-  uint8_t& at(int i, int j) { return px[static_cast<size_t>(j * 40 + i)]; }
-  uint8_t at(int i, int j) const { return px[static_cast<size_t>(j * 40 + i)]; }
-  bool operator==(const Tile&) const = default;
-};
-
 inline Tile solid_tile(int colour) {
   Tile t;
-  t.px.fill(static_cast<uint8_t>(colour));
+  t.indexes.fill(static_cast<uint8_t>(colour));
   return t;
 }
 
@@ -39,7 +32,7 @@ inline Tile random_tile(unsigned seed, const std::vector<int>& colours) {
   std::mt19937 gen(seed);
   std::uniform_int_distribution<size_t> pick(0, colours.size() - 1);
   Tile t;
-  for (auto& p : t.px) p = static_cast<uint8_t>(colours[pick(gen)]);
+  for (auto& p : t.indexes) p = static_cast<uint8_t>(colours[pick(gen)]);
   return t;
 }
 
@@ -107,30 +100,16 @@ inline void draw_tile(Screen& s, const Tile& t, int x, int y) {
   }
 }
 
-inline TileImage tile_image(const Tile& t) {
-  TileImage image{};
-  image[0] = 39;
-  image[2] = 39;
-  std::copy(t.px.begin(), t.px.end(), image.begin() + 4);
-  return image;
-}
-
-inline Tile image_tile(const TileImage& image) {
-  Tile t;
-  std::copy(image.begin() + 4, image.begin() + 4 + 1600, t.px.begin());
-  return t;
-}
-
 inline testing::AssertionResult same_tile(const Tile& got, const Tile& want) {
   int differing = 0, first = -1;
   for (int p = 0; p < 1600; ++p) {
-    if (got.px[p] == want.px[p]) continue;
+    if (got.indexes[p] == want.indexes[p]) continue;
     if (differing++ == 0) first = p;
   }
   if (differing == 0) return testing::AssertionSuccess();
   return testing::AssertionFailure()
          << differing << " pixels differ, first (" << first % 40 << ", " << first / 40
-         << "): " << int{got.px[first]} << " instead of " << int{want.px[first]};
+         << "): " << int{got.indexes[first]} << " instead of " << int{want.indexes[first]};
 }
 
 using Pixels = std::vector<uint8_t>;
@@ -223,7 +202,7 @@ class CanvasRun {
   // the current slot (whose image is stale by design).
   void put_slot(int k, const Tile& t) {
     draw_tile(run.screen, t, kSlotAt[k].first, kSlotAt[k].second);
-    if (k != run.editor.CurrentSlot) run.editor.SlotTable[k].image = tile_image(t);
+    if (k != run.editor.CurrentSlot) run.editor.SlotTable[k].image = t;
   }
 
   int go(const Script& script) { return run.run(script); }

@@ -126,12 +126,19 @@ TEST(Cycling, GoesOnInTheNextPaletteAfterAStep) {
   }
 }
 
-TEST(Cycling, TheReadOutKeepsThePickedValuesAndAnRgbKeyWritesThemBack) {
-  // Colour 110 of palette 1 is (47, 48, 49) when picked; the entry then
-  // takes other colours as the range turns.
+// Colour 110 of palette 1 is (47, 48, 49) when picked; the entry then takes
+// other colours as the range turns. The pick takes two passes, so a key
+// after `idle` passes of cycling finds the range turned idle + 1 times: its
+// own pass turns it before the key runs.
+constexpr int kPickPasses = 2;
+int pass_after_cycling(int idle) {
+  return kPickPasses + kFirstRotatingPass + idle;
+}
+
+TEST(Cycling, TheReadOutKeepsThePickedValuesWhileAnRgbKeyStepsTheEntryAsItIs) {
   EditorRun<> run;
   std::vector<uint8_t> after_key;
-  const int key_pass = 2 + kFirstRotatingPass + 7;
+  const int key_pass = pass_after_cycling(7);
   run.backend.on_pass = [&](int pass) {
     if (pass == key_pass) {
       EXPECT_NE(registers(run.screen)[330], 47);
@@ -141,12 +148,40 @@ TEST(Cycling, TheReadOutKeepsThePickedValuesAndAnRgbKeyWritesThemBack) {
     if (pass == key_pass + 1) after_key = registers(run.screen);
   };
   run.run(pick(110).append(fastest_cycling()).idle(7).press(key::kF2));
+  // F2 raised the red of what the entry held then, and nothing else.
+  auto want = rotated(test_palette(1), 8);
+  ++want[330];
   ASSERT_EQ(after_key.size(), 768u);
-  EXPECT_EQ(after_key[330], 48);
-  EXPECT_EQ(after_key[331], 48);
-  EXPECT_EQ(after_key[332], 49);
+  EXPECT_EQ(after_key[330], want[330]);
+  EXPECT_EQ(after_key[331], want[331]);
+  EXPECT_EQ(after_key[332], want[332]);
   EXPECT_EQ(run.editor.CurrentColour.index, 110);
-  EXPECT_TRUE(shows_only(run.screen, 70, 428, " 48 ", 4));
+  EXPECT_TRUE(shows_only(run.screen, 70, 428, readout_text(want[330]), 4));
+  EXPECT_TRUE(shows_only(run.screen, 102, 428, readout_text(want[331]), 4));
+}
+
+TEST(Cycling, OnceStoppedTheReadOutShowsTheEntryAndAnRgbKeyChangesOneComponent) {
+  EditorRun<> run;
+  std::vector<uint8_t> before_key, after_key;
+  const int off_pass = pass_after_cycling(7);
+  run.backend.on_pass = [&](int pass) {
+    if (pass == off_pass + 1) {
+      before_key = registers(run.screen);
+      for (int c = 0; c < 3; ++c) {
+        EXPECT_TRUE(shows_only(run.screen, 70 + 32 * c, 428, readout_text(before_key[330 + c]), 4));
+      }
+    }
+    if (pass == off_pass + 2) after_key = registers(run.screen);
+  };
+  run.run(pick(110).append(fastest_cycling()).idle(7).press('P').press(key::kF2));
+  const auto stopped = rotated(test_palette(1), 8);
+  ASSERT_EQ(before_key, stopped);
+  auto want = stopped;
+  ++want[330];
+  EXPECT_EQ(after_key, want);
+  EXPECT_TRUE(shows_only(run.screen, 70, 428, readout_text(want[330]), 4));
+  EXPECT_TRUE(shows_only(run.screen, 102, 428, readout_text(want[331]), 4));
+  EXPECT_TRUE(shows_only(run.screen, 134, 428, readout_text(want[332]), 4));
 }
 
 }  // namespace

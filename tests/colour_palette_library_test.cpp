@@ -48,7 +48,7 @@ TEST(PaletteStep, AtTheLimitsNothingIsStoredOrDrawn) {
     };
     run.run(s, c.start);
     EXPECT_EQ(writes_after_key, 0);
-    EXPECT_EQ(writes, 1);  // only the store on Esc
+    EXPECT_EQ(writes, 0);  // nor on Esc: the palette was not changed
     EXPECT_EQ(run.editor.PaletteNumber, std::stoi(c.start));
     EXPECT_EQ(screen_before, screen_after);
     EXPECT_EQ(regs_before, regs_after);
@@ -93,7 +93,8 @@ TEST(PaletteStep, ThePaletteLeftIsStoredWithItsEditsAndComesBackWithThem) {
 }
 
 TEST(PaletteStep, BeyondTheEndOfAShortLibraryIsBlackAndStoringExtendsByThatRecord) {
-  // Three whole palettes, then `tail` bytes of a fourth.
+  // Three whole palettes, then `tail` bytes of a fourth. Palette 4 is left
+  // unchanged, palette 5 changed by F2 on colour 1.
   for (int tail : {0, 100}) {
     SCOPED_TRACE(tail);
     EditorRun<> run;
@@ -108,6 +109,7 @@ TEST(PaletteStep, BeyondTheEndOfAShortLibraryIsBlackAndStoringExtendsByThatRecor
     const int on_4 = next_pass(s);
     s.press('+');
     const int on_5 = next_pass(s);
+    s.press(key::kF2);
     run.backend.on_pass = [&](int pass) {
       if (pass == on_4)
         regs_on_4 = registers(run.screen), size_on_4 = read_file(run.file("palettes.dat")).size();
@@ -123,10 +125,15 @@ TEST(PaletteStep, BeyondTheEndOfAShortLibraryIsBlackAndStoringExtendsByThatRecor
     std::fill(fourth.begin() + tail, fourth.end(), 0);
     EXPECT_EQ(regs_on_4, fourth);
     EXPECT_EQ(size_on_4, lib.size());  // loading does not write
-    EXPECT_EQ(size_on_5, 4u * 768);
-    EXPECT_EQ(record(file_on_5, 4), fourth);
+    EXPECT_EQ(size_on_5, lib.size());  // nor leaving a palette unchanged
     EXPECT_EQ(regs_on_5, std::vector<uint8_t>(768, 0));
-    EXPECT_EQ(read_file(run.file("palettes.dat")).size(), 5u * 768);  // Esc on palette 5
+    // Esc on palette 5 stores its change and so extends the file.
+    const auto file = read_file(run.file("palettes.dat"));
+    EXPECT_EQ(file.size(), 5u * 768);
+    EXPECT_EQ(record(file, 4), fourth);
+    std::vector<uint8_t> fifth(768, 0);
+    fifth[3] = 1;
+    EXPECT_EQ(record(file, 5), fifth);
   }
 }
 

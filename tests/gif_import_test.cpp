@@ -24,8 +24,8 @@ constexpr SlotPlace kSlots[] = {{7, 411, 151}, {8, 451, 151}, {9, 491, 151},
                                 {4, 411, 191}, {5, 451, 191}, {6, 491, 191},
                                 {1, 411, 231}, {2, 451, 231}, {3, 491, 231}};
 
-int image_pixel(const TileImage& image, int c, int r) {
-  return image[4 + r * kTileSize + c];
+int image_pixel(const Tile& image, int c, int r) {
+  return image.at(c, r);
 }
 
 // Whether the screen rectangle at (x, y) looks as `text` drawn there in
@@ -78,9 +78,9 @@ class ImportRun {
     Editor& e = r.editor;
     for (int k = 1; k <= 9; ++k) {
       TileSlot& slot = e.SlotTable[k];
-      std::fill(slot.image.begin() + 4, slot.image.end(), static_cast<uint8_t>(old_colour(k)));
+      slot.image.indexes.fill(static_cast<uint8_t>(old_colour(k)));
       slot.name = "SLOT" + std::to_string(k);
-      e.screen.block_put(kModeReplace, slot.x, slot.y, slot.image);
+      e.screen.block_put(kModeReplace, slot.x, slot.y, tile_block(slot.image));
     }
   }
 
@@ -104,7 +104,7 @@ class ImportRun {
       EXPECT_EQ(e.SlotTable[s.k].name, "");
     }
     EXPECT_EQ(e.CurrentSlot, 7);
-    const TileImage& seven = e.SlotTable[7].image;
+    const Tile& seven = e.SlotTable[7].image;
     int wrong = 0;
     for (int j = 0; j < kTileSize; ++j) {
       for (int i = 0; i < kTileSize; ++i) {
@@ -197,10 +197,10 @@ TEST(GifImport, TruncatedFileImportsWhatWasDecoded) {
   bytes.resize(bytes.size() / 2);
   write_file(run.r.file("CUT.gif"), bytes);
   run.run(typed_name("CUT"));
-  const TileImage& seven = run.r.editor.SlotTable[7].image;
+  const Tile& seven = run.r.editor.SlotTable[7].image;
   EXPECT_EQ(image_pixel(seven, 0, 0), p.at(0, 0));
   EXPECT_EQ(image_pixel(seven, 39, 39), p.at(39, 39));
-  const TileImage& one = run.r.editor.SlotTable[1].image;
+  const Tile& one = run.r.editor.SlotTable[1].image;
   EXPECT_EQ(image_pixel(one, 39, 39), old_colour(1));
   EXPECT_EQ(run.r.editor.CurrentSlot, 7);
   EXPECT_EQ(run.r.editor.SlotTable[1].name, "");

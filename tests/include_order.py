@@ -4,9 +4,13 @@
 The folders form layers, and a file may include only from its own layer or
 the layers its layer lists below:
 
-    editions -> shell -> canvas, colour, store, transform -> model -> platform
-    store, colour (and everything above) -> formats -> platform
-    moxtool -> formats -> platform
+    editions -> shell -> canvas, colour, store, transform -> model -> tile
+    tile -> formats -> platform
+    moxtool -> tile -> formats -> platform
+
+The tile layer is model's pure part, which moxtool links too: the Tile value
+and its operations (model/tile*, model/seams*). It includes nothing else of
+model.
 
 Each edition keeps to its own folder, only platform/sdl/ includes SDL, and
 only platform/ and formats/ include giflib or libpng. tests/, bench/, fuzz/
@@ -14,6 +18,8 @@ and tools/ may include anything.
 
 Usage: include_order.py [ROOT]     check the tree at ROOT (default: ..)
        include_order.py --self-test  show that an upward include fails
+       include_order.py --levels     print the levels list for the README
+       include_order.py --readme FILE  fail when FILE's levels list differs
 """
 
 import pathlib
@@ -23,17 +29,28 @@ import sys
 import tempfile
 
 MIDDLE = {"canvas", "colour", "store", "transform"}
+TILE = ("model/tile", "model/seams")
 
 # What each layer may include, besides itself.
 BELOW = {
     "platform": set(),
     "formats": {"platform"},
-    "model": {"platform", "formats"},
-    "middle": {"model", "formats", "platform"},
-    "shell": {"middle", "model", "formats", "platform"},
-    "editions": {"shell", "middle", "model", "formats", "platform"},
-    "moxtool": {"formats", "platform"},
+    "tile": {"formats", "platform"},
+    "model": {"tile", "formats", "platform"},
+    "middle": {"model", "tile", "formats", "platform"},
+    "shell": {"middle", "model", "tile", "formats", "platform"},
+    "editions": {"shell", "middle", "model", "tile", "formats", "platform"},
+    "moxtool": {"tile", "formats", "platform"},
 }
+
+# The folders of each layer, as the README's levels list names them.
+FOLDERS = {
+    "tile": "model/tile*, model/seams*",
+    "middle": ", ".join(f"{m}/" for m in sorted(MIDDLE)),
+}
+
+LEVELS_START = "<!-- levels: from tests/include_order.py --levels -->"
+LEVELS_END = "<!-- end of levels -->"
 
 SYSTEM_LIBRARIES = {
     "SDL": ("platform/sdl/",),
@@ -45,6 +62,8 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
 
 def layer_of(path):
+    if path.startswith(TILE):
+        return "tile"
     top = path.split("/", 1)[0]
     if top in MIDDLE:
         return "middle"
@@ -96,25 +115,60 @@ def check(root):
 
 
 def self_test(root):
-    # One include of the shell from the bottom layer must be caught.
+    # An include of the shell from model, and one of the rest of model from
+    # the tile, must each be caught.
     with tempfile.TemporaryDirectory() as scratch:
         copy = pathlib.Path(scratch)
         for folder in BELOW.keys() | MIDDLE:
             if (root / folder).is_dir():
                 shutil.copytree(root / folder, copy / folder)
-        victim = copy / "model" / "editor.h"
-        victim.write_text('#include "shell/main_loop.h"\n' + victim.read_text())
+        upward = {"model/editor.h": "shell/main_loop.h", "model/tile.h": "model/editor.h"}
+        for rel, target in upward.items():
+            victim = copy / rel
+            victim.write_text(f'#include "{target}"\n' + victim.read_text())
         found = check(copy)
-        return len(found) == 1 and found[0].startswith("model/editor.h:1:")
+        return sorted(p.split(":", 1)[0] for p in found) == sorted(upward)
+
+
+def levels():
+    """The layers from the bottom up, each with what it may include."""
+    lines = []
+    for layer, below in BELOW.items():
+        folders = FOLDERS.get(layer, f"{layer}/")
+        ordered = [b for b in reversed(list(BELOW)) if b in below]
+        may = "includes " + ", ".join(ordered) if ordered else "includes no other layer"
+        lines.append(f"- {layer} (`{folders}`): {may}")
+    return "\n".join(lines) + "\n"
+
+
+def readme_levels(text):
+    start = text.find(LEVELS_START)
+    end = text.find(LEVELS_END, start)
+    if start < 0 or end < 0:
+        return None
+    return text[start + len(LEVELS_START):end].strip("\n") + "\n"
 
 
 def main(argv):
+    if len(argv) > 1 and argv[1] == "--levels":
+        print(LEVELS_START)
+        print(levels(), end="")
+        print(LEVELS_END)
+        return 0
+    if len(argv) > 2 and argv[1] == "--readme":
+        shown = readme_levels(pathlib.Path(argv[2]).read_text(encoding="utf-8"))
+        if shown == levels():
+            print("include_order: the README's levels list is the table's")
+            return 0
+        print("include_order: the README's levels list differs from the table; it should read:")
+        print(levels(), end="")
+        return 1
     if len(argv) > 1 and argv[1] == "--self-test":
         root = pathlib.Path(__file__).resolve().parent.parent
         if self_test(root):
-            print("include_order: the upward include was caught")
+            print("include_order: the upward includes were caught")
             return 0
-        print("include_order: the upward include was not caught")
+        print("include_order: an upward include was not caught")
         return 1
     root = pathlib.Path(argv[1] if len(argv) > 1 else pathlib.Path(__file__).resolve().parent.parent)
     if check(root):

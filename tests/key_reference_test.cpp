@@ -75,8 +75,9 @@ bool shows_text_in(const Pixels& p, const std::string& text, int x, int y) {
 TEST(KeyReference, AKeyClosesItAndEveryPixelComesBack) {
   // C would clear the tile: here it only closes the reference.
   ReferenceRun<EditEdition> r('H', Script{}.press('C'));
-  EXPECT_TRUE(shows_text_in(r.screen_shown, "moxedit keys and mouse", 24, 16));
-  EXPECT_TRUE(shows_text_in(r.screen_shown, "1 to 9", 24, 44 + 15 * 2));
+  const int lines = static_cast<int>(key_reference(EditEdition{}).size());
+  EXPECT_TRUE(shows_text_in(r.screen_shown, "moxedit keys and mouse", 24, 12));
+  EXPECT_TRUE(shows_text_in(r.screen_shown, "1 to 9", 24, key_reference_line_y(2, lines)));
   EXPECT_EQ(r.screen_after, r.screen_before);
   hide_pointer(r.run.editor);
   EXPECT_EQ(r.run.pixel(15, 5), 5) << "the tile was not cleared";
@@ -86,9 +87,31 @@ TEST(KeyReference, TheReferenceNamesTheProgramsOwnKeys) {
   ReferenceRun<SoloEdition> r('?', Script{}.press(key::kEsc));
   // Esc closes the reference; the editor goes on until the script ends.
   EXPECT_EQ(r.screen_after, r.screen_before);
-  EXPECT_TRUE(shows_text_in(r.screen_shown, "moxsolo keys and mouse", 24, 16));
-  EXPECT_TRUE(shows_text_in(r.screen_shown, "Ctrl+Z", 24, 44 + 15 * 17));
+  const std::vector<KeyHelp> lines = key_reference(SoloEdition{});
+  int ctrl_z = 0;
+  while (std::string(lines[ctrl_z].keys) != "Ctrl+Z") ++ctrl_z;
+  EXPECT_TRUE(shows_text_in(r.screen_shown, "moxsolo keys and mouse", 24, 12));
+  EXPECT_TRUE(shows_text_in(r.screen_shown, "Ctrl+Z", 24,
+                            key_reference_line_y(ctrl_z, static_cast<int>(lines.size()))));
   EXPECT_TRUE(r.run.backend.in_graphics_mode() == false);
+}
+
+TEST(KeyReference, EveryLineStandsBetweenTheTitleAndTheFootWithoutOverlap) {
+  const EditEdition edit;
+  const SoloEdition solo;
+  for (const Edition* ed :
+       {static_cast<const Edition*>(&edit), static_cast<const Edition*>(&solo)}) {
+    const int lines = static_cast<int>(key_reference(*ed).size());
+    // The title's line ends at 25.
+    EXPECT_GT(key_reference_line_y(0, lines), 12 + kReferenceLineHeight) << ed->program_name();
+    for (int n = 1; n < lines; ++n) {
+      EXPECT_GE(key_reference_line_y(n, lines) - key_reference_line_y(n - 1, lines),
+                kReferenceLineHeight)
+          << ed->program_name();
+    }
+    EXPECT_LE(key_reference_line_y(lines - 1, lines) + kReferenceLineHeight, key_reference_foot_y())
+        << ed->program_name() << ": " << lines << " lines";
+  }
 }
 
 TEST(KeyReference, AClickClosesItAndPaintsNothing) {
@@ -150,7 +173,7 @@ TEST(KeyReference, TheManualPagesListTheSameKeys) {
     const std::string page = source_file(std::string("man/") + ed->program_name() + ".1");
     ASSERT_FALSE(page.empty()) << ed->program_name();
     std::vector<std::string> want;
-    for (const KeyHelp& line : key_reference(ed->own_keys())) want.emplace_back(line.keys);
+    for (const KeyHelp& line : key_reference(*ed)) want.emplace_back(line.keys);
     EXPECT_EQ(manual_keys(page), want) << ed->program_name();
   }
 }
@@ -162,8 +185,8 @@ TEST(KeyReference, HelpReadmeAndScreenListTheSameKeys) {
   const SoloEdition solo;
   for (const Edition* ed :
        {static_cast<const Edition*>(&edit), static_cast<const Edition*>(&solo)}) {
-    const std::string help = usage_text(ed->program_name(), "", key_reference_text(ed->own_keys()));
-    for (const KeyHelp& line : key_reference(ed->own_keys())) {
+    const std::string help = usage_text(ed->program_name(), "", key_reference_text(*ed));
+    for (const KeyHelp& line : key_reference(*ed)) {
       const std::string row = std::string("| ") + line.keys + " | " + line.does;
       EXPECT_NE(doc.find(row), std::string::npos) << "README lacks: " << row;
       EXPECT_NE(help.find(line.does), std::string::npos) << ed->program_name() << " --help";

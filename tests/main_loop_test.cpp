@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "canvas/pointer.h"
 #include "tests/harness.h"
 
@@ -142,8 +144,12 @@ TEST(MainLoop, CellReadOutCountsFromOne) {
 TEST(MainLoop, UnexpectedFailureEndsWithTheMessageAndStoresNothing) {
   EditorRun<> run;
   const auto library = read_file(run.file("palettes.dat"));
-  run.files.fail_write = [](const std::string& name) { return name == "palettes.dat"; };
-  EXPECT_EQ(run.run(Script{}.press('+')), 1);
+  // A fault of the program while the changed palette is stored on +.
+  run.files.fail_write = [](const std::string& name) -> bool {
+    if (name == "palettes.dat") throw std::logic_error("a fault of the program");
+    return false;
+  };
+  EXPECT_EQ(run.run(Script{}.press(key::kF2).press('+')), 1);
   EXPECT_EQ(run.backend.text_log().find("Thank You"), std::string::npos);
   EXPECT_EQ(run.backend.text_row(0), "An unexpected error has occured!!!");
   EXPECT_EQ(run.backend.text_row(1), "");

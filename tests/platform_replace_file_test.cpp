@@ -88,7 +88,8 @@ TEST(ReplaceFile, AFileTheUserMayNotWriteStaysAsItWas) {
 TEST(AbandonedReplacements, TheStartUpSweepRemovesOnlyOursWhoseLockIsFree) {
   TempDir dir;
   const std::vector<std::string> abandoned = {".STONE.mox.Ab3xY9", ".STONE.MOX.000000",
-                                              ".moxidx.dat.qqqqqq", ".palettes.dat.Z9z9Z9"};
+                                              ".moxidx.dat.qqqqqq", ".palettes.dat.Z9z9Z9",
+                                              "..moxclip.a1B2c3"};
   const std::vector<std::string> others = {".STONE.mox.Ab3x",    // not six letters
                                            "STONE.mox.Ab3xY9",   // no leading dot
                                            ".notes.txt.Ab3xY9",  // not a file of ours

@@ -52,7 +52,7 @@ TEST(Slots, StartWithNineBlankSlotsAndSlotSevenCurrent) {
   for (int k = 1; k <= 9; ++k) {
     EXPECT_EQ(r.run.editor.SlotTable[k].x, kSlotAt[k].first) << k;
     EXPECT_EQ(r.run.editor.SlotTable[k].y, kSlotAt[k].second) << k;
-    EXPECT_TRUE(same_tile(image_tile(r.run.editor.SlotTable[k].image), Tile{})) << k;
+    EXPECT_TRUE(same_tile(r.run.editor.SlotTable[k].image, Tile{})) << k;
     EXPECT_EQ(r.run.editor.SlotTable[k].name, "") << k;
   }
 }
@@ -72,7 +72,7 @@ TEST(Slots, PaintingInSevenSurvivesAVisitToEight) {
   r.at(eight + 1, [&] {
     EXPECT_EQ(r.run.editor.CurrentSlot, 8);
     EXPECT_TRUE(grid_shows(r.run.screen, Tile{}));
-    EXPECT_TRUE(same_tile(image_tile(r.run.editor.SlotTable[7].image), painted));
+    EXPECT_TRUE(same_tile(r.run.editor.SlotTable[7].image, painted));
     EXPECT_TRUE(slot_shows(r.run.screen, 7, painted, 8));
   });
   r.go(s);
@@ -80,7 +80,7 @@ TEST(Slots, PaintingInSevenSurvivesAVisitToEight) {
   EXPECT_EQ(r.run.editor.CurrentSlot, 7);
   EXPECT_TRUE(grid_shows(r.run.screen, painted));
   EXPECT_TRUE(slot_shows(r.run.screen, 8, Tile{}, 7));
-  EXPECT_TRUE(same_tile(image_tile(r.run.editor.SlotTable[8].image), Tile{}));
+  EXPECT_TRUE(same_tile(r.run.editor.SlotTable[8].image, Tile{}));
 }
 
 TEST(Slots, HighlightFrameCoversNeighbourEdgesUntilAnotherSlotIsChosen) {
@@ -111,7 +111,7 @@ TEST(Slots, HighlightFrameCoversNeighbourEdgesUntilAnotherSlotIsChosen) {
   EXPECT_TRUE(slot_area_shows(r.run.screen, pictures, 1));
   EXPECT_TRUE(grid_shows(r.run.screen, pictures[1]));
   for (int k = 2; k <= 9; ++k) {
-    EXPECT_TRUE(same_tile(image_tile(r.run.editor.SlotTable[k].image), pictures[k])) << k;
+    EXPECT_TRUE(same_tile(r.run.editor.SlotTable[k].image, pictures[k])) << k;
   }
 }
 

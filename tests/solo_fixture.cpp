@@ -19,15 +19,15 @@ std::string where(int x, int y) {
 
 }  // namespace
 
-testing::AssertionResult shows_picture(const Screen& s, const Picture& want, int x, int y) {
+testing::AssertionResult shows_picture(const Screen& s, const Tile& want, int x, int y) {
   int wrong = 0;
   std::string first;
   for (int j = 0; j < kTileSize; ++j) {
     for (int i = 0; i < kTileSize; ++i) {
-      if (at(s, x + i, y + j) == want[j][i]) continue;
+      if (at(s, x + i, y + j) == want.at(i, j)) continue;
       if (wrong++ == 0) {
         first = "tile pixel (" + std::to_string(i) + ", " + std::to_string(j) + ") is " +
-                std::to_string(at(s, x + i, y + j)) + ", wanted " + std::to_string(want[j][i]);
+                std::to_string(at(s, x + i, y + j)) + ", wanted " + std::to_string(want.at(i, j));
       }
     }
   }
@@ -101,12 +101,12 @@ Script& park(Script& s) {
   return s.move(600, 300).idle(1);
 }
 
-Picture sample_picture() {
-  Picture p{};
-  for (int i = 0; i < kTileSize; ++i) p[0][i] = 5;
-  p[7][3] = 9;
-  p[20][39] = 200;
-  p[39][0] = 130;
+Tile sample_picture() {
+  Tile p{};
+  for (int i = 0; i < kTileSize; ++i) p.at(i, 0) = 5;
+  p.at(3, 7) = 9;
+  p.at(39, 20) = 200;
+  p.at(0, 39) = 130;
   return p;
 }
 
@@ -117,18 +117,10 @@ Script paint_sample() {
   return s;
 }
 
-std::array<uint8_t, kTilePixels> tile_pixels(const Picture& p) {
-  std::array<uint8_t, kTilePixels> pixels;
+Tile striped_picture() {
+  Tile p{};
   for (int j = 0; j < kTileSize; ++j) {
-    for (int i = 0; i < kTileSize; ++i) pixels[j * kTileSize + i] = static_cast<uint8_t>(p[j][i]);
-  }
-  return pixels;
-}
-
-Picture striped_picture() {
-  Picture p{};
-  for (int j = 0; j < kTileSize; ++j) {
-    for (int i = 0; i < kTileSize; ++i) p[j][i] = (7 * i + 3 * j) % 256;
+    for (int i = 0; i < kTileSize; ++i) p.at(i, j) = static_cast<uint8_t>((7 * i + 3 * j) % 256);
   }
   return p;
 }

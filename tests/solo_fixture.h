@@ -8,18 +8,15 @@
 #include <vector>
 
 #include "editions/moxsolo/solo_edition.h"
+#include "model/tile.h"
 #include "tests/harness.h"
 
 namespace mox::test {
 
 using SoloRun = EditorRun<SoloEdition>;
 
-// A tile's colours, indexed [y][x].
-using Picture = std::array<std::array<int, kTileSize>, kTileSize>;
-
 // The 40 by 40 screen pixels at (x, y), the tile area by default, hold `want`.
-testing::AssertionResult shows_picture(const Screen& s, const Picture& want, int x = 411,
-                                       int y = 151);
+testing::AssertionResult shows_picture(const Screen& s, const Tile& want, int x = 411, int y = 151);
 
 // All nine copies of the tiled preview equal the tile area.
 testing::AssertionResult preview_follows_tile(const Screen& s);
@@ -37,10 +34,8 @@ Script& park(Script& s);
 
 // A tile with a stroke along the top row, two single cells and a corner,
 // in four colours: no mirror, turn or shift of it looks the same.
-Picture sample_picture();
+Tile sample_picture();
 Script paint_sample();
-// The picture's pixels row by row, as a tile file holds them.
-std::array<uint8_t, kTilePixels> tile_pixels(const Picture& p);
-Picture striped_picture();
+Tile striped_picture();
 
 }  // namespace mox::test

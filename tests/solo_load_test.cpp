@@ -9,8 +9,8 @@
 namespace mox::test {
 namespace {
 
-void write_tile(SoloRun& run, const std::string& name, const Picture& p) {
-  mox::write_tile(run.files, name + ".mox", tile_pixels(p));
+void write_tile(SoloRun& run, const std::string& name, const Tile& p) {
+  mox::write_tile(run.files, name + ".mox", p.indexes);
 }
 
 void write_catalogue_entry(SoloRun& run, const std::string& name, int palette) {
@@ -109,10 +109,10 @@ TEST(SoloLoad, ViewOnlyLoadLeavesTheTileAlone) {
   EXPECT_TRUE(preview_follows_tile(run.screen));
   EXPECT_TRUE(grid_follows_tile(run.screen));
   // The enlarged view lies below the preview.
-  const Picture p = striped_picture();
+  const Tile p = striped_picture();
   for (int r = 0; r < kTileSize; ++r) {
     for (int c = 0; c < kTileSize; ++c) {
-      ASSERT_EQ(run.pixel(410 + 3 * c + 1, 280 + 3 * r + 1), p[r][c]) << c << ", " << r;
+      ASSERT_EQ(run.pixel(410 + 3 * c + 1, 280 + 3 * r + 1), p.at(c, r)) << c << ", " << r;
     }
   }
 }

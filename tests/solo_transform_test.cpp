@@ -9,18 +9,18 @@ namespace mox::test {
 namespace {
 
 // new(x, y) = old(from(x, y)) for every pixel.
-Picture remap(const Picture& old, const std::function<std::pair<int, int>(int, int)>& from) {
-  Picture p{};
+Tile remap(const Tile& old, const std::function<std::pair<int, int>(int, int)>& from) {
+  Tile p{};
   for (int y = 0; y < kTileSize; ++y) {
     for (int x = 0; x < kTileSize; ++x) {
       auto [fx, fy] = from(x, y);
-      p[y][x] = old[fy][fx];
+      p.at(x, y) = old.at(fx, fy);
     }
   }
   return p;
 }
 
-Picture shifted(const Picture& old, int key) {
+Tile shifted(const Tile& old, int key) {
   return remap(old, [key](int x, int y) -> std::pair<int, int> {
     switch (key) {
       case key::kUp:
@@ -36,7 +36,7 @@ Picture shifted(const Picture& old, int key) {
 }
 
 // After the run, all nine copies must hold `want` and the grid must show it.
-void expect_everywhere(SoloRun& run, const Picture& want) {
+void expect_everywhere(SoloRun& run, const Tile& want) {
   hide_pointer(run.editor);
   EXPECT_TRUE(shows_picture(run.screen, want));
   EXPECT_TRUE(preview_follows_tile(run.screen));
@@ -84,19 +84,17 @@ TEST(SoloShift, FortyStepsGiveTheStart) {
 }
 
 TEST(SoloCommands, EveryCommandLeavesTheNineCopiesEqual) {
-  const Picture start = sample_picture();
-  Picture filled = start;
-  for (auto& row : filled) {
-    for (int& c : row) c = c == 0 ? 200 : c;
-  }
+  const Tile start = sample_picture();
+  Tile filled = start;
+  for (uint8_t& c : filled.indexes) c = c == 0 ? 200 : c;
   struct Case {
     const char* name;
     Script script;
-    Picture want;
+    Tile want;
   };
   const Case cases[] = {
       {"fill", pick(200).move(205, 205).press('F'), filled},
-      {"clear", Script{}.press('C'), Picture{}},
+      {"clear", Script{}.press('C'), Tile{}},
       {"mirror", Script{}.press('M'),
        remap(start,
              [](int x, int y) {
@@ -114,7 +112,7 @@ TEST(SoloCommands, EveryCommandLeavesTheNineCopiesEqual) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     SoloRun run;
-    write_tile(run.files, "BRICK.mox", tile_pixels(striped_picture()));
+    write_tile(run.files, "BRICK.mox", striped_picture().indexes);
     Script s = paint_sample();
     s.append(c.script);
     run.run(park(s));

@@ -107,8 +107,22 @@ TEST(SaveOnADisk, AReadOnlyDiskKeepsTheOldTile) {
   const Setting before = set_up(run);
   ASSERT_TRUE(disk.make_read_only());
   save_fails(run, before);
-  // Storing the palette at Esc fails too, which the general handler reports.
-  EXPECT_EQ(run.backend.text_row(0), "An unexpected error has occured!!!");
+  // The palette was not changed: Esc has nothing to store and ends as always.
+  EXPECT_EQ(run.backend.text_row(0).rfind("Thank You", 0), 0u);
+}
+
+TEST(SaveOnADisk, OnAReadOnlyDiskEscSaysThePaletteWasNotStoredAndEndsWithStatusOne) {
+  StoreRun run(false);
+  SmallDisk disk(run.dir.path(), 1024 * 1024);
+  if (!disk.mounted()) GTEST_SKIP() << "cannot mount: " << std::strerror(errno);
+  const Setting before = set_up(run);
+  const Bytes library = read_file(run.file("palettes.dat"));
+  ASSERT_TRUE(disk.make_read_only());
+  EXPECT_EQ(run.run(Script{}.press(key::kF2)), 1);
+  EXPECT_EQ(run.backend.text_row(0).rfind("Palette 1 was not stored: ", 0), 0u)
+      << run.backend.text_row(0);
+  EXPECT_EQ(run.backend.text_log().find("Thank You"), std::string::npos);
+  EXPECT_EQ(read_file(run.file("palettes.dat")), library);
 }
 
 }  // namespace

@@ -54,14 +54,15 @@ TEST(HostileFiles, ABrowseThatCannotStoreThePaletteLeavesGridAndTileAlike) {
   write_tile(run, "RED", solid_tile(77));
   write_catalogue(run, {{"RED", 2}});
   run.files.fail_write = [](const std::string& name) { return name == "palettes.dat"; };
-  Script s = Script{}.idle(1).press('L').press('N').press(key::kDown);
-  const int again = next_pass(s);
+  // F2 changes the palette, which the browse then has to store.
+  Script s = Script{}.idle(1).press(key::kF2).press('L').press('N').press(key::kDown);
+  const int again = next_pass(s) + 1;  // after the key that takes the message away
   bool alike = false;
   run.at(again, [&] {
     PointerHidden hidden(run.editor);
     alike = grid_shows(run.screen, read_tile(run.screen, 411, 151));
   });
-  s.press(key::kEsc).idle(1);
+  s.press('X').press(key::kEsc).idle(1);
   run.run(s);
   EXPECT_TRUE(alike);
   EXPECT_TRUE(same_tile(read_tile(run.screen, 411, 151), solid_tile(77)));

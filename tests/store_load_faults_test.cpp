@@ -25,9 +25,9 @@ Bytes tile_file(int length, int width_less_one, int height_less_one, size_t data
                             0};
   // Made at its largest and then cut, never grown: GCC 12 warns wrongly
   // (-Warray-bounds) when a short vector grows.
-  Bytes b(std::max(sizeof header + t.px.size(), 7 + data), 0);
+  Bytes b(std::max(sizeof header + t.indexes.size(), 7 + data), 0);
   std::copy(std::begin(header), std::end(header), b.begin());
-  std::copy(t.px.begin(), t.px.end(), b.begin() + sizeof header);
+  std::copy(t.indexes.begin(), t.indexes.end(), b.begin() + sizeof header);
   b.resize(7 + data);
   return b;
 }
@@ -142,7 +142,7 @@ TEST(LoadFailure, AShorterLengthLeavesTheRestOfTheWorkTileAsItWas) {
               .press(key::kEnter));
   hide_pointer(run.editor);
   Tile want = a;
-  std::copy(b.px.begin(), b.px.begin() + 800, want.px.begin());
+  std::copy(b.indexes.begin(), b.indexes.begin() + 800, want.indexes.begin());
   EXPECT_TRUE(same_tile(read_slot(run.screen, 7), want));
   EXPECT_TRUE(grid_shows(run.screen, want));
   EXPECT_EQ(run.editor.CurrentFileName, "B");
@@ -235,9 +235,8 @@ TEST(LoadFailure, AFailedQuestionStartsTheCommandAgain) {
   StoreRun run;
   run.editor.CurrentFileName = "KEEP";
   run.editor.SlotTable[7].name = "SLOT";
-  run.editor.LoadMode = LoadTarget::TileArea;
   run.backend.append(Script{}.press(key::kEsc));
-  run_load_command(run.editor, [](Editor&) {
+  run_load_command(run.editor, LoadTarget::TileArea, [](Editor&) {
     if (++asked == 1) throw FileError("no such picture");
     return true;
   });

@@ -21,7 +21,8 @@ struct Case {
 TEST(RecoveryScope, AFaultInsideADialogReachesTheGeneralHandler) {
   const Case cases[] = {
       {"save", Script{}.press('S').type("A").press(key::kEnter), "A.mox"},
-      {"browse", Script{}.press('L').press('N').press(key::kDown), "palettes.dat"},
+      // F2 changes the palette, which the browse then stores.
+      {"browse", Script{}.press(key::kF2).press('L').press('N').press(key::kDown), "palettes.dat"},
       {"rebuild", Script{}, "newidx.dat"},
   };
   for (const Case& c : cases) {

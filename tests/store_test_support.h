@@ -44,9 +44,9 @@ inline Bytes catalogue_bytes(const std::vector<std::pair<std::string, int>>& rec
 // zero address words, the length 1604, then 39, 39 and the pixels.
 inline Bytes tile_file_bytes(const Tile& t) {
   const uint8_t header[] = {0xFD, 0, 0, 0, 0, 0x44, 0x06, 39, 0, 39, 0};
-  Bytes b(sizeof header + t.px.size());
+  Bytes b(sizeof header + t.indexes.size());
   std::copy(std::begin(header), std::end(header), b.begin());
-  std::copy(t.px.begin(), t.px.end(), b.begin() + sizeof header);
+  std::copy(t.indexes.begin(), t.indexes.end(), b.begin() + sizeof header);
   return b;
 }
 

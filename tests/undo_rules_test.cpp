@@ -33,7 +33,7 @@ int slot_pixel(EditorRun<>& run, int k, int i, int j) {
     show_pointer(run.editor);
     return c;
   }
-  return run.editor.SlotTable[k].image[4 + 40 * j + i];
+  return run.editor.SlotTable[k].image.at(i, j);
 }
 
 int red_of(const Screen& s, int index) {
@@ -180,8 +180,8 @@ TEST(UndoRules, CtrlShiftZRedoesLikeCtrlY) {
   park(s);
   run.run(s);
   EXPECT_TRUE(shows_picture(run.screen, [] {
-    Picture p{};
-    p[1][1] = 5;
+    Tile p;
+    p.at(1, 1) = 5;
     return p;
   }()));
   EXPECT_TRUE(preview_follows_tile(run.screen));
@@ -253,13 +253,13 @@ TEST(UndoRules, TheWindowTitleNamesTheProgramAndTheTile) {
     if (pass == start) at_start = edit.backend.window_title();
   };
   edit.run(s);
-  EXPECT_EQ(at_start, "moxedit");
-  EXPECT_EQ(edit.backend.window_title(), "moxedit - WALL");
+  EXPECT_EQ(at_start, "moxedit - palette 1");
+  EXPECT_EQ(edit.backend.window_title(), "moxedit - WALL - palette 1");
 
   EditorRun<SoloEdition> solo;
   Script t = park(Script{}.press('S').type("TILE").press(key::kEnter));
   solo.run(t);
-  EXPECT_EQ(solo.backend.window_title(), "moxsolo - TILE");
+  EXPECT_EQ(solo.backend.window_title(), "moxsolo - TILE - palette 1");
 }
 
 }  // namespace

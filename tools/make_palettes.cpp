@@ -9,8 +9,9 @@
 //   102..127  the colour-cycling range: 26 colours that rotate without a visible seam
 //   128..255  sixteen hue ramps of eight shades, dark to light
 //
-// The palettes come from twenty themes, each in five looks: palette n shows theme (n - 1) % 20 in
-// look (n - 1) / 20, so stepping with "+" from palette 1 visits every theme before any variant.
+// The palettes come from twenty themes, each in five variants: palette n shows theme (n - 1) % 20
+// in variant (n - 1) / 20, so stepping with "+" from palette 1 visits every theme in its first
+// variant before the second.
 
 #include <algorithm>
 #include <array>
@@ -25,22 +26,24 @@
 #include <system_error>
 #include <vector>
 
+#include "formats/palette_library.h"
+#include "platform/palette.h"
+
 namespace {
 
-constexpr int kPaletteCount = 100;
-constexpr int kPaletteBytes = 768;
-constexpr int kInterfaceColour = 24;
+using mox::kInterfaceColour;
+using mox::kPaletteBytes;
+using mox::Palette;
+constexpr int kPaletteCount = mox::kLastPaletteNumber;
 constexpr int kGreyFirst = 1;
 constexpr int kGreyCount = 23;
 constexpr int kMaterialFirst = 25;
 constexpr int kMaterialShades = 11;
-constexpr int kCycleFirst = 102;
-constexpr int kCycleCount = 26;
+constexpr int kCycleFirst = mox::kFirstCycledColour;
+constexpr int kCycleCount = mox::kCycledColours;
 constexpr int kHueFirst = 128;
 constexpr int kHueRamps = 16;
 constexpr int kHueShades = 8;
-
-using Palette = std::array<std::uint8_t, kPaletteBytes>;
 
 // Hue in degrees (any value, taken round the circle), saturation and value 0..1.
 struct Hsv {
@@ -72,7 +75,7 @@ struct Theme {
   double dark, light;  // Value of the darkest and lightest shade of a ramp.
   Rgb6 interface;      // Colour 24.
   Cycle cycle;         // Colours 102..127.
-  double turn;         // Hue turn of the theme's turned look, in degrees.
+  double turn;         // Hue turn of the theme's turned variant, in degrees.
 };
 
 constexpr double kFullWheel = 360.0 * 15 / 16;
@@ -162,14 +165,14 @@ constexpr std::array<Theme, 20> kThemes{{
 }};
 // clang-format on
 
-// A look changes a whole theme: hue turn (as a share of the theme's own turn), saturation
+// A variant changes a whole theme: hue turn (as a share of the theme's own turn), saturation
 // scale, a value shift and scale, and an S-curve for contrast.
-struct Look {
+struct Variant {
   const char* name;
   double turn, sat, lift, scale, contrast;
 };
 
-constexpr std::array<Look, 5> kLooks{{
+constexpr std::array<Variant, 5> kVariants{{
     {"plain", 0, 1, 0, 1, 0},
     {"dim", 0, 1.05, 0, .72, 0},
     {"soft", 0, .75, .28, .72, 0},
@@ -234,21 +237,21 @@ Hsv cycle_colour(const Cycle& c, double p) {
           c.from.v + (c.to.v - c.from.v) * t};
 }
 
-void put(Palette& pal, int index, Hsv c, const Theme& theme, const Look& look) {
-  c.h += theme.turn * look.turn;
-  c.s = clamp01(c.s * look.sat);
+void put(Palette& pal, int index, Hsv c, const Theme& theme, const Variant& variant) {
+  c.h += theme.turn * variant.turn;
+  c.s = clamp01(c.s * variant.sat);
   double v = clamp01(c.v);
   const double smooth = v * v * (3 - 2 * v);
-  v = look.lift + look.scale * (v + look.contrast * (smooth - v));
+  v = variant.lift + variant.scale * (v + variant.contrast * (smooth - v));
   const auto rgb = hsv_to_rgb({c.h, c.s, clamp01(v)});
   for (int k = 0; k < 3; ++k) pal[3 * index + k] = six_bit(rgb[k]);
 }
 
-Palette make_palette(const Theme& theme, const Look& look) {
+Palette make_palette(const Theme& theme, const Variant& variant) {
   Palette pal{};  // Colour 0 stays black.
   for (int i = 0; i < kGreyCount; ++i) {
     const double v = (i + 1.0) / kGreyCount;
-    put(pal, kGreyFirst + i, {theme.tint.hue, theme.tint.sat, v}, theme, look);
+    put(pal, kGreyFirst + i, {theme.tint.hue, theme.tint.sat, v}, theme, variant);
   }
   pal[3 * kInterfaceColour] = theme.interface.r;
   pal[3 * kInterfaceColour + 1] = theme.interface.g;
@@ -257,12 +260,12 @@ Palette make_palette(const Theme& theme, const Look& look) {
     for (int k = 0; k < kMaterialShades; ++k) {
       const double t = k / (kMaterialShades - 1.0);
       put(pal, kMaterialFirst + m * kMaterialShades + k,
-          shade(theme.materials[m], t, theme.dark, theme.light), theme, look);
+          shade(theme.materials[m], t, theme.dark, theme.light), theme, variant);
     }
   }
   for (int k = 0; k < kCycleCount; ++k) {
     put(pal, kCycleFirst + k, cycle_colour(theme.cycle, static_cast<double>(k) / kCycleCount),
-        theme, look);
+        theme, variant);
   }
   for (int w = 0; w < kHueRamps; ++w) {
     const double hue =
@@ -270,7 +273,7 @@ Palette make_palette(const Theme& theme, const Look& look) {
     for (int k = 0; k < kHueShades; ++k) {
       const double t = k / (kHueShades - 1.0);
       put(pal, kHueFirst + w * kHueShades + k,
-          shade({hue, theme.wheel_sat}, t, theme.dark, theme.light), theme, look);
+          shade({hue, theme.wheel_sat}, t, theme.dark, theme.light), theme, variant);
     }
   }
   return pal;
@@ -281,14 +284,14 @@ std::vector<std::uint8_t> make_library() {
   bytes.reserve(kPaletteCount * kPaletteBytes);
   for (int n = 0; n < kPaletteCount; ++n) {
     const Theme& theme = kThemes[n % kThemes.size()];
-    const Look& look = kLooks[n / kThemes.size()];
-    const Palette pal = make_palette(theme, look);
+    const Variant& variant = kVariants[n / kThemes.size()];
+    const Palette pal = make_palette(theme, variant);
     bytes.insert(bytes.end(), pal.begin(), pal.end());
   }
   return bytes;
 }
 
-static_assert(kThemes.size() * kLooks.size() == kPaletteCount);
+static_assert(kThemes.size() * kVariants.size() == kPaletteCount);
 
 // Writes through a temporary file beside the target, so that a failed run never leaves a
 // half-written library behind.
@@ -323,7 +326,7 @@ bool write_file(const std::filesystem::path& path, const std::vector<std::uint8_
 void print_usage(std::FILE* to) {
   std::fprintf(to,
                "Usage: make_palettes OUTPUT_PATH\n"
-               "Writes the default palette library (%d palettes of %d bytes) to OUTPUT_PATH.\n",
+               "Writes the default palette library (%d palettes of %zu bytes) to OUTPUT_PATH.\n",
                kPaletteCount, kPaletteBytes);
 }
 

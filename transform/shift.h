@@ -10,9 +10,8 @@ struct Editor;
 // Esc; the grid follows when the mode ends.
 void shift_mode(Editor& e);
 
-// One step on the current slot: the wrapping line through a line buffer,
-// the rest of the tile moved as one block. The nine-slot editor's shift
-// step; the single-tile editor has its own.
+// One step on the current slot, with wrap-around. The nine-slot editor's
+// shift step; the single-tile editor shifts what its preview shows.
 void shift_slot_step(Editor& e, ShiftDirection direction);
 
 }  // namespace mox

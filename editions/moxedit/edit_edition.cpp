@@ -20,14 +20,6 @@ void EditEdition::set_up_tile_screen(Editor& e) {
   set_up_slots(e);
 }
 
-bool EditEdition::handle_key(Editor& e, int key) {
-  // The digits come before every other key, so 8 always means slot 8.
-  if (key < '1' || key > '9') return false;
-  PointerHidden hidden(e);
-  select_slot(e, key - '0');
-  return true;
-}
-
 void EditEdition::plot_tile_pixel(Editor& e, int i, int j, int colour) {
   const Point o = tile_origin(e);
   e.screen.draw_point(kModeReplace, colour, o.x + i, o.y + j);
@@ -43,9 +35,9 @@ void EditEdition::set_tile_name(Editor& e, const std::string& name) {
   e.SlotTable[e.CurrentSlot].name = name;
 }
 
-void EditEdition::load_command(Editor& e) {
+void EditEdition::load_command(Editor& e, LoadTarget load_mode) {
   // The question is asked for L only; Alt+L goes straight to the dialog.
-  run_load_command(e, gif_question);
+  run_load_command(e, load_mode, gif_question);
 }
 
 void EditEdition::shift_step(Editor& e, ShiftDirection direction) {
@@ -71,10 +63,22 @@ void EditEdition::slots_changed(Editor& e) {
   draw_slot_highlight(e);
 }
 
-EditionKeys EditEdition::own_keys() const {
-  return {{{"1 to 9", "make that slot current (laid out as on the keypad)"}},
-          {"*", "shift mode: arrows move the tile, Enter or Esc ends"},
-          {"L", "load a tile, browse the catalogue, or import a GIF"}};
+Programs EditEdition::program() const {
+  return kMoxedit;
+}
+
+const std::vector<KeyRow>& EditEdition::own_key_rows() const {
+  static const std::vector<KeyRow> rows = {
+      {kMoxedit,
+       {'1', '2', '3', '4', '5', '6', '7', '8', '9'},
+       "1 to 9",
+       "make that slot current (laid out as on the keypad)",
+       [](Editor& e, int key) {
+         PointerHidden hidden(e);
+         select_slot(e, key - '0');
+       }},
+  };
+  return rows;
 }
 
 }  // namespace mox

@@ -3,7 +3,9 @@
 #include <string>
 
 #include "canvas/grid.h"
+#include "canvas/message_line.h"
 #include "canvas/text.h"
+#include "canvas/tile_area.h"
 #include "colour/cycling.h"
 #include "editions/moxedit/show_gif.h"
 #include "editions/moxedit/slots.h"
@@ -47,15 +49,6 @@ const char* import_trouble(int status, int rows_decoded) {
   return "Not a Gif picture the import reads!!!";
 }
 
-// The line stays on the prompt line until the next key, which only takes it
-// away; colours go on cycling meanwhile, as while the name was typed.
-void tell_until_next_key(Editor& e, const char* line) {
-  draw_prompt(e, line);
-  while (e.backend.read_key() == key::kNone) cycle_tick(e);
-  cycle_tick(e);
-  wipe_prompt(e, kPromptBlanks);
-}
-
 // The picture goes over the slot block; then every slot takes its tile from
 // the screen and loses its name, and slot 7 becomes current.
 void import_picture(Editor& e) {
@@ -70,7 +63,7 @@ void import_picture(Editor& e) {
   e.CurrentSlot = 7;
   for (int k = 1; k <= 9; ++k) {
     TileSlot& slot = e.SlotTable[k];
-    e.screen.block_get(slot.x, slot.y, slot.x + kTileSize - 1, slot.y + kTileSize - 1, slot.image);
+    slot.image = tile_on_screen(e.screen, {slot.x, slot.y});
     slot.name.clear();
   }
   draw_slot_highlight(e);
@@ -79,7 +72,7 @@ void import_picture(Editor& e) {
   e.CurrentFileName.clear();
   draw_name_field(e, e.SlotTable[e.CurrentSlot].name);
   wipe_prompt(e, kPromptBlanks);
-  if (const char* trouble = import_trouble(status, rows_decoded)) tell_until_next_key(e, trouble);
+  if (const char* trouble = import_trouble(status, rows_decoded)) show_until_key(e, trouble);
 }
 
 }  // namespace

@@ -2,16 +2,11 @@
 
 #include "canvas/grid.h"
 #include "canvas/text.h"
+#include "canvas/tile_area.h"
 #include "model/editor.h"
 #include "model/screen_map.h"
 
 namespace mox {
-
-namespace {
-
-constexpr int kLast = kTileSize - 1;
-
-}  // namespace
 
 void set_up_slots(Editor& e) {
   for (int k = 1; k <= 9; ++k) {
@@ -22,7 +17,7 @@ void set_up_slots(Editor& e) {
   e.CurrentSlot = 7;
   for (int k = 1; k <= 9; ++k) {
     TileSlot& slot = e.SlotTable[k];
-    e.screen.block_get(slot.x, slot.y, slot.x + kLast, slot.y + kLast, slot.image);
+    slot.image = tile_on_screen(e.screen, {slot.x, slot.y});
     slot.name.clear();
   }
   draw_slot_highlight(e);
@@ -36,9 +31,9 @@ void release_slot(Editor& e) {
   for (int k = 1; k <= 9; ++k) {
     TileSlot& slot = e.SlotTable[k];
     if (k == e.CurrentSlot) {
-      e.screen.block_get(slot.x, slot.y, slot.x + kLast, slot.y + kLast, slot.image);
+      slot.image = tile_on_screen(e.screen, {slot.x, slot.y});
     } else {
-      e.screen.block_put(kModeReplace, slot.x, slot.y, slot.image);
+      put_tile_on_screen(e.screen, {slot.x, slot.y}, slot.image);
     }
   }
 }

@@ -27,17 +27,6 @@ void SoloEdition::set_up_tile_screen(Editor& e) {
   draw_name_field(e, e.CurrentFileName);
 }
 
-// There are no slot keys: 8 is the shift key beside *, and the other digits
-// mean nothing.
-bool SoloEdition::handle_key(Editor& e, int key) {
-  if (key == '8') {
-    PointerHidden hidden(e);
-    shift_mode(e);
-    return true;
-  }
-  return key >= '1' && key <= '9';
-}
-
 // Painting plots straight into every copy, so the preview never needs a
 // refresh while the button is held.
 void SoloEdition::plot_tile_pixel(Editor& e, int i, int j, int colour) {
@@ -60,8 +49,8 @@ std::string SoloEdition::tile_name(const Editor& e) const {
 void SoloEdition::set_tile_name(Editor&, const std::string&) {}
 
 // L goes straight to the load dialog; a failure starts it again the same way.
-void SoloEdition::load_command(Editor& e) {
-  run_load_command(e, nullptr);
+void SoloEdition::load_command(Editor& e, LoadTarget load_mode) {
+  run_load_command(e, load_mode, nullptr);
 }
 
 namespace {
@@ -88,9 +77,10 @@ Point shift_window(ShiftDirection direction) {
 // Relies on the preview repeating the tile when the key is pressed.
 void SoloEdition::shift_step(Editor& e, ShiftDirection direction) {
   const Point w = shift_window(direction);
-  e.screen.block_get(w.x, w.y, w.x + kTileSize - 1, w.y + kTileSize - 1, e.ShiftBuffer);
+  TileImage shifted{};
+  e.screen.block_get(w.x, w.y, w.x + kTileSize - 1, w.y + kTileSize - 1, shifted);
   blank_slot(e);
-  e.screen.block_put(kModeReplace, kSoloTileX, kSoloTileY, e.ShiftBuffer);
+  e.screen.block_put(kModeReplace, kSoloTileX, kSoloTileY, shifted);
   refresh_tiled_preview(e);
 }
 
@@ -110,10 +100,15 @@ std::string& SoloEdition::slot_name(Editor& e, int) {
 // The one tile is always the current one.
 void SoloEdition::slots_changed(Editor&) {}
 
-EditionKeys SoloEdition::own_keys() const {
-  return {{},
-          {"* or 8", "shift mode: arrows move the tile, Enter or Esc ends"},
-          {"L", "load a tile by name or browse the catalogue"}};
+Programs SoloEdition::program() const {
+  return kMoxsolo;
+}
+
+// There are no slot keys: 8 is the shift key beside * (a shared row), and
+// the other digits mean nothing.
+const std::vector<KeyRow>& SoloEdition::own_key_rows() const {
+  static const std::vector<KeyRow> rows;
+  return rows;
 }
 
 }  // namespace mox

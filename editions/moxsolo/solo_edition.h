@@ -11,19 +11,19 @@ class SoloEdition final : public Edition {
   Point tile_origin(const Editor& e) const override;
   void palette_number_rejected(Editor& e) override;
   void set_up_tile_screen(Editor& e) override;
-  bool handle_key(Editor& e, int key) override;
   void plot_tile_pixel(Editor& e, int i, int j, int colour) override;
   void tile_area_changed(Editor& e) override;
   std::string tile_name(const Editor& e) const override;
   void set_tile_name(Editor& e, const std::string& name) override;
   bool fill_redraws_frame() const override { return false; }
-  void load_command(Editor& e) override;
+  void load_command(Editor& e, LoadTarget load_mode) override;
   void shift_step(Editor& e, ShiftDirection direction) override;
   const char* program_name() const override;
+  Programs program() const override;
   std::vector<int> slot_numbers(const Editor& e) const override;
   std::string& slot_name(Editor& e, int k) override;
   void slots_changed(Editor& e) override;
-  EditionKeys own_keys() const override;
+  const std::vector<KeyRow>& own_key_rows() const override;
 };
 
 }  // namespace mox

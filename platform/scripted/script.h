@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend.h"
 #include "platform/keys.h"
 
 namespace mox {
@@ -25,9 +26,9 @@ class Script {
   Script& move(int x, int y);
   Script& buttons(int buttons);
   // Press at (x, y), then release there.
-  Script& click(int x, int y, int buttons = 1);
+  Script& click(int x, int y, int buttons = kLeftButton);
   // Press at the first point, move through the others one pass each, release.
-  Script& drag(const std::vector<std::pair<int, int>>& points, int buttons = 1);
+  Script& drag(const std::vector<std::pair<int, int>>& points, int buttons = kLeftButton);
   Script& idle(int passes);
   Script& append(const Script& other);
 

@@ -33,6 +33,8 @@ class ScriptedBackend final : public Backend {
   bool in_graphics_mode() const { return graphics_mode_; }
   int beeps() const { return beeps_; }
   const std::string& window_title() const { return window_title_; }
+  // How many times the editor set the title.
+  int window_titles_set() const { return window_titles_set_; }
   int passes_read() const { return pass_; }
   bool script_finished() const { return pass_ >= static_cast<int>(script_.size()); }
   std::string text_row(int row) const;
@@ -52,7 +54,10 @@ class ScriptedBackend final : public Backend {
   int read_key() override;
   void may_wait_for_input(bool allowed) override { may_wait_ = allowed; }
   void beep() override { ++beeps_; }
-  void set_window_title(const std::string& title) override { window_title_ = title; }
+  void set_window_title(const std::string& title) override {
+    window_title_ = title;
+    ++window_titles_set_;
+  }
   void text_clear() override;
   void text_write_line(const std::string& text) override;
   void text_write(const std::string& text) override;
@@ -76,6 +81,7 @@ class ScriptedBackend final : public Backend {
   int column_ = 0;
   std::string text_log_;
   std::string window_title_;
+  int window_titles_set_ = 0;
 };
 
 }  // namespace mox

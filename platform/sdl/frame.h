@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/geometry.h"
 #include "platform/screen.h"
 
 namespace mox::sdl {
@@ -25,13 +26,6 @@ struct Layout {
   int window_y(int screen_y) const { return off_y + screen_y * scale + scale / 2; }
 
   bool operator==(const Layout&) const = default;
-};
-
-// A rectangle of screen pixels, both ends included.
-struct Rect {
-  int x1 = 0, y1 = 0, x2 = -1, y2 = -1;
-  bool empty() const { return x2 < x1 || y2 < y1; }
-  bool operator==(const Rect&) const = default;
 };
 
 // The smallest rectangle holding every pixel that differs between two

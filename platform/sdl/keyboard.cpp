@@ -6,9 +6,21 @@ namespace mox::sdl {
 
 namespace {
 
+// Shift+F1 to Shift+F6 and Shift+Insert; the other keys with Shift are
+// the keys without it.
+int shifted_key_code(SDL_Keycode sym) {
+  if (sym >= SDLK_F1 && sym <= SDLK_F6) return key::kShiftF1 + (sym - SDLK_F1);
+  if (sym == SDLK_INSERT) return key::kShiftInsert;
+  return key::kNone;
+}
+
 // Keys that give no text input, with their codes; the scan codes of the
 // extended keys are the PC keyboard's.
-int key_code(SDL_Keycode sym) {
+int key_code(SDL_Keycode sym, Uint16 mod) {
+  if (mod & KMOD_SHIFT) {
+    const int shifted = shifted_key_code(sym);
+    if (shifted != key::kNone) return shifted;
+  }
   switch (sym) {
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
@@ -37,6 +49,14 @@ int key_code(SDL_Keycode sym) {
       return key::kF5;
     case SDLK_F6:
       return key::kF6;
+    case SDLK_HOME:
+      return key::kHome;
+    case SDLK_END:
+      return key::kEnd;
+    case SDLK_PAGEUP:
+      return key::kPageUp;
+    case SDLK_PAGEDOWN:
+      return key::kPageDown;
     default:
       return key::kNone;
   }
@@ -72,6 +92,8 @@ int chord_code(SDL_Keycode sym, Uint16 mod) {
   const bool ctrl_only = (mod & KMOD_CTRL) && !(mod & (KMOD_ALT | KMOD_GUI));
   if (ctrl_only && sym == SDLK_z) return (mod & KMOD_SHIFT) ? key::kCtrlShiftZ : key::kCtrlZ;
   if (ctrl_only && sym == SDLK_y) return key::kCtrlY;
+  // Copy, the PC's way: Ctrl+C is the interrupt.
+  if (ctrl_only && !(mod & KMOD_SHIFT) && sym == SDLK_INSERT) return key::kCtrlInsert;
   return key::kNone;
 }
 
@@ -124,7 +146,7 @@ void Keyboard::on_key_down(const SDL_KeyboardEvent& key) {
     keypad_arrow_look_ = look_;
     return;
   }
-  const int code = key_code(sym);
+  const int code = key_code(sym, mod);
   if (code != key::kNone) push(code, look_);
 }
 

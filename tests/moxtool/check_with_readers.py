@@ -163,6 +163,71 @@ for k in (0, 1, 13, 25):
     i = wave[0]
     check(px[(0, 0)] == pal3[102 + (i - 102 - k) % 26], "animate: ImageMagick's frame %d" % k)
 
+# terrain: a corner set whose wang set Tiled reads, and a map drawn from a
+# random grid of corners by the wang ids of the tileset, rendered by Tiled
+# and compared with the tiles.
+import json
+import random
+import xml.etree.ElementTree as ElementTree
+
+grass = lambda x, y: 40 + (x * 7 + y * 3) % 5
+stone = lambda x, y: 140 + (x * 5 + y * 11) % 7
+for name, f in (("GRASS", grass), ("STONE", stone)):
+    im = Image.new("P", (40, 40))
+    im.putpalette(flat)
+    im.putdata([f(x, y) for y in range(40) for x in range(40)])
+    im.save("in.png")
+    moxtool("import", "in.png", name, "--palette", "3", "--force")
+moxtool("terrain", "GRASS", "STONE", "-o", "GS", "--force", "--border", "1")
+set_names = ["GS%02d" % k for k in range(16)]
+moxtool("sheet", *set_names, "-o", "terrain.png", "--tsx", "terrain.tsx", "--renumber")
+subprocess.run(["tiled", "--export-tileset", "json", "terrain.tsx", "terrain.json"], check=True,
+               capture_output=True)
+with open("terrain.json") as f:
+    exported = json.load(f)
+wangsets = exported.get("wangsets", [])
+check(len(wangsets) == 1 and wangsets[0]["type"] == "corner", "terrain: Tiled reads one corner set")
+check([c["name"] for c in wangsets[0]["colors"]] == ["GRASS", "STONE"],
+      "terrain: the set's colours are named after the terrains")
+check(len(wangsets[0]["wangtiles"]) == 16, "terrain: Tiled sees 16 wang tiles")
+
+tileset = ElementTree.parse("terrain.tsx").getroot()
+by_corners = {}
+for wt in tileset.iter("wangtile"):
+    w = [int(v) for v in wt.get("wangid").split(",")]
+    # Tiled's order: top, top right, right, bottom right, bottom, bottom left, left, top left.
+    by_corners[(w[7], w[1], w[3], w[5])] = int(wt.get("tileid"))
+rng = random.Random(5)
+n = 8
+corner = [[rng.randint(1, 2) for _ in range(n + 1)] for _ in range(n + 1)]
+gids = [[by_corners[(corner[y][x], corner[y][x + 1], corner[y + 1][x + 1], corner[y + 1][x])] + 1
+         for x in range(n)] for y in range(n)]
+with open("terrain.tmx", "w") as f:
+    f.write('<?xml version="1.0" encoding="UTF-8"?>\n'
+            '<map version="1.8" orientation="orthogonal" renderorder="right-down" width="%d" '
+            'height="%d" tilewidth="40" tileheight="40" infinite="0" nextlayerid="2" '
+            'nextobjectid="1">\n <tileset firstgid="1" source="terrain.tsx"/>\n'
+            ' <layer id="1" name="ground" width="%d" height="%d">\n  <data encoding="csv">\n'
+            % (n, n, n, n) + ",\n".join(",".join(str(g) for g in row) for row in gids) +
+            '\n</data>\n </layer>\n</map>\n')
+subprocess.run(["tmxrasterizer", "--no-smoothing", "terrain.tmx", "terrain-map.png"], check=True,
+               capture_output=True)
+rendered = Image.open("terrain-map.png").convert("RGBA")
+wrong = 0
+for ty in range(n):
+    for tx in range(n):
+        c = corner
+        # The tile's number: 1 top left, 2 top right, 4 bottom right, 8 bottom left in STONE.
+        number = ((c[ty][tx] == 2) * 1 + (c[ty][tx + 1] == 2) * 2 + (c[ty + 1][tx + 1] == 2) * 4
+                  + (c[ty + 1][tx] == 2) * 8)
+        t = tile_indexes("GS%02d" % number)
+        for y in range(40):
+            for x in range(40):
+                if rendered.getpixel((tx * 40 + x, ty * 40 + y)) != pal3[t[y * 40 + x]] + (255,):
+                    wrong += 1
+check(wrong == 0, "terrain: Tiled renders the map drawn by the wang ids as the tiles the corners "
+      "name (%d pixels differ)" % wrong)
+
 # Palette files: GIMP's palette as Pillow reads it, the swatch picture.
 moxtool("palette", "export", "3", "-o", "p.gpl")
 with open("p.gpl", "rb") as f:

@@ -20,7 +20,8 @@ identify=$(command -v identify || true)
 [ -n "$identify" ] || { echo "skipped: no ImageMagick"; exit 77; }
 convert=$(dirname "$identify")/convert
 [ -x "$convert" ] || { echo "skipped: no ImageMagick convert"; exit 77; }
-command -v tmxrasterizer >/dev/null || { echo "skipped: no tmxrasterizer (package tiled)"; exit 77; }
+command -v tmxrasterizer >/dev/null && command -v tiled >/dev/null ||
+  { echo "skipped: no tmxrasterizer or tiled (package tiled)"; exit 77; }
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

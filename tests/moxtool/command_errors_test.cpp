@@ -134,6 +134,34 @@ TEST_F(CommandErrors, WithoutThePaletteLibraryNothingIsDrawn) {
   EXPECT_FALSE(std::filesystem::exists(at("palettes.dat"))) << "not made empty by a read";
 }
 
+TEST_F(CommandErrors, AnUnknownCommandGetsTheNearestNameAndTheList) {
+  const struct {
+    const char* typed;
+    const char* suggestion;  // nullptr: none
+  } cases[] = {
+      {"shet", "did you mean sheet?"},
+      {"exprot", "did you mean export?"},
+      {"ls", "did you mean list?"},
+      {"palete", "did you mean palette?"},
+      {"paint", nullptr},
+      {"x", nullptr},
+  };
+  for (const auto& c : cases) {
+    const Ran r = run({c.typed});
+    EXPECT_EQ(r.status, 2) << c.typed;
+    EXPECT_TRUE(r.out.empty()) << c.typed;
+    if (c.suggestion) {
+      EXPECT_NE(r.err.find(c.suggestion), std::string::npos) << r.err;
+    } else {
+      EXPECT_EQ(r.err.find("did you mean"), std::string::npos) << r.err;
+    }
+    for (const char* command : {"list", "export", "sheet", "import", "unsheet", "palette"}) {
+      EXPECT_NE(r.err.find(std::string("\n  ") + command + " "), std::string::npos)
+          << c.typed << " lists " << command;
+    }
+  }
+}
+
 TEST_F(CommandErrors, HelpAndVersionSucceed) {
   for (const auto& args : std::vector<std::vector<std::string>>{{"--help"},
                                                                 {"--version"},

@@ -4,6 +4,7 @@
 //
 //   store_driver moxedit|moxsolo start         start-up and Esc
 //   store_driver moxedit|moxsolo save NAME     start-up, S, NAME, Enter, Esc
+//   store_driver moxedit|moxsolo step-palette  start-up, F2, +, a key, Esc
 //
 // Prints the text screen's lines and exits with the editor's status.
 
@@ -24,7 +25,7 @@
 namespace {
 
 int usage() {
-  std::fputs("usage: store_driver moxedit|moxsolo start | save NAME\n", stderr);
+  std::fputs("usage: store_driver moxedit|moxsolo start | save NAME | step-palette\n", stderr);
   return 2;
 }
 
@@ -39,6 +40,9 @@ int main(int argc, char** argv) {
   mox::Script script;
   if (action == "save" && argc == 4) {
     script.press('S').type(argv[3]).press(mox::key::kEnter);
+  } else if (action == "step-palette") {
+    // The key after + takes away whatever line + left on the prompt line.
+    script.press(mox::key::kF2).press('+').press('X');
   } else if (action != "start") {
     return usage();
   }

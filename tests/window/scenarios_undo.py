@@ -107,13 +107,14 @@ def scenario_key_reference(s):
 
 
 def scenario_window_title(s):
-    """The window title names the program, then the tile once it has a name."""
+    """The window title names the program and the palette, then the tile too once
+    it has a name."""
     s.start_editor()
     s.check_screen("start: large pointer at (200,200)", "large-pointer", 200, 200, s.palettes, 1)
-    s.check("start: the title is moxedit", title_is(s, "moxedit"))
+    s.check("start: the title is moxedit", title_is(s, "moxedit - palette 1"))
     s.key("s")
     s.type("wall")
     s.key("Return")
-    s.check("S, wall, Enter: the title names the tile", title_is(s, "moxedit - WALL"))
+    s.check("S, wall, Enter: the title names the tile", title_is(s, "moxedit - WALL - palette 1"))
     s.key("Escape")
     s.check_orderly_end("Esc")
