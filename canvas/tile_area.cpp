@@ -23,4 +23,16 @@ void put_tile_area(Editor& e, const Tile& tile) {
   put_tile_on_screen(e.screen, e.edition.tile_origin(e), tile);
 }
 
+Tile slot_picture(const Editor& e, int k) {
+  return k == e.CurrentSlot ? tile_area(e) : e.SlotTable[k].image;
+}
+
+void put_slot_picture(Editor& e, int k, const Tile& p) {
+  if (k == e.CurrentSlot) {
+    put_tile_area(e, p);
+  } else {
+    e.SlotTable[k].image = p;
+  }
+}
+
 }  // namespace mox

@@ -17,4 +17,9 @@ void put_tile_on_screen(Screen& screen, Point origin, const Tile& tile);
 Tile tile_area(const Editor& e);
 void put_tile_area(Editor& e, const Tile& tile);
 
+// Slot k's picture: the tile area for the current slot, the slot's image
+// for every other one. Read and written with the pointer hidden.
+Tile slot_picture(const Editor& e, int k);
+void put_slot_picture(Editor& e, int k, const Tile& p);
+
 }  // namespace mox

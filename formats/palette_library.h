@@ -28,4 +28,17 @@ bool read_palette_record(const Files& files, int n, std::span<uint8_t, kPaletteB
 void write_palette_record(const Files& files, int n,
                           std::span<const uint8_t, kPaletteBytes> palette);
 
+// A palette record that is replaced is kept first, as a version of its
+// own: the folder of palette n's versions under the versions folder.
+std::string palette_version_folder(int n);
+
+// Keeps record n as the library holds it now as palette n's newest version
+// (nothing when the record is not wholly in the library). Throws FileError
+// when the library cannot be read or the version cannot be written.
+void keep_palette_version(const Files& files, int n);
+// The same for a palette's colours that another program wrote and that
+// are about to be replaced.
+void keep_palette_version(const Files& files, int n,
+                          std::span<const uint8_t, kPaletteBytes> palette);
+
 }  // namespace mox

@@ -68,9 +68,9 @@ TileDecode read_tile(const Files& files, const std::string& file, TileImage& blo
   return decode_tile(files.read_start(file, kBlockFileHeaderBytes + block.size()), block);
 }
 
-void write_tile(const Files& files, const std::string& file,
-                std::span<const uint8_t, kTilePixels> pixels) {
-  files.write_whole(file, encode_tile(pixels));
+bool write_tile(const Files& files, const std::string& file,
+                std::span<const uint8_t, kTilePixels> pixels, TotalBound total) {
+  return files.write_whole_keeping_version(file, encode_tile(pixels), total);
 }
 
 std::string describe(TileDecode result) {

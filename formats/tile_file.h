@@ -70,9 +70,11 @@ std::string find_tile_file(const Files& files, const std::string& name);
 TileDecode read_tile(const Files& files, const std::string& file, TileImage& block);
 
 // Writes the tile file `file`, replacing an old one only once the new one
-// is complete. Throws FileError when that fails.
-void write_tile(const Files& files, const std::string& file,
-                std::span<const uint8_t, kTilePixels> pixels);
+// is complete; the old one is kept as a version first. Throws FileError
+// when that fails. A batch of many tiles passes TotalBound::Later and calls
+// bound_versions at its end. Returns whether an old tile was kept.
+bool write_tile(const Files& files, const std::string& file,
+                std::span<const uint8_t, kTilePixels> pixels, TotalBound total = TotalBound::Check);
 
 // A sentence for a decoding failure, for messages.
 std::string describe(TileDecode result);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "formats/palette_library.h"
 #include "formats/tile_file.h"
@@ -12,6 +13,7 @@
 #include "platform/backend.h"
 #include "platform/files.h"
 #include "platform/geometry.h"
+#include "platform/later_writer.h"
 #include "platform/palette.h"
 #include "platform/screen.h"
 
@@ -26,6 +28,18 @@ struct TileSlot {
   int y = 0;
   Tile image;  // the picture while another slot is current
   std::string name;
+  // The picture last loaded into the slot or saved from it (blank at
+  // start): a slot whose picture differs holds unsaved work.
+  Tile stored{};
+};
+
+// Where the run keeps its unsaved work (shell/recovery.h): its recovery
+// file, written a few seconds after a change by a thread of its own.
+struct RecoveryState {
+  std::string file;             // under the recovery folder; named at the first need
+  std::vector<uint8_t> handed;  // the bytes last handed to the writer or written
+  int delay_ms = 3000;
+  LaterWriter writer;
 };
 
 struct CurrentColourState {
@@ -112,6 +126,11 @@ struct Editor {
   // The click that ended a blend does nothing else: the main loop takes no
   // button until all of them have been released once.
   bool ButtonsHeldFromBlend = false;
+
+  RecoveryState recovery;
+  // A line on the prompt line that goes at the next key (the key then acts
+  // as it always does): the version kept by a save over another tile.
+  bool PromptNoteShown = false;
 
   // Undo and redo; the picture a painting stroke started from.
   History history;

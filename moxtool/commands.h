@@ -30,5 +30,7 @@ extern const Command kPaletteCommand;
 extern const Command kAnimateCommand;
 extern const Command kSeamsCommand;
 extern const Command kTerrainCommand;
+extern const Command kVersionsCommand;
+extern const Command kRecoverCommand;
 
 }  // namespace mox::tool

@@ -10,6 +10,8 @@
 #include <system_error>
 
 #include "moxtool/errors.h"
+#include "platform/file_error.h"
+#include "platform/links.h"
 
 namespace mox::tool {
 
@@ -35,20 +37,30 @@ void sync_directory(const std::filesystem::path& dir) {
 
 }  // namespace
 
-OutputFile::OutputFile(std::filesystem::path target) : target_(std::move(target)) {
+// A target that is a link is written where it points, and the link stays.
+static std::filesystem::path followed(const std::filesystem::path& target) {
+  try {
+    return resolve_links(target);
+  } catch (const FileError& e) {
+    throw WorkError(target.string() + ": " + e.what());
+  }
+}
+
+OutputFile::OutputFile(std::filesystem::path target)
+    : target_(std::move(target)), real_(followed(target_)) {
   if (std::filesystem::is_directory(target_)) {
     throw WorkError(target_.string() + ": is a directory");
   }
-  const std::filesystem::path dir = target_.parent_path();
+  const std::filesystem::path dir = real_.parent_path();
   // Appended, as GCC 12 warns wrongly (-Wrestrict) about "." + std::string.
   std::string hidden(".");
-  hidden.append(target_.filename().string()).append(".XXXXXX");
+  hidden.append(real_.filename().string()).append(".XXXXXX");
   std::string pattern = (dir / hidden).string();
   const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
   if (fd < 0) throw WorkError(target_.string() + ": cannot write: " + reason());
   // A replaced file's permission bits pass to the new one.
   struct stat old;
-  ::fchmod(fd, ::stat(target_.c_str(), &old) == 0 ? (old.st_mode & 07777) : creation_mode());
+  ::fchmod(fd, ::stat(real_.c_str(), &old) == 0 ? (old.st_mode & 07777) : creation_mode());
   temp_ = pattern;
   file_ = ::fdopen(fd, "wb");
   if (!file_) {
@@ -85,13 +97,13 @@ void OutputFile::commit() {
     throw WorkError(target_.string() + ": cannot write: " + why);
   }
   std::error_code ec;
-  std::filesystem::rename(temp_, target_, ec);
+  std::filesystem::rename(temp_, real_, ec);
   if (ec) {
     discard();
     throw WorkError(target_.string() + ": cannot write: " + ec.message());
   }
   temp_.clear();
-  sync_directory(target_.parent_path());
+  sync_directory(real_.parent_path());
 }
 
 void write_output(const std::filesystem::path& target, std::span<const uint8_t> bytes) {

@@ -9,7 +9,9 @@ namespace mox::tool {
 
 // A file written whole or not at all: the bytes go to a new temporary file
 // beside the target, which replaces the target only once it is complete and
-// on the disk. Dropped without commit(), it leaves nothing behind.
+// on the disk. Dropped without commit(), it leaves nothing behind. A
+// target that is a symbolic link is written where it points; the link
+// stays.
 class OutputFile {
  public:
   // Throws WorkError naming the target when the temporary file cannot be
@@ -28,6 +30,7 @@ class OutputFile {
  private:
   void discard();
   std::filesystem::path target_;
+  std::filesystem::path real_;  // the target, or what it points to when it is a link
   std::filesystem::path temp_;
   std::FILE* file_ = nullptr;
 };

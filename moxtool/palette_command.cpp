@@ -2,6 +2,7 @@
 #include <cctype>
 #include <stdexcept>
 
+#include "formats/palette_library.h"
 #include "formats/palette_text.h"
 #include "formats/png_read.h"
 #include "formats/png_write.h"
@@ -144,6 +145,8 @@ void palette_import(Tool& tool, const Arguments& a) {
     palette[3 * i + 1] = eight_to_six(colours[i].g);
     palette[3 * i + 2] = eight_to_six(colours[i].b);
   }
+  // The palette it replaces stays as a version (moxtool versions --palette).
+  keep_palette_version(tool.files, n);
   write_palette(tool.files, n, palette);
   tool.out << "palette " << n << ": " << colours.size()
            << (colours.size() == 1 ? " colour" : " colours") << " from " << file.string() << '\n';

@@ -16,8 +16,9 @@ namespace {
 // command is a NAME_command.cpp defining its Command, declared in
 // commands.h, and a row here.
 const Command* const kCommands[] = {
-    &kListCommand,    &kExportCommand,  &kSheetCommand, &kImportCommand,  &kUnsheetCommand,
-    &kPaletteCommand, &kAnimateCommand, &kSeamsCommand, &kTerrainCommand,
+    &kListCommand,    &kExportCommand,   &kSheetCommand,   &kImportCommand,
+    &kUnsheetCommand, &kPaletteCommand,  &kAnimateCommand, &kSeamsCommand,
+    &kTerrainCommand, &kVersionsCommand, &kRecoverCommand,
 };
 
 const char* const kUsageHead =

@@ -183,7 +183,9 @@ void run_unsheet(Tool& tool, const Arguments& a) {
   CatalogueUpdate records(tool.files);
   for (size_t k = 0; k < tiles.size(); ++k) {
     const Piece& p = cut.pieces[k];
-    mox::write_tile(tool.files, existing.file(p.name), tiles[k].pixels.indexes);
+    // Each replaced tile is kept as a version; the versions' total bound is
+    // checked once, after the last.
+    mox::write_tile(tool.files, existing.file(p.name), tiles[k].pixels.indexes, TotalBound::Later);
     records.set(p.name, p.palette);
     if (tiles[k].changed > 0 || tiles[k].transparent > 0) {
       tool.out << p.name << ": palette " << p.palette << ", " << tiles[k].changed
@@ -191,6 +193,7 @@ void run_unsheet(Tool& tool, const Arguments& a) {
                << " transparent ones became colour 0\n";
     }
   }
+  bound_versions(tool.files.dir());
   tool.out << tiles.size() << (tiles.size() == 1 ? " tile" : " tiles") << " cut from "
            << file.string() << '\n';
 }

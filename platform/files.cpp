@@ -89,9 +89,7 @@ void Files::remove(const std::string& name) const {
 
 void Files::rename(const std::string& from, const std::string& to) const {
   check_write(to);
-  std::error_code ec;
-  std::filesystem::rename(path(from), path(to), ec);
-  if (ec) throw FileError("cannot rename " + from + " to " + to + ": " + ec.message());
+  rename_into_place(dir_, from, to);
   commit_to_storage(dir_, to);
 }
 
@@ -99,6 +97,14 @@ void Files::write_whole(const std::string& name, std::span<const uint8_t> bytes)
   check_write(name);
   replace_file(dir_, name, bytes);
   commit_to_storage(dir_, name);
+}
+
+bool Files::write_whole_keeping_version(const std::string& name, std::span<const uint8_t> bytes,
+                                        TotalBound total) const {
+  check_write(name);
+  const bool kept = replace_keeping_version(dir_, name, name, bytes, total);
+  commit_to_storage(dir_, name);
+  return kept;
 }
 
 void Files::write_fresh(const std::string& name, std::span<const uint8_t> bytes) const {

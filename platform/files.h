@@ -13,6 +13,7 @@
 
 #include "platform/directory.h"
 #include "platform/file_error.h"
+#include "platform/versions.h"
 
 namespace mox {
 
@@ -44,6 +45,9 @@ class Files {
   std::string find(const std::string& name) const;
 
   void remove(const std::string& name) const;
+  // `from` takes the place of `to` as replace_file's rules say: `to`'s
+  // permission bits, a `to` the user may not write left as it is (a
+  // failure), a link's target replaced and the link kept.
   void rename(const std::string& from, const std::string& to) const;
 
   // Replaces the whole file: written to a temporary file in the same
@@ -51,6 +55,12 @@ class Files {
   // bits the new one keeps. A file there that the user may not write is
   // left as it is, and the write fails.
   void write_whole(const std::string& name, std::span<const uint8_t> bytes) const;
+  // The same, the old file kept first as a version (platform/versions.h),
+  // in the folder named by the file's name. A batch of many writes checks
+  // the versions' total bound once at its end (bound_versions).
+  // Returns whether an old file was kept.
+  bool write_whole_keeping_version(const std::string& name, std::span<const uint8_t> bytes,
+                                   TotalBound total = TotalBound::Check) const;
   // Creates the file or empties it, then writes the bytes and flushes them
   // to the disk. For a file that is itself only a scratch copy: a failed
   // write removes what was written.

@@ -12,6 +12,8 @@
 
 #include "platform/directory.h"
 #include "platform/file_error.h"
+#include "platform/files.h"
+#include "platform/links.h"
 #include "platform/write_all.h"
 
 namespace mox {
@@ -117,9 +119,13 @@ bool ends_with_ignoring_case(const std::string& s, const std::string& end) {
 
 }  // namespace
 
-void replace_file(const std::filesystem::path& dir, const std::string& name,
+void replace_file(const std::filesystem::path& working_dir, const std::string& name,
                   std::span<const uint8_t> bytes) {
-  const std::filesystem::path target = dir / name;
+  // A link stays: the file it points to is the one replaced, and the new
+  // file is made beside that one, so the rename stays on its file system.
+  const std::filesystem::path target = resolve_links(working_dir / name);
+  const std::filesystem::path dir = target.parent_path();
+  const std::string file_name = target.filename().string();
   const std::optional<mode_t> keep = permissions_to_keep(target, name);
 
   std::string temp;
@@ -130,13 +136,13 @@ void replace_file(const std::filesystem::path& dir, const std::string& name,
     if (!write_all_and_sync(unnamed.get(), bytes))
       throw FileError(failure("cannot write", name, errno));
     if (keep) ::fchmod(unnamed.get(), *keep);
-    named = name_unnamed_file(unnamed.get(), dir, name, temp);
+    named = name_unnamed_file(unnamed.get(), dir, file_name, temp);
     if (!named && errno != ENOENT && errno != EPERM && errno != EXDEV) {
       throw FileError(failure("cannot create a new", name, errno));
     }
   }
   // Kept open (and locked) until the rename is done.
-  Fd file(named ? -1 : named_file(dir, name, temp));
+  Fd file(named ? -1 : named_file(dir, file_name, temp));
   if (!named) {
     if (file.get() < 0) throw FileError(failure("cannot create a new", name, errno));
     if (keep) ::fchmod(file.get(), *keep);
@@ -154,6 +160,28 @@ void replace_file(const std::filesystem::path& dir, const std::string& name,
   if (!(named ? unnamed.close() : file.close())) {
     throw FileError(failure("cannot write", name, errno));
   }
+}
+
+void rename_into_place(const std::filesystem::path& working_dir, const std::string& from,
+                       const std::string& to) {
+  const std::filesystem::path source = working_dir / from;
+  const std::filesystem::path target = resolve_links(working_dir / to);
+  if (const std::optional<mode_t> keep = permissions_to_keep(target, to)) {
+    if (::chmod(source.c_str(), *keep) != 0) throw FileError(failure("cannot write", to, errno));
+  }
+  if (::rename(source.c_str(), target.c_str()) == 0) return;
+  if (errno != EXDEV) throw FileError(failure("cannot write", to, errno));
+  const int fd = open_regular(source, O_RDONLY);
+  if (fd < 0) throw FileError(failure("cannot read", from, errno));
+  std::vector<uint8_t> bytes;
+  uint8_t buf[65536];
+  ssize_t n;
+  while ((n = ::read(fd, buf, sizeof buf)) > 0) bytes.insert(bytes.end(), buf, buf + n);
+  const int error = n < 0 ? errno : 0;
+  ::close(fd);
+  if (error != 0) throw FileError(failure("cannot read", from, error));
+  replace_file(target.parent_path(), target.filename().string(), bytes);
+  ::unlink(source.c_str());
 }
 
 bool is_replacement_in_progress_name(const std::string& name) {

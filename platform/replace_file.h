@@ -12,7 +12,8 @@ namespace mox {
 // one, so the old file stays whole until the new one is complete. A file
 // there that the user may not write is a failure and stays as it is; a
 // replaced file's permission bits pass to the new one, and a created one
-// gets what the process's mask allows. Throws FileError.
+// gets what the process's mask allows. A file that is a symbolic link is
+// written where the link points, and the link stays. Throws FileError.
 //
 // The new file is held under an exclusive lock (flock) for as long as it is
 // written, and where the file system allows it has no name until it is
@@ -20,6 +21,15 @@ namespace mox {
 // is killed meanwhile leaves at most such a name, whose lock has gone.
 void replace_file(const std::filesystem::path& dir, const std::string& name,
                   std::span<const uint8_t> bytes);
+
+// Puts the complete file `from` of the directory in the place of `to`, by
+// the rules of replace_file: `to`'s permission bits pass to it, a `to`
+// that the user may not write is a failure and stays as it is, and when
+// `to` is a symbolic link, the file it points to is replaced (through a
+// copy of the bytes where the rename would cross file systems). Throws
+// FileError; `from` is then still there.
+void rename_into_place(const std::filesystem::path& dir, const std::string& from,
+                       const std::string& to);
 
 // Whether the name is one that replace_file gives its new files, for one
 // of the programs' own files (tiles, the catalogue, the palette library,

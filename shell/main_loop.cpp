@@ -13,6 +13,7 @@
 #include "model/screen_map.h"
 #include "platform/keys.h"
 #include "shell/key_table.h"
+#include "shell/recovery.h"
 #include "shell/undo.h"
 
 namespace mox {
@@ -20,6 +21,9 @@ namespace mox {
 namespace {
 
 constexpr int kDragLimit = 10;
+// The longest note on the prompt line: "Old " and "kept: moxtool versions "
+// with two names of 8.
+constexpr int kPromptNoteBlanks = 44;
 
 // The mouse never reports positions off the screen, so only the far sides
 // of the grid bound these tests.
@@ -103,6 +107,15 @@ void update_pointer(Editor& e) {
   draw_cell_readout(e);
   e.PointerState = m;
   if (m.buttons != kLeftButton) end_stroke(e);
+  if (m.buttons != 0) note_unsaved_work(e);
+}
+
+// The note a save left on the prompt line goes at the next key.
+void wipe_prompt_note(Editor& e) {
+  if (!e.PromptNoteShown) return;
+  PointerHidden hidden(e);
+  wipe_prompt(e, kPromptNoteBlanks);
+  e.PromptNoteShown = false;
 }
 
 // The click that ended a blend is still down when the main loop reads the
@@ -124,8 +137,11 @@ bool main_loop_pass(Editor& e) {
   const int key = key::upper(e.backend.read_key());
   cycle_tick(e);
   if (key != key::kNone) {
+    wipe_prompt_note(e);
     if (!run_key(e, key)) return false;
     update_window_title(e);
+    PointerHidden hidden(e);
+    note_unsaved_work(e);
   }
   if (!(e.mouse == e.PointerState)) update_pointer(e);
   return true;

@@ -13,6 +13,7 @@
 #include "platform/replace_file.h"
 #include "shell/command_line.h"
 #include "shell/main_loop.h"
+#include "shell/recovery.h"
 #include "store/catalogue.h"
 
 namespace mox {
@@ -42,18 +43,16 @@ bool start_graphics(Editor& e, const std::string& command_line) {
   return true;
 }
 
-// What this run has not saved, kept where the next start finds it.
-// TODO(versions): the recovery file's writer, once it is in.
-void keep_unsaved_work(Editor&) {}
-
-// Esc: the palette is stored, the text screen comes back with the farewell.
-// A palette that cannot be stored is said there instead, once the unsaved
-// work is kept; the exit status is then 1.
+// Esc: the unsaved work is kept for recovery, the palette is stored, the
+// text screen comes back with the farewell. A palette that cannot be
+// stored is said there instead, its colours kept with the unsaved work;
+// the exit status is then 1.
 int shut_down(Editor& e) {
+  keep_unsaved_work(e);
   try {
     save_palette(e);
   } catch (const FileError& error) {
-    keep_unsaved_work(e);
+    keep_unsaved_work(e, /*palette_unsaved=*/true);
     e.backend.set_text_mode();
     e.backend.text_clear();
     e.backend.text_write_line("Palette" + status_number(e.PaletteNumber) +
@@ -90,11 +89,14 @@ int run_editor(Editor& e, const std::string& command_line) {
     // Both programs may run side by side: only what a killed one left goes.
     remove_abandoned_replacements(e.files.dir());
     rebuild_catalogue(e);
+    tell_what_can_be_recovered(e);
     // Without a screen nobody can work: no farewell, nothing stored.
     if (!start_graphics(e, command_line)) return 1;
     run_main_loop(e);
     return shut_down(e);
   } catch (const std::exception&) {
+    // What the user made is kept even now.
+    keep_unsaved_work(e);
     e.backend.set_text_mode();
     e.backend.text_clear();
     e.backend.text_write_line("An unexpected error has occured!!!");

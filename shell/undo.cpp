@@ -16,20 +16,6 @@ namespace mox {
 
 namespace {
 
-// The current slot's picture is its area on the screen; every other slot's
-// is its image. Read and written with the pointer hidden.
-Tile slot_picture(Editor& e, int k) {
-  return k == e.CurrentSlot ? tile_area(e) : e.SlotTable[k].image;
-}
-
-void put_slot_picture(Editor& e, int k, const Tile& p) {
-  if (k == e.CurrentSlot) {
-    put_tile_area(e, p);
-  } else {
-    e.SlotTable[k].image = p;
-  }
-}
-
 SlotState slot_state(Editor& e, int k) {
   return {k, slot_picture(e, k), e.edition.slot_name(e, k)};
 }

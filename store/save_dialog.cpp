@@ -19,15 +19,24 @@ namespace {
 using screen_map::kPromptBlanks;
 
 // The tile as the screen shows it, into its file and the catalogue, and
-// its palette into the library.
-void save_tile(Editor& e) {
+// its palette into the library. Returns whether a tile of that name was there and is now kept.
+bool save_tile(Editor& e) {
   const Point o = e.edition.tile_origin(e);
   e.screen.block_get(o.x, o.y, o.x + kTileSize - 1, o.y + kTileSize - 1, e.WorkTile);
-  write_tile_file(e, e.CurrentFileName);
+  const bool kept = write_tile_file(e, e.CurrentFileName);
+  note_stored_picture(e);
   catalogue_add(e.files, e.CurrentFileName, e.PaletteNumber);
   // The tile's colours go to the library now, not only when the palette is
   // left: a program that reads the tile meanwhile finds them there.
   save_palette_or_say_why_not(e);
+  return kept;
+}
+
+// After a save over another tile: where the old one went, until the next
+// key (main loop).
+void show_kept_note(Editor& e, const std::string& name) {
+  draw_prompt(e, "Old " + name + " kept: moxtool versions " + name);
+  e.PromptNoteShown = true;
 }
 
 // Reads the name and saves on Enter. A cancel leaves the name that was
@@ -35,6 +44,7 @@ void save_tile(Editor& e) {
 void run_save_dialog(Editor& e) {
   std::string name_on_entry = e.CurrentFileName;
   NameEntry entry;
+  bool kept = false;
   e.CurrentFileName.clear();
   draw_prompt(e, "Enter Save Filename (8 char.) ->");
   for (;;) {
@@ -43,7 +53,7 @@ void run_save_dialog(Editor& e) {
     if (k == key::kEsc) break;
     if (k == key::kEnter) {
       if (entry.count > 0) {
-        save_tile(e);
+        kept = save_tile(e);
         name_on_entry = e.CurrentFileName;
       }
       break;
@@ -54,6 +64,7 @@ void run_save_dialog(Editor& e) {
   e.edition.set_tile_name(e, e.CurrentFileName);
   wipe_prompt(e, kPromptBlanks);
   draw_name_field(e, e.edition.tile_name(e));
+  if (kept) show_kept_note(e, e.CurrentFileName);
 }
 
 }  // namespace

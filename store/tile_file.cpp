@@ -1,10 +1,12 @@
 #include "store/tile_file.h"
 
+#include <algorithm>
 #include <span>
 
 #include "formats/tile_file.h"
 #include "model/edition.h"
 #include "model/editor.h"
+#include "model/tile.h"
 
 namespace mox {
 
@@ -18,10 +20,14 @@ std::string file_of(const Editor& e, const std::string& name) {
 
 }  // namespace
 
-void write_tile_file(Editor& e, const std::string& name) {
+void note_stored_picture(Editor& e) {
+  e.SlotTable[e.CurrentSlot].stored = block_tile(e.WorkTile);
+}
+
+bool write_tile_file(Editor& e, const std::string& name) {
   const std::string file = file_of(e, name);
-  write_tile(e.files, file,
-             std::span<const uint8_t, kTilePixels>(e.WorkTile.data() + 4, kTilePixels));
+  return write_tile(e.files, file,
+                    std::span<const uint8_t, kTilePixels>(e.WorkTile.data() + 4, kTilePixels));
 }
 
 void read_tile_file(Editor& e, const std::string& name) {
@@ -39,6 +45,7 @@ void put_tile_file_into_tile_area(Editor& e, const std::string& name,
   e.WorkTile = tile;
   const Point o = e.edition.tile_origin(e);
   e.screen.block_put(kModeReplace, o.x, o.y, e.WorkTile);
+  note_stored_picture(e);
   e.edition.tile_area_changed(e);
 }
 

@@ -10,8 +10,13 @@ struct Editor;
 // written from WorkTile (formats/tile_file.h has the layout).
 
 // WorkTile's pixels into the tile file of `name`, replacing an old file
-// only once the new one is complete.
-void write_tile_file(Editor& e, const std::string& name);
+// only once the new one is complete; the old one is kept as a version.
+// Returns whether there was an old one.
+bool write_tile_file(Editor& e, const std::string& name);
+
+// WorkTile's picture is what the current slot last loaded or saved: the
+// slot holds no unsaved work while it shows that picture.
+void note_stored_picture(Editor& e);
 
 // The tile file of `name` into WorkTile. Throws FileError when the name
 // stands for no file, or the file cannot be opened, ends early, announces

@@ -69,6 +69,8 @@ TEST(TileCaseRule, ASaveWritesTheFileThatIsThere) {
     run.start_with(drawn);
     run.run(Script{}.idle(1).press('S').type("stone").press(key::kEnter));
     std::vector<std::string> want = c.files;
+    // The replaced file is kept there.
+    want.push_back(".mox-versions");
     want.push_back("moxidx.dat");
     want.push_back("palettes.dat");
     std::sort(want.begin(), want.end());

@@ -241,7 +241,11 @@ TEST(SaveDialog, AFailedSaveForgetsTheNamesAndAsksAgain) {
     EXPECT_EQ(run.editor.SlotTable[7].name, "");
     EXPECT_EQ(run.backend.beeps(), 0);
     EXPECT_EQ(read_file(run.file("moxidx.dat")), catalogue);
-    EXPECT_EQ(directory_names(run.dir.path()), names);
+    // A tile that was replaced is kept as a version, and one that could not
+    // be saved is kept for recovery; nothing else is left.
+    auto names_after = names;
+    names_after.insert(names_after.begin(), c.tile_replaced ? ".mox-versions" : ".mox-recovery");
+    EXPECT_EQ(directory_names(run.dir.path()), names_after);
     if (c.tile_is_a_folder) {
       EXPECT_TRUE(std::filesystem::is_directory(run.file("STONE.mox")));
     } else {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <thread>
 
@@ -40,6 +41,14 @@ uint64_t now_ns() {
       duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
+// A hang-up (the terminal or the desktop session going away) ends the
+// program as SIGTERM does: SDL's own handler turns that into a quit, which
+// the editor takes as Esc, so the unsaved work is kept and the palette
+// stored.
+void forward_hangup(int) {
+  std::raise(SIGTERM);
+}
+
 class SdlBackend final : public Backend {
  public:
   SdlBackend()
@@ -65,6 +74,11 @@ class SdlBackend final : public Backend {
     timed_until_ns_ = graphics_start_ns_ + kTimedAfterEventsNs;
     window_failed_ = !window_.open(screen, settings_);
     if (!window_failed_) {
+      struct sigaction hangup {};
+      hangup.sa_handler = forward_hangup;
+      sigemptyset(&hangup.sa_mask);
+      ::sigaction(SIGHUP, &hangup, &hangup_before_);
+      hangup_installed_ = true;
       event_wait_.attach(window_.handle());
       if (!title_.empty()) SDL_SetWindowTitle(window_.handle(), title_.c_str());
     }
@@ -75,6 +89,8 @@ class SdlBackend final : public Backend {
   int set_text_mode() override {
     if (!graphics_) return 1;
     graphics_ = false;
+    if (hangup_installed_) ::sigaction(SIGHUP, &hangup_before_, nullptr);
+    hangup_installed_ = false;
     write_pass_count();
     event_wait_.detach();
     window_.close();
@@ -236,6 +252,8 @@ class SdlBackend final : public Backend {
   bool graphics_ = false;
   bool window_failed_ = false;
   bool quit_ = false;
+  struct sigaction hangup_before_ {};
+  bool hangup_installed_ = false;
   std::string title_;
   bool idle_allowed_ = false;
   uint64_t timed_until_ns_ = 0;

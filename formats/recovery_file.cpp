@@ -1,0 +1,158 @@
+#include "formats/recovery_file.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "formats/catalogue.h"
+
+namespace mox {
+
+namespace {
+
+constexpr char kMagic[] = "MOXRECV1";
+constexpr size_t kMagicBytes = 8;
+constexpr size_t kProgramBytes = 16;
+constexpr size_t kNameBytes = kNameFieldBytes;
+constexpr size_t kMostBytes = 1 << 20;
+
+void put(std::vector<uint8_t>& out, uint64_t value, int bytes) {
+  for (int k = 0; k < bytes; ++k) out.push_back(static_cast<uint8_t>(value >> (8 * k)));
+}
+
+void put_text(std::vector<uint8_t>& out, const std::string& text, size_t bytes, char pad) {
+  for (size_t k = 0; k < bytes; ++k) {
+    out.push_back(static_cast<uint8_t>(k < text.size() ? text[k] : pad));
+  }
+}
+
+// Reads fields off the front of the bytes; `ok` turns false at the end.
+class Reader {
+ public:
+  explicit Reader(std::span<const uint8_t> bytes) : bytes_(bytes) {}
+  bool ok() const { return ok_; }
+  bool at_end() const { return at_ == bytes_.size(); }
+
+  uint64_t number(int bytes) {
+    uint64_t value = 0;
+    for (int k = 0; k < bytes; ++k) value |= uint64_t{take()} << (8 * k);
+    return value;
+  }
+  // The text without its padding.
+  std::string text(size_t bytes, char pad) {
+    std::string t;
+    for (size_t k = 0; k < bytes; ++k) t.push_back(static_cast<char>(take()));
+    const size_t end = t.find_last_not_of(pad);
+    return end == std::string::npos ? "" : t.substr(0, end + 1);
+  }
+  template <size_t N>
+  void block(std::array<uint8_t, N>& into) {
+    for (uint8_t& b : into) b = take();
+  }
+
+ private:
+  uint8_t take() {
+    if (at_ >= bytes_.size()) {
+      ok_ = false;
+      return 0;
+    }
+    return bytes_[at_++];
+  }
+  std::span<const uint8_t> bytes_;
+  size_t at_ = 0;
+  bool ok_ = true;
+};
+
+std::vector<uint8_t> read_small_file(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::vector<uint8_t> bytes;
+  char buf[4096];
+  while (in && bytes.size() <= kMostBytes) {
+    in.read(buf, sizeof buf);
+    bytes.insert(bytes.end(), buf, buf + in.gcount());
+  }
+  return bytes;
+}
+
+}  // namespace
+
+std::vector<uint8_t> encode_recovery(const Recovery& r) {
+  std::vector<uint8_t> out(kMagic, kMagic + kMagicBytes);
+  put_text(out, r.program, kProgramBytes, '\0');
+  put(out, static_cast<uint64_t>(r.written_at), 8);
+  put(out, static_cast<uint64_t>(r.palette_number), 2);
+  out.insert(out.end(), r.palette.begin(), r.palette.end());
+  put(out, r.palette_unsaved ? 1 : 0, 1);
+  for (int k = 1; k <= 9; ++k) put_text(out, r.names[static_cast<size_t>(k)], kNameBytes, ' ');
+  put(out, r.tiles.size(), 1);
+  for (const RecoveredTile& t : r.tiles) {
+    put(out, static_cast<uint64_t>(t.slot), 1);
+    put_text(out, t.name, kNameBytes, ' ');
+    out.insert(out.end(), t.pixels.begin(), t.pixels.end());
+  }
+  return out;
+}
+
+std::optional<Recovery> decode_recovery(std::span<const uint8_t> bytes) {
+  if (bytes.size() < kMagicBytes || std::memcmp(bytes.data(), kMagic, kMagicBytes) != 0) {
+    return std::nullopt;
+  }
+  Reader in(bytes.subspan(kMagicBytes));
+  Recovery r;
+  r.program = in.text(kProgramBytes, '\0');
+  r.written_at = static_cast<int64_t>(in.number(8));
+  r.palette_number = static_cast<int>(in.number(2));
+  in.block(r.palette);
+  r.palette_unsaved = in.number(1) != 0;
+  for (int k = 1; k <= 9; ++k) r.names[static_cast<size_t>(k)] = in.text(kNameBytes, ' ');
+  const int count = static_cast<int>(in.number(1));
+  for (int n = 0; n < count && in.ok(); ++n) {
+    RecoveredTile t;
+    t.slot = static_cast<int>(in.number(1));
+    t.name = in.text(kNameBytes, ' ');
+    in.block(t.pixels);
+    if (t.slot < 1 || t.slot > 9) return std::nullopt;
+    r.tiles.push_back(std::move(t));
+  }
+  if (!in.ok() || !in.at_end()) return std::nullopt;
+  return r;
+}
+
+std::string recovery_file_name(const std::string& program) {
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  ::gmtime_r(&now, &utc);
+  char stamp[64];
+  std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+  return program + "-" + stamp + "-" + std::to_string(::getpid());
+}
+
+std::vector<RecoveryFile> list_recoveries(const std::filesystem::path& dir) {
+  std::vector<RecoveryFile> found;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(dir / kRecoveryFolder, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    // A dot starts the name of a file that is still being written.
+    if (it->path().filename().string().starts_with(".")) continue;
+    std::error_code kind;
+    if (!it->is_regular_file(kind)) continue;
+    const std::optional<Recovery> r = decode_recovery(read_small_file(it->path()));
+    if (r && r->holds_work()) found.push_back({it->path(), *r});
+  }
+  std::sort(found.begin(), found.end(), [](const RecoveryFile& a, const RecoveryFile& b) {
+    if (a.recovery.written_at != b.recovery.written_at) {
+      return a.recovery.written_at > b.recovery.written_at;
+    }
+    return a.file.filename() > b.file.filename();
+  });
+  return found;
+}
+
+}  // namespace mox

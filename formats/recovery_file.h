@@ -1,0 +1,62 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "formats/palette_library.h"
+#include "formats/tile_file.h"
+
+namespace mox {
+
+// An editor keeps its unsaved work in a recovery file of its own in the
+// working directory's hidden ".mox-recovery": every slot whose picture
+// differs from what was last loaded into it or saved from it, the nine
+// slots' names, and the palette on display. Each run has its own file,
+// named by the program and the time and process of its start, so that
+// neither a run beside it nor the next start writes over what a killed
+// run left; a run that ends with nothing unsaved removes its file.
+inline constexpr const char* kRecoveryFolder = ".mox-recovery";
+
+struct RecoveredTile {
+  int slot = 0;
+  std::string name;  // the slot's name, empty when it had none
+  std::array<uint8_t, kTilePixels> pixels{};
+  bool operator==(const RecoveredTile&) const = default;
+};
+
+struct Recovery {
+  std::string program;     // "moxedit" or "moxsolo"
+  int64_t written_at = 0;  // seconds since 1970, UTC
+  int palette_number = 1;  // the palette on display, which the tiles were painted in
+  std::array<uint8_t, kPaletteBytes> palette{};
+  bool palette_unsaved = false;         // its colours could not be stored
+  std::array<std::string, 10> names{};  // slots 1 to 9
+  std::vector<RecoveredTile> tiles;     // by slot number
+
+  // Whether there is anything to recover.
+  bool holds_work() const { return !tiles.empty() || palette_unsaved; }
+};
+
+// The file's bytes: "MOXRECV1", then the fields in order (numbers
+// little-endian, names as 8 bytes padded with spaces).
+std::vector<uint8_t> encode_recovery(const Recovery& r);
+// Nullopt for bytes that are not a whole recovery file.
+std::optional<Recovery> decode_recovery(std::span<const uint8_t> bytes);
+
+// "moxedit-20261225T140203Z-1234": the file of a run started now.
+std::string recovery_file_name(const std::string& program);
+
+struct RecoveryFile {
+  std::filesystem::path file;
+  Recovery recovery;
+};
+// The recovery files of the working directory that hold work, newest
+// first; damaged ones are left out.
+std::vector<RecoveryFile> list_recoveries(const std::filesystem::path& dir);
+
+}  // namespace mox

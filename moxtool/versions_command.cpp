@@ -1,0 +1,118 @@
+#include <cstdio>
+#include <ctime>
+
+#include "formats/palette_library.h"
+#include "formats/tile_file.h"
+#include "moxtool/command_line.h"
+#include "moxtool/commands.h"
+#include "moxtool/errors.h"
+#include "moxtool/tiles.h"
+#include "platform/versions.h"
+
+namespace mox::tool {
+
+namespace {
+
+const OptionRule kOptions[] = {
+    {"--restore", "N", "put version N (1 is the newest) back in place"},
+    {"--palette", "P", "palette P's kept versions instead of a tile's"},
+};
+
+// "2026-12-25 14:02:03", local time.
+std::string local_time(int64_t seconds) {
+  const std::time_t t = static_cast<std::time_t>(seconds);
+  std::tm local{};
+  ::localtime_r(&t, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+  return text;
+}
+
+void list(Tool& tool, const std::vector<KeptVersion>& kept, const std::string& what) {
+  if (kept.empty()) {
+    tool.out << what << ": no kept versions\n";
+    return;
+  }
+  for (size_t k = 0; k < kept.size(); ++k) {
+    char line[80];
+    std::snprintf(line, sizeof line, "%3zu  %s  %llu bytes\n", k + 1,
+                  local_time(kept[k].replaced_at).c_str(),
+                  static_cast<unsigned long long>(kept[k].bytes));
+    tool.out << line;
+  }
+}
+
+const KeptVersion& chosen(const std::vector<KeptVersion>& kept, const std::string& number,
+                          const std::string& what) {
+  if (kept.empty()) throw WorkError(what + ": no kept versions");
+  const int n = parse_number(number, 1, 1000000, "--restore");
+  if (static_cast<size_t>(n) > kept.size()) {
+    throw WorkError(what + ": there " +
+                    (kept.size() == 1 ? "is 1 kept version"
+                                      : "are " + std::to_string(kept.size()) + " kept versions") +
+                    ", not " + std::to_string(n));
+  }
+  return kept[static_cast<size_t>(n - 1)];
+}
+
+std::vector<uint8_t> version_bytes(const KeptVersion& v) {
+  return read_user_file(v.file, size_t{1} << 20);
+}
+
+void tile_versions(Tool& tool, const Arguments& a) {
+  if (a.words.size() != 1) throw UsageError("versions needs one tile name");
+  const std::string name = checked_tile_name(a.words[0]);
+  const std::string file = find_tile_file(tool.files, name);
+  const std::vector<KeptVersion> kept = list_versions(tool.files.dir(), file);
+  if (!a.value("--restore")) return list(tool, kept, file);
+  const KeptVersion& v = chosen(kept, *a.value("--restore"), file);
+  const std::string when = local_time(v.replaced_at);
+  // The tile there now is kept in turn, so a restore can be undone too.
+  tool.files.write_whole_keeping_version(file, version_bytes(v));
+  const Catalogue catalogue = read_catalogue(tool.files);
+  if (!catalogue.find(name)) add_to_catalogue(tool.files, name, kFirstPaletteNumber);
+  tool.out << file << ": the version replaced at " << when << " is back\n";
+}
+
+void palette_versions(Tool& tool, const Arguments& a) {
+  if (!a.words.empty()) throw UsageError("versions --palette P takes no tile name");
+  const int n =
+      parse_number(*a.value("--palette"), kFirstPaletteNumber, kLastPaletteNumber, "--palette");
+  const std::string what = "palette " + std::to_string(n);
+  const std::vector<KeptVersion> kept = list_versions(tool.files.dir(), palette_version_folder(n));
+  if (!a.value("--restore")) return list(tool, kept, what);
+  const KeptVersion& v = chosen(kept, *a.value("--restore"), what);
+  const std::vector<uint8_t> bytes = version_bytes(v);
+  if (bytes.size() != kPaletteBytes) throw WorkError(v.file.string() + ": not a palette");
+  Palette palette{};
+  std::copy(bytes.begin(), bytes.end(), palette.begin());
+  keep_palette_version(tool.files, n);
+  write_palette(tool.files, n, palette);
+  tool.out << what << ": the colours replaced at " << local_time(v.replaced_at) << " are back\n";
+}
+
+void run_versions(Tool& tool, const Arguments& a) {
+  if (a.value("--palette")) return palette_versions(tool, a);
+  tile_versions(tool, a);
+}
+
+}  // namespace
+
+const Command kVersionsCommand = {
+    "versions",
+    "NAME",
+    "a tile's kept versions, and putting one back",
+    "Usage: moxtool versions NAME [--restore N]\n"
+    "       moxtool versions --palette P [--restore N]\n"
+    "Whenever a program replaces a tile file (a save in an editor under a\n"
+    "listed name, moxtool import, unsheet or recover with --force), the old file\n"
+    "is kept first in .mox-versions/NAME.mox/ of the working directory, named\n"
+    "by the time of the replacement; a palette replaced by palette import\n"
+    "--force is kept in .mox-versions/palettes.dat.P/. The newest 20 of each\n"
+    "and 50 MB in all are kept; the oldest go first. This lists them, newest\n"
+    "first, with the time each was replaced; --restore N puts version N back,\n"
+    "keeping what it replaces as the newest version in turn.\n",
+    kOptions,
+    run_versions};
+
+}  // namespace mox::tool
