@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -11,5 +12,10 @@ namespace mox {
 // throws FileError as a failed write of `name`. A local file system keeps
 // them as they are made.
 void commit_to_storage(const std::filesystem::path& dir, const std::string& name);
+
+// The same for a change that may reach the storage later: the step is
+// taken within `delay`, without waiting for it, and a failure then is left
+// to the next completed write to report.
+void commit_to_storage_soon(const std::filesystem::path& dir, std::chrono::milliseconds delay);
 
 }  // namespace mox

@@ -127,6 +127,8 @@
   // ---- The directory in IndexedDB. ----
   let lost = false; // another tab has taken the directory over
   let commits = Promise.resolve();
+  let laterTimer = 0;
+  let storageTrouble = false; // the last change was refused
   // A transaction that the browser aborts (a full quota aborts it rather
   // than failing a request) never calls IDBFS back: the abort ends the
   // commit instead.
@@ -165,6 +167,11 @@
     const next = commits.then(async () => {
       if (lost) return 2;
       const answer = answerFor(await syncfs(false));
+      if (answer === 0 && storageTrouble) {
+        storageTrouble = false;
+        $('status').textContent = 'The browser\'s storage takes the changes again.';
+      }
+      if (answer !== 0) storageTrouble = true;
       if (answer === 1) {
         $('status').textContent = 'The browser\'s storage for this page is full: ' +
           'the last change was not kept. Download your files (Files) and make room.';
@@ -266,6 +273,14 @@
           if (page.firstFrameMs === null) page.firstFrameMs = performance.now();
         },
         commit: (dir) => commit(dir),
+        // The first change waiting sets the time; later ones go with it.
+        commitLater(dir, delayMs) {
+          if (laterTimer) return;
+          laterTimer = setTimeout(() => {
+            laterTimer = 0;
+            commit(dir);
+          }, delayMs);
+        },
         graphics(on) {
           passKeypadText();
           canvas.hidden = !on;
@@ -450,16 +465,27 @@
         return;
       }
       const done = [];
+      const added = [];
       for (const file of fileList) {
         const name = file.name;
         if (!/^[^/\\.][^/\\]*$/.test(name) || name.length > 255) {
           done.push(name + ' (not a plain file name: left out)');
           continue;
         }
+        if (FS.analyzePath(DIR + '/' + name).exists) {
+          done.push(name + ' (there already: left as it was)');
+          continue;
+        }
         FS.writeFile(DIR + '/' + name, new Uint8Array(await file.arrayBuffer()));
         done.push(name);
+        added.push(name);
       }
       const answer = await commit();
+      if (answer !== 0) {
+        // Not kept, so not there: later saves do not carry them along.
+        for (const name of added) FS.unlink(DIR + '/' + name);
+        await commit();
+      }
       $('status').textContent = answer === 0 ? 'Added: ' + done.join(', ') :
         'Not kept: the browser\'s storage is full or refused the files.';
       this.refresh();

@@ -30,5 +30,7 @@ void mox_page_text_column_one(void);
 // Stores the changes in the directory `path` in the browser's storage and
 // waits until they are kept. Returns one of the answers below.
 int mox_page_commit(const char* path);
+// The same within `delay_ms`, without waiting.
+void mox_page_commit_later(const char* path, int delay_ms);
 enum { kMoxCommitted = 0, kMoxStorageFull = 1, kMoxTakenOver = 2, kMoxStorageFailed = 3 };
 }

@@ -47,6 +47,9 @@ mergeInto(LibraryManager.library, {
     }
     if (Module.moxPage.presented) Module.moxPage.presented();
   },
+  mox_page_commit_later: function (path, delay_ms) {
+    Module.moxPage.commitLater(UTF8ToString(path), delay_ms);
+  },
   mox_page_graphics: function (on) {
     Module.moxPage.graphics(on !== 0);
   },

@@ -32,4 +32,8 @@ void commit_to_storage(const std::filesystem::path& dir, const std::string& name
   throw FileError("cannot write " + name + ": " + reason(answer));
 }
 
+void commit_to_storage_soon(const std::filesystem::path& dir, std::chrono::milliseconds delay) {
+  mox_page_commit_later(dir.c_str(), static_cast<int>(delay.count()));
+}
+
 }  // namespace mox

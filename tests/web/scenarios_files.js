@@ -157,49 +157,56 @@ exports.scenario_downloads = async (t) => {
   fs.rmSync(dir, { recursive: true, force: true });
 };
 
-// The origin's quota is made small before its first page load (lowered
-// under data already kept, the browser's answers were unreliable); tiles are
-// saved until one does not fit.
+// A full storage as the browser reports it: the transaction that would
+// store the change is aborted with a QuotaExceededError. (Chromium's quota
+// override through the DevTools protocol took effect only now and then, so
+// the abort is brought about here, in the page, on request.)
+async function storageFullOnRequest(page) {
+  await page.evaluateOnNewDocument(() => {
+    const put = IDBObjectStore.prototype.put;
+    IDBObjectStore.prototype.put = function (...args) {
+      const request = put.apply(this, args);
+      if (window.moxTestStorageFull) {
+        const tx = this.transaction;
+        Object.defineProperty(tx, 'error', {
+          value: new DOMException('The quota has been exceeded.', 'QuotaExceededError'),
+        });
+        tx.abort();
+      }
+      return request;
+    };
+  });
+}
+
 exports.scenario_full_storage = async (t) => {
   const page = await t.browser.newPage();
-  const origin = t.url.replace(/\/$/, '');
-  const cdp = await page.createCDPSession();
-  await cdp.send('Storage.overrideQuotaForOrigin', { origin, quotaSize: 100000 });
+  await storageFullOnRequest(page);
   await page.goto(t.url + 'moxedit.html');
   await h.startEditor(page);
-  await pick(page, 40);
-  let full = -1;
-  for (let i = 0; i < 25 && full < 0; i++) {
-    await paint(page, i, 3);
-    await park(page);
-    await save(page, 'full' + i);
-    if (await promptShown(page)) full = i;
-  }
-  if (!t.check('a save into full storage fails: the dialog asks again', full > 0,
-    'first failed save: ' + full)) return;
-  t.check('the page says the storage is full', /storage .*full/.test(
-    await page.$eval('#status', (s) => s.textContent)));
-  await h.key(page, 'Escape');
-  await h.key(page, 'Escape');
-  await t.holds(page, 'the editor ends as usual', () => window.moxPage.state === 'ended');
-  await cdp.send('Storage.overrideQuotaForOrigin', { origin });
-  await page.reload();
-  await h.startEditor(page);
-  const kept = await page.evaluate((full) => {
-    const out = [];
-    for (let i = 0; i <= full; i++) out.push(FS.analyzePath('/tiles/FULL' + i + '.mox').exists);
-    return out;
-  }, full);
-  t.check('after a reload every save that fitted is there, the failed one is not',
-    kept.slice(0, full).every(Boolean) && !kept[full], JSON.stringify(kept));
+  const full = () => page.$eval('#status', (s) => /storage .*full/.test(s.textContent));
   await pick(page, 40);
   await paint(page, 5, 7);
   await park(page);
-  await save(page, 'room');
+  await page.evaluate(() => {
+    window.moxTestStorageFull = true;
+  });
+  await save(page, 'full');
+  t.check('a save into full storage fails: the dialog asks again', await promptShown(page));
+  t.check('the page says the storage is full', await full());
+  await page.evaluate(() => {
+    window.moxTestStorageFull = false;
+  });
+  await h.type(page, 'full');
+  await h.key(page, 'Enter');
+  await h.settle(page, 300);
+  t.check('with room again the same save goes through, and the page says so',
+    /takes the changes again/.test(await page.$eval('#status', (s) => s.textContent)));
+  await h.key(page, 'Escape');
+  await t.holds(page, 'the editor ends as usual', () => window.moxPage.state === 'ended');
   await page.reload();
   await h.startEditor(page);
-  t.check('with room again a save is kept',
-    await page.evaluate(() => FS.analyzePath('/tiles/ROOM.mox').exists));
+  t.check('and the tile is kept across a reload',
+    (await h.fileBytes(page, 'FULL.mox')).length === 1611);
 };
 
 exports.save = save;

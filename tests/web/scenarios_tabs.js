@@ -36,11 +36,13 @@ exports.scenario_two_tabs_lose_nothing = async (t) => {
   const original = require('fs').readFileSync(require('path').join(t.site, 'palettes.dat'));
   t.check('and the palette the first tab changed and stored on its way out',
     !library.equals(original) && library.length === original.length);
+  await second.bringToFront();
   await h.settle(second, 300);
   await pick(second, 40);
   await paint(second, 3, 3);
   await park(second);
   await save(second, 'second');
+  t.check('the second tab saved its tile', (await h.fileBytes(second, 'SECOND.mox').catch(() => [])).length === 1611);
   // The first tab started again waits its turn and then sees both.
   await first.bringToFront();
   await Promise.all([first.waitForNavigation(), first.click('#again')]);
