@@ -17,7 +17,9 @@ build=${MOX_BENCH_BUILD:-$root/build/bench}
 jobs=${MOX_BENCH_JOBS:-8}
 
 echo "bench: building in Release in $build"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null || exit 1
+source "$root/scripts/ninja-dir.sh"
+use_ninja "$build"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null || exit 1
 # What the benchmarks run: the programs, the palette library, each bench.
 targets=(moxedit default_palettes)
 [ -d "$root/moxtool" ] && targets+=(moxtool)

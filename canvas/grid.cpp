@@ -73,14 +73,15 @@ void clear_tile(Editor& e) {
                            kGridCells.y2);
   put_tile_area(e, clear(tile_area(e)));
   e.edition.tile_area_changed(e);
-  draw_name_field(e, e.CurrentFileName);
   e.edition.set_tile_name(e, "");
+  draw_name_field(e, e.edition.tile_name(e));
 }
 
 void blank_slot(Editor& e) {
   put_tile_area(e, clear(tile_area(e)));
   e.edition.tile_area_changed(e);
-  draw_name_field(e, e.CurrentFileName);
+  // The field names the tile being edited, which the blank does not rename.
+  draw_name_field(e, e.edition.tile_name(e));
 }
 
 void set_cell_from(Editor& e, int x, int y) {

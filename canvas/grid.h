@@ -18,7 +18,7 @@ void copy_grid_to_slot(Editor& e);
 void redraw_grid_from_slot(Editor& e);
 // Grid and tile to colour 0; the tile loses its name.
 void clear_tile(Editor& e);
-// The blank tile into the tile area; the name field from CurrentFileName.
+// The blank tile into the tile area; the name field shows the tile's name.
 void blank_slot(Editor& e);
 // CellX and CellY: the top-left pixel of the cell under screen point (x, y),
 // as if the grid went on over the whole screen.

@@ -10,7 +10,9 @@ namespace mox {
 namespace {
 
 std::string signed_number(int n) {
-  return (n < 0 ? "-" : "+") + std::to_string(n < 0 ? -n : n);
+  std::string text(1, n < 0 ? '-' : '+');
+  text += std::to_string(n < 0 ? -n : n);
+  return text;
 }
 
 }  // namespace

@@ -19,12 +19,6 @@ bool changed_here(const Editor& e) {
   return false;
 }
 
-// The colours another program wrote into the record since this editor read
-// it, kept as a version before this editor's go over them.
-// TODO(versions): keep_palette_version(e.files, e.PaletteNumber, on_file)
-// once the kept versions are in.
-void keep_other_programs_palette(Editor&, const Palette&) {}
-
 void draw_palette_label(Editor& e) {
   draw_status(e, "Palette#" + status_number(e.PaletteNumber) + " ", screen_map::kPaletteNumber.x,
               screen_map::kPaletteNumber.y);
@@ -43,7 +37,9 @@ void show_palette_number(Editor& e, int n) {
   }
 }
 
-void step_palette(Editor& e, int n) {
+}  // namespace
+
+void select_palette_or_say_why_not(Editor& e, int n) {
   if (!save_palette_or_say_why_not(e)) return;
   try {
     show_palette_number(e, n);
@@ -52,21 +48,26 @@ void step_palette(Editor& e, int n) {
   }
 }
 
-}  // namespace
-
 bool palette_library_missing(Editor& e) {
   return !e.files.opens_for_reading(kPaletteLibraryFile);
 }
 
 void save_palette(Editor& e) {
   e.screen.palette_get(e.palette, 0, 255);
-  if (!changed_here(e)) return;
+  if (!changed_here(e)) {
+    e.palette_not_stored = false;
+    return;
+  }
+  // Until the record is written the colours are unsaved work.
+  e.palette_not_stored = true;
   Palette on_file{};
   read_palette_record(e.files, e.PaletteNumber, on_file);
-  // Both changed it: this editor's colours win, the other's are kept.
-  if (on_file != e.palette_on_file) keep_other_programs_palette(e, on_file);
+  // Both changed it: this editor's colours win, and the other program's
+  // are kept as a version first.
+  if (on_file != e.palette_on_file) keep_palette_version(e.files, e.PaletteNumber, on_file);
   write_palette_record(e.files, e.PaletteNumber, e.palette);
   e.palette_on_file = e.palette;
+  e.palette_not_stored = false;
 }
 
 void load_palette(Editor& e) {
@@ -97,11 +98,13 @@ bool save_palette_or_say_why_not(Editor& e) {
 }
 
 void next_palette(Editor& e) {
-  if (e.PaletteNumber < Editor::MaxPaletteNumber) step_palette(e, e.PaletteNumber + 1);
+  if (e.PaletteNumber < Editor::MaxPaletteNumber)
+    select_palette_or_say_why_not(e, e.PaletteNumber + 1);
 }
 
 void previous_palette(Editor& e) {
-  if (e.PaletteNumber > Editor::MinPaletteNumber) step_palette(e, e.PaletteNumber - 1);
+  if (e.PaletteNumber > Editor::MinPaletteNumber)
+    select_palette_or_say_why_not(e, e.PaletteNumber - 1);
 }
 
 }  // namespace mox

@@ -26,8 +26,11 @@ void select_palette(Editor& e, int n);
 // line until a key is pressed, and the palette's changes stay on display
 // to be stored later. Returns whether the store went well.
 bool save_palette_or_say_why_not(Editor& e);
-// + and -: at the last or first palette nothing happens; a palette that
-// cannot be stored stays on display, and the prompt line says so.
+// select_palette, but a library that cannot be written or read is said on
+// the prompt line until a key is pressed, and the palette stays on display.
+void select_palette_or_say_why_not(Editor& e, int n);
+// + and -: at the last or first palette nothing happens; otherwise as
+// select_palette_or_say_why_not.
 void next_palette(Editor& e);
 void previous_palette(Editor& e);
 

@@ -64,6 +64,19 @@ bool record_tile_exists(const DirectoryIndex& directory, std::span<const uint8_t
   return entry != nullptr && entry->regular;
 }
 
+std::vector<bool> records_with_tiles(const DirectoryIndex& directory,
+                                     const std::vector<CatalogueRecord>& records) {
+  std::vector<std::string> files;
+  files.reserve(records.size());
+  for (const CatalogueRecord& r : records) files.push_back(tile_file_name(record_name(r)));
+  const std::vector<const DirectoryEntry*> entries = directory.find_all(files);
+  std::vector<bool> found(records.size());
+  for (size_t k = 0; k < records.size(); ++k) {
+    found[k] = !files[k].empty() && entries[k] != nullptr && entries[k]->regular;
+  }
+  return found;
+}
+
 bool name_before(const CatalogueRecord& a, const CatalogueRecord& b) {
   return std::memcmp(a.data(), b.data(), kNameFieldBytes) < 0;
 }

@@ -63,6 +63,10 @@ bool record_tile_exists(const Files& files, std::span<const uint8_t> record);
 // The same against one listing of the directory, made once for all
 // records: whether the name stands for a regular file there.
 bool record_tile_exists(const DirectoryIndex& directory, std::span<const uint8_t> record);
+// That check for every record at once, the look-ups overlapping (see
+// DirectoryIndex::find_all): several times quicker on a long catalogue.
+std::vector<bool> records_with_tiles(const DirectoryIndex& directory,
+                                     const std::vector<CatalogueRecord>& records);
 
 // Whether record a's name field comes before b's: by raw bytes.
 bool name_before(const CatalogueRecord& a, const CatalogueRecord& b);

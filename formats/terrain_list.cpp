@@ -60,7 +60,10 @@ std::string write_terrain_list(const TerrainList& list) {
   }
   for (const auto& [tile, id] : list.tiles) {
     out += "tile\t" + tile + "\t";
-    for (size_t k = 0; k < id.size(); ++k) out += (k ? "," : "") + std::to_string(id[k]);
+    for (size_t k = 0; k < id.size(); ++k) {
+      if (k) out += ',';
+      out += std::to_string(id[k]);
+    }
     out += "\n";
   }
   return out;

@@ -263,6 +263,15 @@ TsxReadResult read_tsx(std::string_view text) {
         if (key->second == "palette" && !number(*tag, "value", tile->palette, true)) {
           return failure("tile " + std::to_string(tile->id) + ": a palette that is not a number");
         }
+        if (key->second == "phase_of" || key->second == "phase") {
+          if (ts.phases.empty() || ts.phases.back().id != tile->id)
+            ts.phases.push_back({tile->id, "", 0});
+          TilesetPhase& p = ts.phases.back();
+          if (key->second == "phase_of") p.of = value->second;
+          if (key->second == "phase" && !number(*tag, "value", p.phase, true)) {
+            return failure("tile " + std::to_string(tile->id) + ": a phase that is not a number");
+          }
+        }
       }
     }
     if (!tag->self_closing) open.push_back(tag->name);

@@ -14,14 +14,22 @@ std::string tsx_head(const Tileset& t) {
   return out;
 }
 
-std::string tsx_tile(const TilesetTile& tile) {
+std::string tsx_tile(const TilesetTile& tile, const TilesetPhase* phase,
+                     const std::vector<TileFrame>& animation) {
   std::string out = " <tile" + xml_attribute("id", tile.id) + ">\n  <properties>\n";
-  out += "   <property name=\"name\"" + xml_attribute("value", tile.name) + "/>\n";
+  if (!tile.name.empty()) {
+    out += "   <property name=\"name\"" + xml_attribute("value", tile.name) + "/>\n";
+  }
   if (tile.palette > 0) {
     out += "   <property name=\"palette\" type=\"int\"" + xml_attribute("value", tile.palette) +
            "/>\n";
   }
-  out += "  </properties>\n </tile>\n";
+  if (phase) {
+    out += "   <property name=\"phase_of\"" + xml_attribute("value", phase->of) + "/>\n";
+    out +=
+        "   <property name=\"phase\" type=\"int\"" + xml_attribute("value", phase->phase) + "/>\n";
+  }
+  out += "  </properties>\n" + tsx_animation(animation) + " </tile>\n";
   return out;
 }
 

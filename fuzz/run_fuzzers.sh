@@ -20,7 +20,9 @@ mapfile -t decoders < <("$root/fuzz/build_decoders.sh" "$build/decoders")
 chosen="${decoders[*]}"
 [[ "$chosen" == *-DGIF_LIBRARY=* ]] || decoders+=(-UGIF_LIBRARY -UGIF_INCLUDE_DIR)
 [[ "$chosen" == *-DPNG_LIBRARY=* ]] || decoders+=(-UPNG_LIBRARY -UPNG_LIBRARY_RELEASE -UPNG_PNG_INCLUDE_DIR)
-cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+source "$root/scripts/ninja-dir.sh"
+use_ninja "$build"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DMOX_FUZZ=ON -DMOX_WERROR=ON "${decoders[@]}" >/dev/null
 cmake --build "$build" -j"${MOX_FUZZ_JOBS:-8}" --target fuzz_all >/dev/null
 

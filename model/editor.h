@@ -106,6 +106,9 @@ struct Editor {
   // differs from it only where this editor changed colours, and the file
   // only where another program wrote meanwhile.
   Palette palette_on_file{};
+  // The last store of the palette on display failed: its colours are
+  // unsaved work, kept for recovery, until a store goes well.
+  bool palette_not_stored = false;
 
   int InterfaceColour = kInterfaceColour;
   int PaletteNumber = 1;

@@ -28,9 +28,23 @@ std::vector<Colours> cycling_frames(const Colours& colours, bool cycling) {
   return frames;
 }
 
+Tile cycling_phase(const Tile& tile, int steps) {
+  Tile out = tile;
+  for (uint8_t& i : out.indexes) {
+    if (i < kFirstCycledColour || i > kLastCycledColour) continue;
+    const int turned =
+        ((i - kFirstCycledColour - steps) % kCycledColours + kCycledColours) % kCycledColours;
+    i = static_cast<uint8_t>(kFirstCycledColour + turned);
+  }
+  return out;
+}
+
+int step_milliseconds(int cycle_delay) {
+  return (cycle_delay + 1) * 1000 / kPassesPerSecond;
+}
+
 int frame_hundredths(int cycle_delay) {
-  const int ms = (cycle_delay + 1) * 1000 / kPassesPerSecond;
-  return std::max(kShortestFrame, (ms + 5) / 10);
+  return std::max(kShortestFrame, (step_milliseconds(cycle_delay) + 5) / 10);
 }
 
 }  // namespace mox::tool

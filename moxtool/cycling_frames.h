@@ -20,8 +20,14 @@ bool uses_cycling_colour(const Tile& tile);
 // 26 in all; only the first when the tile uses no cycling colour.
 std::vector<Colours> cycling_frames(const Colours& colours, bool cycling);
 
-// The editor rotates once every delay + 1 passes, at 1000 passes a second;
-// in a GIF's hundredths of a second, and at least the 2 that viewers keep to.
+// The tile as it looks `steps` steps on, in the colours as stored: each
+// cycling colour index replaced by the one whose colour it then shows.
+Tile cycling_phase(const Tile& tile, int steps);
+
+// The editor rotates once every delay + 1 passes, at 1000 passes a second:
+// the time of a step in milliseconds, and in a GIF's hundredths of a
+// second, at least the 2 that viewers keep to.
+int step_milliseconds(int cycle_delay);
 int frame_hundredths(int cycle_delay);
 
 }  // namespace mox::tool

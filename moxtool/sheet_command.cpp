@@ -11,8 +11,10 @@
 #include "formats/tsx_sets.h"
 #include "moxtool/command_line.h"
 #include "moxtool/commands.h"
+#include "moxtool/cycling_frames.h"
 #include "moxtool/errors.h"
 #include "moxtool/output_file.h"
+#include "moxtool/sheet_animation.h"
 #include "moxtool/sheet_layout.h"
 #include "moxtool/sheet_places.h"
 #include "moxtool/sheet_terrains.h"
@@ -36,6 +38,10 @@ const OptionRule kOptions[] = {
      "the earlier ones, and a tile that is gone leaves its place\n"
      "blank"},
     {"--renumber", nullptr, "with --tsx: the tiles in order again, without gaps"},
+    {"--animate", nullptr,
+     "with --tsx: a tile with cycling colours (102 to 127) gets its 26\n"
+     "phases as tiles and an animation through them, at the editor's pace"},
+    {"--delay", "D", "with --animate: the editor's cycle delay, 0 to 750 (default 150)"},
 };
 
 constexpr int kMaxColumns = 1000;
@@ -48,6 +54,7 @@ struct Cell {
   std::array<char, 8> field{};
   uint8_t length = 0;
   int16_t palette = 0;
+  uint8_t phase = 0;  // a phase of the named tile's colour cycling, 1 to 25
 
   Cell() = default;
   Cell(const std::string& name, int palette_number)
@@ -57,6 +64,8 @@ struct Cell {
   }
   std::string name() const { return std::string(field.data(), length); }
   bool blank() const { return length == 0; }
+  // What the tile's place goes by.
+  std::string key() const { return phase ? phase_key(name(), phase) : name(); }
 };
 
 // Which tiles, in which palettes; no tile file is read yet.
@@ -92,7 +101,50 @@ std::vector<Cell> sheet_cells(const Tool& tool, const std::vector<std::string>& 
 Tile cell_pixels(const Tool& tool, const Cell& cell) {
   const TileRead read = read_tile(tool.files, cell.name());
   if (read.state != TileState::Ok) throw WorkError(read.file + ": " + describe(read.state));
-  return read.pixels;
+  return cell.phase ? cycling_phase(read.pixels, cell.phase) : read.pixels;
+}
+
+// With the cycling tiles' further phases after all the tiles.
+std::vector<Cell> with_phases(const Tool& tool, std::vector<Cell> cells) {
+  const size_t tiles = cells.size();
+  for (size_t k = 0; k < tiles; ++k) {
+    if (!uses_cycling_colour(cell_pixels(tool, cells[k]))) continue;
+    for (int phase = 1; phase < kCycledColours; ++phase) {
+      Cell c = cells[k];
+      c.phase = static_cast<uint8_t>(phase);
+      cells.push_back(c);
+    }
+  }
+  return cells;
+}
+
+// Each cycling tile's animation: itself, then its phases, a step each.
+using Animations = std::unordered_map<std::string, std::vector<TileFrame>>;
+Animations animations(const std::vector<Cell>& cells, int step_ms) {
+  Animations out;
+  for (size_t k = 0; k < cells.size(); ++k) {
+    if (cells[k].blank()) continue;
+    std::vector<TileFrame>& frames = out[cells[k].name()];
+    frames.resize(kCycledColours, {-1, step_ms});
+    frames[cells[k].phase].tile = static_cast<int>(k);
+  }
+  std::erase_if(out, [](const auto& entry) {
+    return std::any_of(entry.second.begin(), entry.second.end(),
+                       [](const TileFrame& f) { return f.tile < 0; });
+  });
+  return out;
+}
+
+// The tileset's entry for the cell at `id`: a tile with its animation, or
+// a phase.
+std::string tileset_tile(const Cell& cell, int id, const Animations& animated) {
+  if (cell.phase) {
+    const TilesetPhase phase{id, cell.name(), cell.phase};
+    return tsx_tile({id, "", cell.palette}, &phase);
+  }
+  const auto frames = animated.find(cell.name());
+  return tsx_tile({id, cell.name(), cell.palette}, nullptr,
+                  frames == animated.end() ? std::vector<TileFrame>{} : frames->second);
 }
 
 std::string palette_list(const std::set<int>& palettes) {
@@ -120,7 +172,7 @@ void put_text(OutputFile& out, const std::string& text) {
 // in memory. The tileset's entries for them follow as they go.
 void write_sheet(const Tool& tool, const std::filesystem::path& target,
                  const std::vector<Cell>& cells, const SheetLayout& layout, bool indexed,
-                 OutputFile* tsx) {
+                 OutputFile* tsx, const Animations& animated) {
   std::map<int, Colours> colours;
   for (const Cell& c : cells) {
     if (!c.blank() && !colours.contains(c.palette)) {
@@ -155,7 +207,7 @@ void write_sheet(const Tool& tool, const std::filesystem::path& target,
           continue;
         }
         tiles.push_back(cell_pixels(tool, cells[k]));
-        if (tsx) put_text(*tsx, tsx_tile({static_cast<int>(k), cells[k].name(), cells[k].palette}));
+        if (tsx) put_text(*tsx, tileset_tile(cells[k], static_cast<int>(k), animated));
       }
       for (int y = 0; y < kTileSize; ++y) {
         row = blank;
@@ -223,11 +275,12 @@ std::vector<Cell> placed_cells(const Tool& tool, const std::vector<Cell>& cells,
                                const Tileset* earlier, const std::filesystem::path& tsx_path) {
   std::vector<std::string> names;
   names.reserve(cells.size());
-  for (const Cell& c : cells) names.push_back(c.name());
+  for (const Cell& c : cells) names.push_back(c.key());
   const SheetPlaces places = place_tiles(names, earlier);
   std::vector<Cell> placed(static_cast<size_t>(places.count));
   for (size_t k = 0; k < cells.size(); ++k) placed[static_cast<size_t>(places.place[k])] = cells[k];
   for (const GonePlace& g : places.gone) {
+    if (is_phase_key(g.name)) continue;  // said of its tile, if that is gone
     tool.out << printable(g.name) << ": not in the sheet any more; its id " << g.id << " in "
              << tsx_path.filename().string() << " is left blank (--renumber closes the gap)\n";
   }
@@ -246,14 +299,21 @@ void run_sheet(Tool& tool, const Arguments& a) {
   const int columns_given = number("--columns", 1, kMaxColumns, 0);  // 0: not given
 
   if (a.has("--renumber") && !a.has("--tsx")) throw UsageError("--renumber goes with --tsx");
+  if (a.has("--animate") && !a.has("--tsx")) throw UsageError("--animate goes with --tsx");
+  if (a.has("--delay") && !a.has("--animate")) throw UsageError("--delay goes with --animate");
+  const int delay = number("--delay", 0, kSlowestCycleDelay, kStartCycleDelay);
   std::optional<std::filesystem::path> tsx_path;
   if (a.value("--tsx")) tsx_path = tool.user_path(*a.value("--tsx"));
   std::optional<Tileset> earlier;
   if (tsx_path && !a.has("--renumber")) earlier = earlier_tileset(*tsx_path);
+  if (earlier) earlier = with_phase_keys(std::move(*earlier));
 
+  std::vector<Cell> given = sheet_cells(tool, a.words, palette);
+  if (a.has("--animate")) given = with_phases(tool, std::move(given));
   const std::vector<Cell> cells =
-      placed_cells(tool, sheet_cells(tool, a.words, palette), earlier ? &*earlier : nullptr,
-                   tsx_path.value_or(""));
+      placed_cells(tool, given, earlier ? &*earlier : nullptr, tsx_path.value_or(""));
+  const Animations animated =
+      a.has("--animate") ? animations(cells, step_milliseconds(delay)) : Animations{};
   const int count = static_cast<int>(cells.size());
   const int columns = columns_given > 0 ? columns_given : std::min(count, 16);
   const SheetLayout layout = sheet_layout(count, columns, spacing, margin);
@@ -283,11 +343,11 @@ void run_sheet(Tool& tool, const Arguments& a) {
     t.image_height = layout.height();
     put_text(*tsx, tsx_head(t));
   }
-  write_sheet(tool, picture, cells, layout, indexed, tsx ? &*tsx : nullptr);
+  write_sheet(tool, picture, cells, layout, indexed, tsx ? &*tsx : nullptr, animated);
   if (tsx) {
     std::unordered_map<std::string, int> ids;
     for (size_t k = 0; k < cells.size(); ++k) {
-      if (!cells[k].blank()) ids.emplace(cells[k].name(), static_cast<int>(k));
+      if (!cells[k].blank() && !cells[k].phase) ids.emplace(cells[k].name(), static_cast<int>(k));
     }
     put_text(*tsx, tsx_wangsets(sheet_wang_sets(tool, ids)));
     put_text(*tsx, tsx_tail());
@@ -306,7 +366,8 @@ const Command kSheetCommand = {
     "[NAME...]",
     "tiles in one tileset picture, with a Tiled tileset",
     "Usage: moxtool sheet [NAME...] -o FILE.png [--columns N] [--spacing S]\n"
-    "                     [--margin M] [--palette N] [--tsx FILE.tsx [--renumber]]\n"
+    "                     [--margin M] [--palette N]\n"
+    "                     [--tsx FILE.tsx [--renumber] [--animate [--delay D]]]\n"
     "Puts the named tiles, or all catalogued ones in catalogue order, into one\n"
     "tileset picture. It is indexed when all tiles share one palette (or\n"
     "--palette is given), otherwise truecolour with the unused cells transparent.\n",

@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "moxtool/sheet_animation.h"
 #include "moxtool/tile_store.h"
 
 namespace mox::tool {
@@ -24,7 +25,8 @@ SheetPlaces place_tiles(const std::vector<std::string>& names, const Tileset* ea
   for (const TilesetTile& t : earlier->tiles) {
     if (t.id < 0) continue;
     s.count = std::max(s.count, t.id + 1);
-    const auto name = tile_name(t.name);
+    // A phase of a cycling tile keeps its place as a tile does.
+    const auto name = is_phase_key(t.name) ? std::optional<std::string>(t.name) : tile_name(t.name);
     if (!name) continue;
     const auto it = wanted.find(*name);
     if (it == wanted.end()) {

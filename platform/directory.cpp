@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -33,6 +34,9 @@ size_t name_hash(const std::string& name, bool fold) {
   }
   return static_cast<size_t>(h ^ (h >> 32));
 }
+
+// How far ahead the index's construction fetches table slots.
+constexpr size_t kAhead = 16;
 
 }  // namespace
 
@@ -84,15 +88,23 @@ DirectoryIndex::DirectoryIndex(std::vector<DirectoryEntry> entries) : entries_(s
   while (slots < 2 * entries_.size()) slots *= 2;
   mask_ = slots - 1;
   exact_.assign(slots, 0);
-  folded_.assign(slots, 0);
+  for (size_t k = 0; k < entries_.size(); ++k) {
+    // The slots a little way ahead are fetched while this one is filled.
+    if (k + kAhead < entries_.size()) {
+      __builtin_prefetch(&exact_[name_hash(entries_[k + kAhead].name, false) & mask_]);
+    }
+    // The first of equal names stands for them.
+    uint32_t& exact = exact_[exact_slot(entries_[k].name)];
+    if (exact == 0) exact = static_cast<uint32_t>(k + 1);
+  }
+}
+
+void DirectoryIndex::index_folded() const {
+  folded_.assign(exact_.size(), 0);
   for (size_t k = 0; k < entries_.size(); ++k) {
     const std::string& name = entries_[k].name;
-    const uint32_t number = static_cast<uint32_t>(k + 1);
-    // The first of equal names stands for them.
-    uint32_t& exact = exact_[exact_slot(name)];
-    if (exact == 0) exact = number;
     uint32_t& folded = folded_[folded_slot(name)];
-    if (folded == 0 || name < entries_[folded - 1].name) folded = number;
+    if (folded == 0 || name < entries_[folded - 1].name) folded = static_cast<uint32_t>(k + 1);
   }
 }
 
@@ -112,8 +124,28 @@ size_t DirectoryIndex::folded_slot(const std::string& name) const {
   return slot;
 }
 
+std::vector<const DirectoryEntry*> DirectoryIndex::find_all(
+    const std::vector<std::string>& names) const {
+  constexpr size_t kBlock = 64;
+  std::vector<const DirectoryEntry*> found(names.size());
+  std::array<size_t, kBlock> home;
+  for (size_t first = 0; first < names.size(); first += kBlock) {
+    const size_t count = std::min(kBlock, names.size() - first);
+    for (size_t k = 0; k < count; ++k) {
+      home[k] = name_hash(names[first + k], false) & mask_;
+      __builtin_prefetch(&exact_[home[k]]);
+    }
+    for (size_t k = 0; k < count; ++k) {
+      if (const uint32_t at = exact_[home[k]]; at != 0) __builtin_prefetch(&entries_[at - 1]);
+    }
+    for (size_t k = 0; k < count; ++k) found[first + k] = find(names[first + k]);
+  }
+  return found;
+}
+
 const DirectoryEntry* DirectoryIndex::find(const std::string& name) const {
   if (const uint32_t at = exact_[exact_slot(name)]; at != 0) return &entries_[at - 1];
+  if (folded_.empty()) index_folded();
   if (const uint32_t at = folded_[folded_slot(name)]; at != 0) return &entries_[at - 1];
   return nullptr;
 }

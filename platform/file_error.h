@@ -10,4 +10,11 @@ class FileError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A failed file operation whose text is written for the user, short
+// enough for the prompt line: "STONE not found".
+class ToldFileError : public FileError {
+ public:
+  using FileError::FileError;
+};
+
 }  // namespace mox

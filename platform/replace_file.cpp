@@ -200,7 +200,12 @@ void remove_abandoned_replacements(const std::filesystem::path& dir) {
   } catch (const FileError&) {
     return;
   }
-  for (const DirectoryEntry& entry : entries) {
+  remove_abandoned_replacements(dir, entries);
+}
+
+void remove_abandoned_replacements(const std::filesystem::path& dir,
+                                   const std::vector<DirectoryEntry>& listing) {
+  for (const DirectoryEntry& entry : listing) {
     if (!entry.regular || !is_replacement_in_progress_name(entry.name)) continue;
     const std::filesystem::path p = dir / entry.name;
     Fd fd(::open(p.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));

@@ -4,6 +4,9 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <vector>
+
+#include "platform/directory.h"
 
 namespace mox {
 
@@ -41,5 +44,8 @@ bool is_replacement_in_progress_name(const std::string& name);
 // running program is writing at that moment goes. Errors are ignored: a
 // name that cannot be removed is tried again at the next start.
 void remove_abandoned_replacements(const std::filesystem::path& dir);
+// The same among the names of a listing of `dir` made a moment ago.
+void remove_abandoned_replacements(const std::filesystem::path& dir,
+                                   const std::vector<DirectoryEntry>& listing);
 
 }  // namespace mox

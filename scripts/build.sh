@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
-# Builds into build/KIND: everything (the programs, the tests, the default
-# palette library), or only the TARGETs given.
+# Builds into build/KIND with Ninja: everything (the programs, the tests, the
+# default palette library), or only the TARGETs given. KIND is a configure
+# preset of CMakePresets.json: release (optimised, debug information) or
+# asan (AddressSanitizer and UndefinedBehaviorSanitizer).
 # Usage: scripts/build.sh [release|asan] [TARGET...]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 kind=${1:-release}
 shift || true
 case "$kind" in
-  release) flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
-  asan) flags=(-DCMAKE_BUILD_TYPE=Debug -DMOX_SANITIZE=ON) ;;
+  release | asan) ;;
   *) echo "build: unknown kind '$kind' (release or asan)" >&2; exit 2 ;;
 esac
-cmake -S "$root" -B "$root/build/$kind" -DMOX_WERROR=ON -DBUILD_TESTING=ON "${flags[@]}" >/dev/null
+source "$root/scripts/ninja-dir.sh"
+use_ninja "$root/build/$kind"
+(cd "$root" && cmake --preset "$kind" >/dev/null)
 if [ $# -gt 0 ]; then
   cmake --build "$root/build/$kind" -j"$(nproc)" --target "$@"
 else

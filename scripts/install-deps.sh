@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config
+  build-essential cmake ninja-build pkg-config
   libsdl2-dev libgif-dev libpng-dev libgtest-dev
   clang clang-format libclang-rt-14-dev
   xvfb xauth xdotool x11-utils imagemagick python3

@@ -10,11 +10,13 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
 scripts/install-deps.sh
+source scripts/ninja-dir.sh
 
 # Formatting, and a plain Release build with each compiler, warnings as errors.
 git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
 for compiler in g++ clang++; do
-  cmake -S . -B "build/release-$compiler" -DCMAKE_BUILD_TYPE=Release \
+  use_ninja "build/release-$compiler"
+  cmake -S . -B "build/release-$compiler" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_CXX_COMPILER="$compiler" -DMOX_WERROR=ON >/dev/null
   cmake --build "build/release-$compiler" -j"$(nproc)"
 done

@@ -55,6 +55,7 @@ std::string usage_text(const std::string& program, const std::string& summary,
          "  palettes.dat   the palette library (required)\n"
          "  NAME.mox       tile files\n"
          "  moxidx.dat     the tile catalogue, rebuilt at every start\n"
+         "  .moxclip       the clipboard: the picture last copied with Ctrl+Ins\n"
          "\n"
          "Environment:\n"
          "  MOX_SCALE=N      draw the 640x480 screen N times enlarged (default: as large as fits)\n"

@@ -40,6 +40,7 @@ Recovery unsaved_work(Editor& e) {
   r.written_at = static_cast<int64_t>(std::time(nullptr));
   r.palette_number = e.PaletteNumber;
   r.palette = e.palette;
+  r.palette_unsaved = e.palette_not_stored;
   for (int k : e.edition.slot_numbers(e)) {
     const std::string& name = e.edition.slot_name(e, k);
     r.names[static_cast<size_t>(k)] = name;
@@ -67,7 +68,7 @@ bool keep_unsaved_work(Editor& e, bool palette_unsaved) {
     e.recovery.writer.cancel();
     PointerHidden hidden(e);
     Recovery r = unsaved_work(e);
-    r.palette_unsaved = palette_unsaved;
+    r.palette_unsaved = r.palette_unsaved || palette_unsaved;
     const std::filesystem::path dir = recovery_dir(e);
     if (!r.holds_work()) {
       std::error_code ec;

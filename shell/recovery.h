@@ -9,7 +9,7 @@ struct Editor;
 // The editor's unsaved work, as its recovery file keeps it
 // (formats/recovery_file.h): the slots whose pictures differ from what was
 // last loaded or saved there, with the slots' names and the palette on
-// display. Read with the pointer hidden.
+// display, which is unsaved itself when its last store failed. Read with the pointer hidden.
 Recovery unsaved_work(Editor& e);
 
 // After a pass that may have changed a slot, run with the pointer hidden:
@@ -20,8 +20,8 @@ void note_unsaved_work(Editor& e);
 
 // Every way out (Esc, a closed window, Ctrl+C, SIGTERM, SIGHUP, a failure):
 // the recovery file is written now, or this run's file removed when nothing
-// is unsaved. With `palette_unsaved` (its store failed) the palette's
-// colours count as unsaved work too. Returns false when the file could not
+// is unsaved. With `palette_unsaved`, or when the last store of the palette
+// failed, the palette's colours count as unsaved work too. Returns false when the file could not
 // be written; never throws.
 bool keep_unsaved_work(Editor& e, bool palette_unsaved = false);
 

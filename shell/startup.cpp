@@ -10,7 +10,6 @@
 #include "model/edition.h"
 #include "model/editor.h"
 #include "model/screen_map.h"
-#include "platform/replace_file.h"
 #include "shell/command_line.h"
 #include "shell/main_loop.h"
 #include "shell/recovery.h"
@@ -49,8 +48,12 @@ bool start_graphics(Editor& e, const std::string& command_line) {
 // the exit status is then 1.
 int shut_down(Editor& e) {
   keep_unsaved_work(e);
+  const bool was_unsaved = e.palette_not_stored;
   try {
     save_palette(e);
+    // A palette whose store failed before is stored now: the work kept
+    // holds it no more.
+    if (was_unsaved) keep_unsaved_work(e);
   } catch (const FileError& error) {
     keep_unsaved_work(e, /*palette_unsaved=*/true);
     e.backend.set_text_mode();
@@ -87,8 +90,7 @@ int run_editor(Editor& e, const std::string& command_line) {
   // without storing anything.
   try {
     // Both programs may run side by side: only what a killed one left goes.
-    remove_abandoned_replacements(e.files.dir());
-    rebuild_catalogue(e);
+    tidy_working_directory(e);
     tell_what_can_be_recovered(e);
     // Without a screen nobody can work: no farewell, nothing stored.
     if (!start_graphics(e, command_line)) return 1;

@@ -10,6 +10,7 @@
 #include "formats/catalogue.h"
 #include "model/editor.h"
 #include "platform/directory.h"
+#include "platform/replace_file.h"
 
 namespace mox {
 
@@ -18,26 +19,34 @@ namespace {
 // Keeps the records whose tile file is in the directory, in their order,
 // and shows each verdict over the last one on the current text row. The
 // directory is listed once for all records.
-std::vector<CatalogueRecord> surviving_records(Editor& e,
+std::vector<CatalogueRecord> surviving_records(Editor& e, const DirectoryIndex& directory,
                                                const std::vector<CatalogueRecord>& records) {
-  const DirectoryIndex directory(list_directory(e.files.dir()));
   std::vector<CatalogueRecord> kept;
+  const std::vector<bool> found_tiles = records_with_tiles(directory, records);
   kept.reserve(records.size());
-  for (const CatalogueRecord& r : records) {
-    const bool found = record_tile_exists(directory, r);
+  // One text for all verdicts, so that a long catalogue costs no memory
+  // allocation for each record.
+  std::string verdict;
+  for (size_t k = 0; k < records.size(); ++k) {
+    const CatalogueRecord& r = records[k];
+    const bool found = found_tiles[k];
     if (found) kept.push_back(r);
-    const std::string field(r.begin(), r.begin() + kNameFieldBytes);
+    verdict.assign(r.begin(), r.begin() + kNameFieldBytes);
+    verdict += found ? " = found     " : " = Deleted!!!      ";
     e.backend.text_column_one();
-    e.backend.text_write(field + (found ? " = found     " : " = Deleted!!!      "));
+    e.backend.text_write(verdict);
   }
   return kept;
 }
 
 // The cleaned copy goes into "newidx.dat", emptied first, and one rename
 // puts it in the old catalogue's place: until that rename "moxidx.dat" is
-// untouched, and after it the new one is complete.
-void clean_catalogue(Editor& e, const CatalogueLock&) {
-  const std::vector<CatalogueRecord> kept = surviving_records(e, read_catalogue(e.files));
+// untouched, and after it the new one is complete. The directory is listed
+// under the lock, so a tile saved by another program before its record
+// went in is in the listing; `listed` keeps the listing.
+void clean_catalogue(Editor& e, const CatalogueLock&, std::optional<DirectoryIndex>& listed) {
+  listed.emplace(list_directory(e.files.dir()));
+  const std::vector<CatalogueRecord> kept = surviving_records(e, *listed, read_catalogue(e.files));
   e.files.write_fresh(kNewCatalogueFile, records_bytes(kept));
   try {
     e.files.rename(kNewCatalogueFile, kCatalogueFile);
@@ -76,16 +85,39 @@ bool attempt(Editor& e, const char* outcome, bool end_row, Step step) {
 // goes into it. When the cleaned copy cannot take the old one's place, the
 // old one stays as it was, unsorted too, and the line after the verdicts
 // says so: the records shown as deleted are in fact kept.
-void rebuild_catalogue(Editor& e) {
+namespace {
+
+void rebuild(Editor& e, std::optional<DirectoryIndex>& listed) {
   e.backend.text_clear();
   e.backend.text_write_line("Rebuilding Index.....");
   if (!e.files.opens_for_reading(kCatalogueFile)) return;
   std::optional<CatalogueLock> held;
   if (!attempt(e, "unchanged", false, [&] { held.emplace(e.files); })) return;
-  if (!attempt(e, "unchanged", true, [&] { clean_catalogue(e, *held); })) return;
+  if (!attempt(e, "unchanged", true, [&] { clean_catalogue(e, *held, listed); })) return;
   e.backend.text_write_line("");
   e.backend.text_write_line("Sorting Index.....");
   attempt(e, "unsorted", false, [&] { sort_catalogue(e.files, *held); });
+}
+
+}  // namespace
+
+void rebuild_catalogue(Editor& e) {
+  std::optional<DirectoryIndex> listed;
+  rebuild(e, listed);
+}
+
+// Listing a directory of many tiles takes longer than anything else here,
+// so the rebuild's listing serves the clean-up too. The names it holds are
+// only candidates: each is locked before it goes, so one that a running
+// program has renamed into place since stays.
+void tidy_working_directory(Editor& e) {
+  std::optional<DirectoryIndex> listed;
+  rebuild(e, listed);
+  if (listed) {
+    remove_abandoned_replacements(e.files.dir(), listed->entries());
+  } else {
+    remove_abandoned_replacements(e.files.dir());
+  }
 }
 
 }  // namespace mox

@@ -25,11 +25,25 @@ bool listed_palette(int palette) {
   return palette >= Editor::MinPaletteNumber && palette <= Editor::MaxPaletteNumber;
 }
 
+constexpr const char* kCannotRead = "moxidx.dat cannot be read";
+
 // Another program may be changing the catalogue: a record is read between
 // its changes, never in the middle of one.
 bool read_record(Editor& e, RecordFile& catalogue, int n, CatalogueRecord& r) {
-  const CatalogueLock reading(e.files, FileLock::Kind::Shared);
-  return catalogue.read(n, r);
+  try {
+    const CatalogueLock reading(e.files, FileLock::Kind::Shared);
+    return catalogue.read(n, r);
+  } catch (const FileError&) {
+    throw ToldFileError(kCannotRead);
+  }
+}
+
+RecordFile open_catalogue(Editor& e) {
+  try {
+    return RecordFile(e.files, kCatalogueFile, kRecordBytes);
+  } catch (const FileError&) {
+    throw ToldFileError(kCannotRead);
+  }
 }
 
 // CurrentFileName's tile shown as the mode says; `palette` is the record's.
@@ -43,8 +57,9 @@ void show_browsed_tile(Editor& e, LoadTarget load_mode, int palette,
   put_tile_file_into_tile_area(e, e.CurrentFileName, blank_slot);
   e.edition.set_tile_name(e, e.CurrentFileName);
   draw_name_field(e, e.edition.tile_name(e));
-  // Stores the palette on display before the tile's own is loaded.
-  if (listed_palette(palette)) select_palette(e, palette);
+  // Stores the palette on display before the tile's own is loaded; one that
+  // cannot be stored stays on display, and the browse goes on.
+  if (listed_palette(palette)) select_palette_or_say_why_not(e, palette);
 }
 
 void browse_next(Editor& e, LoadTarget load_mode, RecordFile& catalogue,
@@ -94,10 +109,11 @@ void browse_catalogue(Editor& e, LoadTarget load_mode, std::string& name_on_entr
   }
   e.CurrentFileName.clear();
   draw_prompt(e, "Press Enter or Esc to start drawing again ");
-  draw_name_field(e, e.CurrentFileName);
+  // The tile being edited keeps its name while a view-only browse runs.
+  draw_name_field(e, e.edition.tile_name(e));
   {
     const TitleHint hint(e, "browsing: Up Down PgUp PgDn Home End, Enter or Esc ends");
-    RecordFile catalogue(e.files, kCatalogueFile, kRecordBytes);
+    RecordFile catalogue = open_catalogue(e);
     browse_next(e, load_mode, catalogue, name_on_entry);
     update_window_title(e);
     for (;;) {

@@ -1,6 +1,7 @@
 #include "store/load_dialog.h"
 
 #include "canvas/grid.h"
+#include "canvas/message_line.h"
 #include "canvas/text.h"
 #include "canvas/window_title.h"
 #include "colour/cycling.h"
@@ -84,22 +85,27 @@ void run_load_command(Editor& e, LoadTarget load_mode, LoadQuestion question) {
   if (!ask_question(e, load_mode, question)) return;
   e.CatalogueExists = e.files.opens_for_reading(kCatalogueFile);
   // A failed load (no such tile, a damaged file, a catalogue that cannot be
-  // read) forgets the name and opens the dialog again; the user leaves it
+  // read) is said on the prompt line; at the key that takes the line away
+  // the name is forgotten and the dialog opens again. The user leaves it
   // with Esc.
   for (;;) {
+    std::string failure;
     try {
       load_dialog(e, load_mode);
       return;
+    } catch (const ToldFileError& error) {
+      failure = error.what();
     } catch (const FileError&) {
-      forget_names(e, kFailureBlanks, /*keep_tile_name=*/load_mode == LoadTarget::TileArea);
-      // A browse fails with the grid cleared, or after its tile is in place
-      // (the palette cannot be stored): the grid follows the tile shown
-      // again, as between all operations.
-      if (load_mode == LoadTarget::TileArea) redraw_grid_from_slot(e);
-      // Without a question the command is the catalogue check and the
-      // dialog, so it starts again from the check.
-      if (question == nullptr) e.CatalogueExists = e.files.opens_for_reading(kCatalogueFile);
+      failure = "The load failed";
     }
+    show_until_key(e, failure);
+    forget_names(e, kFailureBlanks, /*keep_tile_name=*/load_mode == LoadTarget::TileArea);
+    // A browse fails with the grid cleared, or after its tile is in place:
+    // the grid follows the tile shown again, as between all operations.
+    if (load_mode == LoadTarget::TileArea) redraw_grid_from_slot(e);
+    // Without a question the command is the catalogue check and the
+    // dialog, so it starts again from the check.
+    if (question == nullptr) e.CatalogueExists = e.files.opens_for_reading(kCatalogueFile);
   }
 }
 

@@ -1,7 +1,9 @@
 #include "store/tile_file.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <span>
+#include <system_error>
 
 #include "formats/tile_file.h"
 #include "model/edition.h"
@@ -31,9 +33,18 @@ bool write_tile_file(Editor& e, const std::string& name) {
 }
 
 void read_tile_file(Editor& e, const std::string& name) {
-  const std::string file = file_of(e, name);
-  const TileDecode result = read_tile(e.files, file, e.WorkTile);
-  if (result != TileDecode::Ok) throw FileError(file + " " + describe(result));
+  const std::string file = find_tile_file(e.files, name);
+  std::error_code ec;
+  if (file.empty() || !std::filesystem::exists(e.files.path(file), ec)) {
+    throw ToldFileError(name + " not found");
+  }
+  TileDecode result = TileDecode::Ok;
+  try {
+    result = read_tile(e.files, file, e.WorkTile);
+  } catch (const FileError&) {
+    throw ToldFileError(file + " cannot be read");
+  }
+  if (result != TileDecode::Ok) throw ToldFileError(file + " is damaged");
 }
 
 void put_tile_file_into_tile_area(Editor& e, const std::string& name,

@@ -18,10 +18,11 @@ bool write_tile_file(Editor& e, const std::string& name);
 // slot holds no unsaved work while it shows that picture.
 void note_stored_picture(Editor& e);
 
-// The tile file of `name` into WorkTile. Throws FileError when the name
-// stands for no file, or the file cannot be opened, ends early, announces
-// more data than WorkTile holds, or leaves WorkTile with a block that is not
-// 40 by 40. A shorter length word leaves the rest of WorkTile as it was.
+// The tile file of `name` into WorkTile. Throws ToldFileError when the name
+// stands for no file ("STONE not found"), the file cannot be opened ("...
+// cannot be read"), or it ends early, announces more data than WorkTile
+// holds, or leaves WorkTile with a block that is not 40 by 40 ("STONE.mox
+// is damaged"). A shorter length word leaves the rest of WorkTile as it was.
 void read_tile_file(Editor& e, const std::string& name);
 
 // Reads the tile file into WorkTile and, only once it is read whole, runs

@@ -11,22 +11,6 @@
 namespace mox::test {
 namespace {
 
-// One run of either program in a working directory that outlives it.
-template <typename EditionType>
-struct RunIn {
-  explicit RunIn(const std::filesystem::path& dir) : files(dir) {}
-  void run(Script s) {
-    backend.append(park(s));
-    ASSERT_EQ(run_editor(editor, ""), 0);
-    hide_pointer(editor);
-  }
-  Screen screen;
-  ScriptedBackend backend;
-  Files files;
-  EditionType edition;
-  Editor editor{screen, backend, files, edition};
-};
-
 struct Directory {
   Directory() { write_file(dir.path() / "palettes.dat", test_palette_library()); }
   std::filesystem::path clipboard() const { return dir.path() / ".moxclip"; }

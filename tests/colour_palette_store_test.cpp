@@ -5,6 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <optional>
+#include <thread>
+
+#include "formats/palette_library.h"
+#include "formats/recovery_file.h"
+#include "platform/versions.h"
 #include "tests/colour_test_support.h"
 #include "tests/store_test_support.h"
 
@@ -32,6 +39,15 @@ Bytes library_record(const StoreRun& run, int n) {
   return record(read_file(run.file("palettes.dat")), n);
 }
 
+// The versions of palette n kept so far, oldest first.
+std::vector<Bytes> kept_versions(const StoreRun& run, int n) {
+  std::vector<Bytes> kept;
+  for (const KeptVersion& v : list_versions(run.dir.path(), palette_version_folder(n))) {
+    kept.insert(kept.begin(), read_file(v.file));
+  }
+  return kept;
+}
+
 TEST(PaletteStore, AnEditorThatOnlyShowedAPaletteLeavesWhatAnotherProgramWroteThere) {
   struct Case {
     const char* what;
@@ -52,6 +68,7 @@ TEST(PaletteStore, AnEditorThatOnlyShowedAPaletteLeavesWhatAnotherProgramWroteTh
     run.at(1, [&] { other_program_writes(run, 1, 7); });
     run.run(Script{}.idle(2).append(c.script));
     EXPECT_EQ(library_record(run, 1), test_palette(7));
+    EXPECT_TRUE(kept_versions(run, 1).empty());
   }
 }
 
@@ -83,13 +100,20 @@ TEST(PaletteStore, APaletteComingOnDisplayIsReadAgainFromTheLibrary) {
   }
 }
 
-TEST(PaletteStore, WhenBothChangedAPaletteTheEditorsColoursAreStored) {
+TEST(PaletteStore, WhenBothChangedAPaletteTheEditorsColoursWinAndTheOthersAreKept) {
   StoreRun run;
   run.at(2, [&] { other_program_writes(run, 1, 7); });
   run.run(Script{}.press(key::kF2).idle(2));
   Bytes want = test_palette(1);
   ++want[3];  // F2 on colour 1
   EXPECT_EQ(library_record(run, 1), want);
+  EXPECT_EQ(kept_versions(run, 1), std::vector<Bytes>{test_palette(7)});
+}
+
+TEST(PaletteStore, AStoreOverTheEditorsOwnColoursKeepsNoVersion) {
+  StoreRun run;
+  run.run(Script{}.press(key::kF2).press('+').press('-').press(key::kF2));
+  EXPECT_TRUE(kept_versions(run, 1).empty());
 }
 
 TEST(PaletteStore, SStoresThePaletteWithTheTileAndLaterChangesWithTheNextStore) {
@@ -163,6 +187,37 @@ TEST(PaletteStore, APaletteStepThatCannotStoreStaysOnThePaletteAndSaysSo) {
     EXPECT_EQ(run.backend.text_log().find("Thank You"), std::string::npos);
     EXPECT_EQ(library_record(run, 2), test_palette(2));
   }
+}
+
+TEST(PaletteStore, APaletteThatCouldNotBeStoredIsKeptForRecoveryUntilAStoreGoesWell) {
+  StoreRun run;
+  bool writable = false;
+  run.files.fail_write = [&writable](const std::string& name) {
+    return !writable && name == "palettes.dat";
+  };
+  run.editor.recovery.delay_ms = 0;
+  Script s = Script{}.press(key::kF2).press('+').press('X');
+  const int after = next_pass(s);
+  s.idle(1);
+  std::optional<Recovery> kept;
+  run.at(after, [&] {
+    // The writer writes off the loop, a moment after the change.
+    for (int i = 0; i < 200 && !kept; ++i) {
+      const auto found = list_recoveries(run.dir.path());
+      if (!found.empty()) kept = found.front().recovery;
+      if (!kept) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    writable = true;
+  });
+  EXPECT_EQ(run.run(s), 0);  // Esc stores it now
+  ASSERT_TRUE(kept.has_value());
+  EXPECT_TRUE(kept->palette_unsaved);
+  EXPECT_EQ(kept->palette_number, 1);
+  Bytes want = test_palette(1);
+  ++want[3];
+  EXPECT_EQ(Bytes(kept->palette.begin(), kept->palette.end()), want);
+  EXPECT_EQ(library_record(run, 1), want);
+  EXPECT_TRUE(list_recoveries(run.dir.path()).empty());
 }
 
 TEST(PaletteStore, ABlendAndASaveThatCannotStoreThePaletteGoOnAndSaySo) {

@@ -266,13 +266,14 @@ TEST(GifImport, APictureNotDrawnWholeIsToldOnThePromptLine) {
     run.watch = [&](int pass) {
       PointerHidden hidden(run.r.editor);
       if (pass == 2) {
-        told = shows_text(run.r.screen, c.line ? c.line : std::string(42, ' '),
+        told = shows_text(run.r.screen,
+                          c.line ? std::string(c.line) + " - press a key" : std::string(50, ' '),
                           run.r.editor.InterfaceColour, 100, 445);
         seven = slot_seven();
       }
       if (pass == 4) {
         blank =
-            shows_text(run.r.screen, std::string(42, ' '), run.r.editor.InterfaceColour, 100, 445);
+            shows_text(run.r.screen, std::string(50, ' '), run.r.editor.InterfaceColour, 100, 445);
       }
     };
     // With a line shown, C only takes it away; without one, C clears the tile.

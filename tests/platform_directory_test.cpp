@@ -67,6 +67,15 @@ TEST(CaseRule, TheIndexAgreesWithThePlainSearchOverAManyNamedListing) {
     EXPECT_EQ(index.find(name) ? index.find(name)->regular : false,
               find_entry(listing, name) ? find_entry(listing, name)->regular : false);
   }
+  // All at once, from a fresh index: the same entries.
+  const DirectoryIndex batch(listing);
+  const std::vector<const DirectoryEntry*> found = batch.find_all(asked);
+  ASSERT_EQ(found.size(), asked.size());
+  for (size_t k = 0; k < asked.size(); ++k) {
+    EXPECT_EQ(found[k] ? found[k]->name : "<none>",
+              index.find(asked[k]) ? index.find(asked[k])->name : "<none>")
+        << asked[k];
+  }
 }
 
 TEST(DirectoryListing, TellsRegularFiles) {

@@ -171,5 +171,46 @@ TEST(Slots, SelectingShowsTheSlotsNameAndLeavesTheWorkingName) {
   EXPECT_EQ(r.run.editor.SlotTable[8].name, "EIGHT");
 }
 
+TEST(Slots, TheNameFieldNamesTheCurrentSlotInTheShiftModeAndTheViewOnlyBrowse) {
+  // Slot 7 holds FLOWER, which is also the working name; slot 8 has none.
+  struct Case {
+    const char* what;
+    Script script;
+    const char* shown;  // after the script, and at the end
+  };
+  const Case cases[] = {
+      {"8, *, an arrow", Script{}.press('8').press('*').press(key::kRight), ""},
+      {"* and an arrow in slot 7", Script{}.press('*').press(key::kRight), "FLOWER"},
+      {"Alt+L and a browse", Script{}.press(key::kAltL).press(key::kDown), "FLOWER"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EditorRun<> run;
+    write_file(run.file("ROCK.mox"), [] {
+      std::vector<uint8_t> b(1611, 3);
+      const uint8_t header[] = {0xFD, 0, 0, 0, 0, 0x44, 0x06, 39, 0, 39, 0};
+      std::copy(std::begin(header), std::end(header), b.begin());
+      return b;
+    }());
+    write_file(run.file("moxidx.dat"), {'R', 'O', 'C', 'K', ' ', ' ', ' ', ' ', 1, 0});
+    Script s = Script{}.idle(1).append(c.script);
+    const int after = next_pass(s);
+    s.press(key::kEnter).idle(1);
+    bool shown = false;
+    run.backend.on_pass = [&](int pass) {
+      PointerHidden hidden(run.editor);
+      if (pass == 0) {
+        run.editor.SlotTable[7].name = "FLOWER";
+        run.editor.CurrentFileName = "FLOWER";
+      }
+      if (pass == after) shown = name_field_shows(run.screen, c.shown);
+    };
+    run.run(s);
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(name_field_shows(run.screen, c.shown));
+    EXPECT_EQ(run.editor.CurrentFileName, "FLOWER");
+  }
+}
+
 }  // namespace
 }  // namespace mox::test

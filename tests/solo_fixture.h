@@ -4,9 +4,11 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <string_view>
 #include <vector>
 
+#include "canvas/pointer.h"
 #include "editions/moxsolo/solo_edition.h"
 #include "model/tile.h"
 #include "tests/harness.h"
@@ -37,5 +39,21 @@ Script& park(Script& s);
 Tile sample_picture();
 Script paint_sample();
 Tile striped_picture();
+
+// One run of either program in a working directory that outlives it.
+template <typename EditionType>
+struct RunIn {
+  explicit RunIn(const std::filesystem::path& dir) : files(dir) {}
+  void run(Script s) {
+    backend.append(park(s));
+    ASSERT_EQ(run_editor(editor, ""), 0);
+    hide_pointer(editor);
+  }
+  Screen screen;
+  ScriptedBackend backend;
+  Files files;
+  EditionType edition;
+  Editor editor{screen, backend, files, edition};
+};
 
 }  // namespace mox::test

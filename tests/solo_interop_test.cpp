@@ -6,22 +6,6 @@
 namespace mox::test {
 namespace {
 
-// One run of either program in a working directory that outlives it.
-template <typename EditionType>
-struct RunIn {
-  explicit RunIn(const std::filesystem::path& dir) : files(dir) {}
-  void run(Script s) {
-    backend.append(park(s));
-    ASSERT_EQ(run_editor(editor, ""), 0);
-    hide_pointer(editor);
-  }
-  Screen screen;
-  ScriptedBackend backend;
-  Files files;
-  EditionType edition;
-  Editor editor{screen, backend, files, edition};
-};
-
 Script save_as(const std::string& name) {
   return Script{}.press('S').type(name).press(key::kEnter);
 }

@@ -65,16 +65,20 @@ TEST(SoloLoad, MissingTileLeavesTheTileAndAsksAgain) {
   SoloRun run;
   Script s = paint_sample();
   s.press('L').type("NONE").press(key::kEnter);
+  const int told = next_pass(s);
+  s.press('X');
   const int again = next_pass(s);
   s.press(key::kEsc);
-  bool prompt = false, blank_name = false;
+  bool said = false, prompt = false, blank_name = false;
   run.backend.on_pass = [&](int pass) {
+    if (pass == told) said = shows_text(run.screen, "NONE not found - press a key", 100, 445);
     if (pass != again) return;
     prompt = shows_text(run.screen, "Enter Load Filename (8 char.) ->", 100, 445);
     blank_name = shows_text(run.screen, "Filename =         ", 410, 135);
   };
   run.run(park(s));
   hide_pointer(run.editor);
+  EXPECT_TRUE(said);
   EXPECT_TRUE(prompt);
   EXPECT_TRUE(blank_name);
   EXPECT_TRUE(shows_picture(run.screen, sample_picture()));

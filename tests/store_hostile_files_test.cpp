@@ -17,11 +17,16 @@ TEST(HostileFiles, APipeNamedLikeATileIsNoTile) {
   write_catalogue(run, {{"PIPE", 2}, {"GOOD", 4}});
   // The rebuild drops the pipe; a load by its name is a failed load.
   Script s = Script{}.idle(1).press('L').press('N').type("PIPE").press(key::kEnter);
+  const int told = next_pass(s);
+  s.press('X');
   const int again = next_pass(s);
-  bool prompt_again = false;
+  bool said = false, prompt_again = false;
+  run.at(told,
+         [&] { said = shows_text(run.screen, "PIPE.mox cannot be read - press a key", 100, 445); });
   run.at(again, [&] { prompt_again = run.editor.CurrentFileName.empty(); });
   s.press(key::kEsc);
   EXPECT_EQ(run.run(s), 0);
+  EXPECT_TRUE(said);
   EXPECT_TRUE(prompt_again);
   EXPECT_EQ(catalogue_of(read_file(run.file("moxidx.dat"))),
             (std::vector<std::pair<std::string, int>>{{"GOOD", 4}}));
@@ -47,24 +52,39 @@ TEST(HostileFiles, TheRebuildDoesNotWriteThroughALinkedNewCatalogue) {
   EXPECT_EQ(read_file(run.file("moxidx.dat")), catalogue);
 }
 
-TEST(HostileFiles, ABrowseThatCannotStoreThePaletteLeavesGridAndTileAlike) {
+TEST(HostileFiles, ABrowseThatCannotStoreThePaletteSaysSoAndGoesOnInThePaletteShown) {
   // The tile is in place before the palette is stored; when storing fails
-  // the recovery runs, and the grid must show the tile that the slot shows.
+  // the line says so, the palette stays with its change, and the browse
+  // goes on with its prompt as it was.
   StoreRun run;
   write_tile(run, "RED", solid_tile(77));
   write_catalogue(run, {{"RED", 2}});
   run.files.fail_write = [](const std::string& name) { return name == "palettes.dat"; };
   // F2 changes the palette, which the browse then has to store.
   Script s = Script{}.idle(1).press(key::kF2).press('L').press('N').press(key::kDown);
-  const int again = next_pass(s) + 1;  // after the key that takes the message away
-  bool alike = false;
+  const int told = next_pass(s);
+  s.press('X');
+  const int again = next_pass(s);
+  bool said = false, browsing = false;
+  run.at(told, [&] {
+    said = shows_text(run.screen, "Palette 1 not stored in palettes.dat - press a key", 100, 445);
+  });
   run.at(again, [&] {
     PointerHidden hidden(run.editor);
-    alike = grid_shows(run.screen, read_tile(run.screen, 411, 151));
+    browsing = shows_text(run.screen, "Press Enter or Esc to start drawing again ", 100, 445);
   });
-  s.press('X').press(key::kEsc).idle(1);
+  s.press(key::kEnter).idle(1);
+  const int ended = next_pass(s);
+  bool alike = false;
+  run.at(ended, [&] {
+    PointerHidden hidden(run.editor);
+    alike = grid_shows(run.screen, solid_tile(77));
+  });
   run.run(s);
+  EXPECT_TRUE(said);
+  EXPECT_TRUE(browsing);
   EXPECT_TRUE(alike);
+  EXPECT_EQ(run.editor.PaletteNumber, 1);
   EXPECT_TRUE(same_tile(read_tile(run.screen, 411, 151), solid_tile(77)));
 }
 

@@ -52,13 +52,33 @@ std::vector<Damage> damaged_files() {
   };
 }
 
-// After a failed load: the load prompt again, the working name empty, and
-// the tile shown before the failure in slot and grid, with its name.
+// The line that says what failed, and the key that takes it away: R, which
+// the load prompt would otherwise take as the first letter of a name.
+// Returns the pass that shows the line.
+int said_and_taken_away(Script& s) {
+  const int told = next_pass(s);
+  s.press('R');
+  return told;
+}
+
+// After a failed load: the line that said so, then the load prompt again,
+// the working name empty, and the tile shown before the failure in slot and
+// grid, with its name.
 struct AfterFailure {
+  bool said = false;
+  std::string line;
   bool prompt = false, field = false, grid_follows = false;
   Tile slot;
   std::string name = "?", slot_name = "?";
 
+  void watch(StoreRun& run, int told, int again, const std::string& failure) {
+    line = failure + " - press a key";
+    run.at(told, [this, &run] {
+      PointerHidden hidden(run.editor);
+      said = shows_text(run.screen, line, 100, 445);
+    });
+    run.at(again, [this, &run] { look(run); });
+  }
   void look(StoreRun& run) {
     PointerHidden hidden(run.editor);
     prompt = shows_text(run.screen, "Enter Load Filename (8 char.) ->", 100, 445) &&
@@ -70,6 +90,7 @@ struct AfterFailure {
     slot_name = run.editor.SlotTable[7].name;
   }
   void expect_recovered(const Tile& tile, const std::string& tile_name) const {
+    EXPECT_TRUE(said) << line;
     EXPECT_TRUE(prompt);
     EXPECT_TRUE(field);
     EXPECT_TRUE(same_tile(slot, tile));
@@ -88,10 +109,11 @@ TEST(LoadFailure, ADamagedTileFileIsAFailedLoadByName) {
     run.start_with(work);
     run.at(0, [&] { run.editor.SlotTable[7].name = "OLD"; });
     Script s = Script{}.idle(1).press('L').press('N').type("BAD").press(key::kEnter);
+    const int told = said_and_taken_away(s);
     const int again = next_pass(s);
     s.press(key::kEsc);
     AfterFailure after;
-    run.at(again, [&] { after.look(run); });
+    after.watch(run, told, again, "BAD.mox is damaged");
     EXPECT_EQ(run.run(s), 0);
     // The tile being edited is untouched.
     after.expect_recovered(work, "OLD");
@@ -108,10 +130,11 @@ TEST(LoadFailure, ADamagedTileFileIsAFailedBrowse) {
     write_catalogue(run, {{"BAD", 3}});
     run.start_with(random_tile(23));
     Script s = Script{}.idle(1).press('L').press('N').press(key::kDown);
+    const int told = said_and_taken_away(s);
     const int again = next_pass(s);
     s.press(key::kEsc);
     AfterFailure after;
-    run.at(again, [&] { after.look(run); });
+    after.watch(run, told, again, "BAD.mox is damaged");
     const Bytes library = read_file(run.file("palettes.dat"));
     Bytes library_then;
     run.at(again, [&] { library_then = read_file(run.file("palettes.dat")); });
@@ -181,10 +204,11 @@ TEST(LoadFailure, ATileGoneSinceStartUpIsAFailedBrowse) {
   write_catalogue(run, {{"GONE", 2}});
   run.at(0, [&] { std::filesystem::remove(run.file("GONE.mox")); });
   Script s = Script{}.idle(1).press('L').press('N').press(key::kDown);
+  const int told = said_and_taken_away(s);
   const int again = next_pass(s);
   s.press(key::kEsc);
   AfterFailure after;
-  run.at(again, [&] { after.look(run); });
+  after.watch(run, told, again, "GONE not found");
   EXPECT_EQ(run.run(s), 0);
   after.expect_recovered(Tile{}, "");
   EXPECT_EQ(run.editor.PaletteNumber, 1);
@@ -197,10 +221,11 @@ TEST(LoadFailure, AFailedBrowseStepLeavesTheTileShownBefore) {
   write_file(run.file("BAD.mox"), damaged_files()[3].file);
   write_catalogue(run, {{"A", 2}, {"BAD", 3}});
   Script s = Script{}.idle(1).press('L').press('N').press(key::kDown).press(key::kDown);
+  const int told = said_and_taken_away(s);
   const int again = next_pass(s);
   s.press(key::kEsc);
   AfterFailure after;
-  run.at(again, [&] { after.look(run); });
+  after.watch(run, told, again, "BAD.mox is damaged");
   EXPECT_EQ(run.run(s), 0);
   after.expect_recovered(a, "A");
   EXPECT_EQ(run.editor.PaletteNumber, 2);
@@ -214,6 +239,7 @@ TEST(LoadFailure, ACatalogueThatCannotBeOpenedIsAFailedBrowse) {
   Script s = Script{}.press('L').press('N');
   const int browse = next_pass(s);
   s.press(key::kDown);
+  const int told = said_and_taken_away(s);
   const int again = next_pass(s);
   s.press(key::kEsc);
   run.at(browse, [&] {
@@ -221,7 +247,7 @@ TEST(LoadFailure, ACatalogueThatCannotBeOpenedIsAFailedBrowse) {
     std::filesystem::create_directory(run.file("moxidx.dat"));
   });
   AfterFailure after;
-  run.at(again, [&] { after.look(run); });
+  after.watch(run, told, again, "moxidx.dat cannot be read");
   EXPECT_EQ(run.run(s), 0);
   after.expect_recovered(Tile{}, "");
   EXPECT_TRUE(std::filesystem::is_directory(run.file("moxidx.dat")));
@@ -229,6 +255,22 @@ TEST(LoadFailure, ACatalogueThatCannotBeOpenedIsAFailedBrowse) {
 
 // The question is the GIF import's; a failure in it asks it again after the
 // names are forgotten.
+TEST(LoadFailure, ATileFileThatCannotBeReadIsSaid) {
+  // A directory of the tile's name cannot be read as a file.
+  StoreRun run;
+  std::filesystem::create_directory(run.file("DIR.mox"));
+  const Tile work = random_tile(30);
+  run.start_with(work);
+  Script s = Script{}.idle(1).press('L').press('N').type("DIR").press(key::kEnter);
+  const int told = said_and_taken_away(s);
+  const int again = next_pass(s);
+  s.press(key::kEsc);
+  AfterFailure after;
+  after.watch(run, told, again, "DIR.mox cannot be read");
+  EXPECT_EQ(run.run(s), 0);
+  after.expect_recovered(work, "");
+}
+
 TEST(LoadFailure, AFailedQuestionStartsTheCommandAgain) {
   static int asked;
   asked = 0;

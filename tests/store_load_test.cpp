@@ -42,17 +42,22 @@ TEST(LoadDialog, AMissingTileLeavesTheTileBeingEditedAndAsksAgain) {
   run.start_with(work);
   run.at(0, [&] { run.editor.SlotTable[7].name = "WORK"; });
   Script s = Script{}.idle(1).append(load("NONE"));
+  const int told = next_pass(s);
+  s.press('X');  // takes the line away, and is no letter of a name
   const int again = next_pass(s);
   s.press(key::kEsc);
-  bool prompt = false, field = false, slot = false, grid = false;
+  bool said = false, prompt = false, field = false, slot = false, grid = false;
+  run.at(told, [&] { said = shows_text(run.screen, "NONE not found - press a key", 100, 445); });
   run.at(again, [&] {
     PointerHidden hidden(run.editor);
-    prompt = shows_text(run.screen, "Enter Load Filename (8 char.) ->", 100, 445);
+    prompt = shows_text(run.screen, "Enter Load Filename (8 char.) ->", 100, 445) &&
+             shows_text(run.screen, std::string(18, ' '), 356, 445);
     field = name_field_shows(run.screen, "WORK");
     slot = same_tile(read_slot(run.screen, 7), work);
     grid = grid_shows(run.screen, work);
   });
   run.run(s);
+  EXPECT_TRUE(said);
   EXPECT_TRUE(prompt);
   EXPECT_TRUE(field);
   EXPECT_TRUE(slot);

@@ -44,9 +44,14 @@ TEST(SideBySide, ACatalogueHeldTooLongIsAFailedSaveAndBrowse) {
   s.press('S').type("B").press(key::kEnter);
   const int after_save = next_pass(s);
   s.press(key::kEsc).press('L').press('N').press(key::kDown);
+  const int told = next_pass(s);
+  s.press('X');
   const int after_browse = next_pass(s);
   s.press(key::kEsc);
-  bool save_prompt = false, load_prompt = false;
+  bool said = false, save_prompt = false, load_prompt = false;
+  run.at(told, [&] {
+    said = shows_text(run.screen, "moxidx.dat cannot be read - press a key", 100, 445);
+  });
   std::string save_name = "?";
   run.at(after_save, [&] {
     PointerHidden hidden(run.editor);
@@ -60,6 +65,7 @@ TEST(SideBySide, ACatalogueHeldTooLongIsAFailedSaveAndBrowse) {
   run.run(s);
   EXPECT_TRUE(save_prompt);
   EXPECT_EQ(save_name, "");
+  EXPECT_TRUE(said);
   EXPECT_TRUE(load_prompt);
   EXPECT_EQ(catalogue_of(read_file(run.file("moxidx.dat"))),
             (std::vector<std::pair<std::string, int>>{{"A", 1}}));

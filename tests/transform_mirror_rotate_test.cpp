@@ -107,7 +107,8 @@ TEST(MirrorRotate, MirrorTakesTheSlotsNameRotateKeepsIt) {
   r.at(mirrored, [&] {
     EXPECT_TRUE(same_tile(r.current_tile(), picture));
     EXPECT_EQ(r.run.editor.SlotTable[7].name, "");
-    EXPECT_TRUE(name_field_shows(r.run.screen, "WORK"));
+    // The field names the slot, which has no name now.
+    EXPECT_TRUE(name_field_shows(r.run.screen, ""));
   });
   s.press('8').press('7');
   r.go(s);

@@ -121,8 +121,8 @@ TEST(Shift, GridKeepsTheOldTileUntilTheModeEnds) {
     EXPECT_TRUE(same_tile(sr.r.current_tile(),
                           reference_shift(reference_shift(start, key::kUp), key::kRight)));
     EXPECT_TRUE(shows_text(sr.r.run.screen, kPrompt, 100, 445));
-    // Each step blanks the slot, which writes the working name.
-    EXPECT_TRUE(name_field_shows(sr.r.run.screen, "WORK"));
+    // Each step blanks the slot; the name field goes on naming it.
+    EXPECT_TRUE(name_field_shows(sr.r.run.screen, "SEVEN"));
   });
   sr.r.go(sr.script);
   sr.r.finish();

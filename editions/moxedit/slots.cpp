@@ -22,7 +22,7 @@ void set_up_slots(Editor& e) {
   }
   draw_slot_highlight(e);
   draw_grid_frame(e);
-  draw_name_field(e, e.CurrentFileName);
+  draw_name_field(e, e.SlotTable[e.CurrentSlot].name);
 }
 
 void release_slot(Editor& e) {

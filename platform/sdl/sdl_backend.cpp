@@ -53,7 +53,7 @@ class SdlBackend final : public Backend {
  public:
   SdlBackend()
       : settings_(sdl::read_settings()),
-        text_(stdout),
+        text_(stdout, settings_.unbuffered_text),
         mouse_(window_),
         pacer_(settings_.pass_rate) {}
 
@@ -66,6 +66,8 @@ class SdlBackend final : public Backend {
   int detect_mouse() override { return sdl::display_reachable() ? 1 : 0; }
 
   int set_graphics_mode(const Screen& screen) override {
+    // What the start-up wrote stays readable beside the window.
+    text_.flush();
     keyboard_.clear();
     quit_ = false;
     graphics_start_ns_ = now_ns();
@@ -114,6 +116,7 @@ class SdlBackend final : public Backend {
       now = now_ns();
     }
     window_.present(now / 1'000'000);
+    note_first_frame();
     beeper_.idle();
     pacer_.pay(now);
     while (!pacer_.take()) {
@@ -228,6 +231,17 @@ class SdlBackend final : public Backend {
     }
   }
 
+  // For the start-up benchmark: when the first frame went to the window.
+  void note_first_frame() {
+    if (first_frame_noted_ || settings_.first_frame_file.empty()) return;
+    if (window_.presented_pixels() == 0) return;
+    first_frame_noted_ = true;
+    std::FILE* f = std::fopen(settings_.first_frame_file.c_str(), "w");
+    if (f == nullptr) return;
+    std::fprintf(f, "%llu\n", static_cast<unsigned long long>(now_ns()));
+    std::fclose(f);
+  }
+
   // For the benchmark: how many passes the editor made while the window was
   // open, over how long, and how many window pixels were sent.
   void write_pass_count() {
@@ -256,6 +270,7 @@ class SdlBackend final : public Backend {
   bool hangup_installed_ = false;
   std::string title_;
   bool idle_allowed_ = false;
+  bool first_frame_noted_ = false;
   uint64_t timed_until_ns_ = 0;
   uint64_t graphics_start_ns_ = 0;
   uint64_t last_pump_ns_ = 0;

@@ -21,7 +21,9 @@ Settings read_settings() {
   s.pass_rate = parse_setting(std::getenv("MOX_PASS_RATE"), 1, 1000000, 1000);
   s.timed_waits = parse_setting(std::getenv("MOX_TIMED_WAITS"), 0, 1, 0) == 1;
   s.whole_frames = parse_setting(std::getenv("MOX_WHOLE_FRAMES"), 0, 1, 0) == 1;
+  s.unbuffered_text = parse_setting(std::getenv("MOX_UNBUFFERED_TEXT"), 0, 1, 0) == 1;
   if (const char* file = std::getenv("MOX_PASS_COUNT_FILE")) s.pass_count_file = file;
+  if (const char* file = std::getenv("MOX_FIRST_FRAME_FILE")) s.first_frame_file = file;
   return s;
 }
 

@@ -228,6 +228,41 @@ for ty in range(n):
 check(wrong == 0, "terrain: Tiled renders the map drawn by the wang ids as the tiles the corners "
       "name (%d pixels differ)" % wrong)
 
+# sheet --animate: WAVE's 26 phases as tiles and an animation at 100 ms a
+# step (delay 99); Tiled's renderer, advanced by T ms, shows phase T // 100,
+# and B&', which has no cycling colour, stays still.
+moxtool("sheet", "B&'", "WAVE", "-o", "animated.png", "--tsx", "animated.tsx", "--animate",
+        "--delay", "99")
+still = tile_indexes("B&'")
+animated = ElementTree.parse("animated.tsx").getroot()
+frames = [f for t in animated.iter("tile") if t.get("id") == "1" for f in t.iter("frame")]
+check(len(frames) == 26 and all(f.get("duration") == "100" for f in frames),
+      "animate: WAVE's tile has 26 frames of 100 ms")
+check(int(animated.get("tilecount")) == 27, "animate: the sheet holds B&', WAVE and WAVE's 25 phases")
+with open("animated.tmx", "w") as f:
+    f.write('<?xml version="1.0" encoding="UTF-8"?>\n'
+            '<map version="1.8" orientation="orthogonal" renderorder="right-down" width="2" '
+            'height="1" tilewidth="40" tileheight="40" infinite="0" nextlayerid="2" '
+            'nextobjectid="1">\n <tileset firstgid="1" source="animated.tsx"/>\n'
+            ' <layer id="1" name="water" width="2" height="1">\n  <data encoding="csv">\n'
+            '2,1\n</data>\n </layer>\n</map>\n')
+for t_ms in (0, 150, 1250, 2550, 2750):
+    phase = (t_ms // 100) % 26
+    subprocess.run(["tmxrasterizer", "--no-smoothing", "--advance-animations", str(t_ms),
+                    "animated.tmx", "animated-%d.png" % t_ms], check=True, capture_output=True)
+    shot = Image.open("animated-%d.png" % t_ms).convert("RGBA")
+    wrong = 0
+    for y in range(40):
+        for x in range(40):
+            i = wave[y * 40 + x]
+            j = 102 + (i - 102 - phase) % 26 if 102 <= i <= 127 else i
+            if shot.getpixel((x, y)) != pal3[j] + (255,):
+                wrong += 1
+            if shot.getpixel((40 + x, y)) != pal3[still[y * 40 + x]] + (255,):
+                wrong += 1
+    check(wrong == 0, "animate: after %d ms Tiled shows phase %d (%d pixels differ)"
+          % (t_ms, phase, wrong))
+
 # Palette files: GIMP's palette as Pillow reads it, the swatch picture.
 moxtool("palette", "export", "3", "-o", "p.gpl")
 with open("p.gpl", "rb") as f:

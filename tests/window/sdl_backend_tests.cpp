@@ -553,15 +553,20 @@ TEST_F(MouseFixture, NoMouseReadsAsTheCornerWithNoButtons) {
   EXPECT_EQ(mouse.status(), (MouseState{0, 0, 0}));
 }
 
-std::string text_screen_output(void (*write)(TextScreen&)) {
-  std::FILE* f = std::tmpfile();
-  {
-    TextScreen t(f);
-    write(t);
-  }
+std::string file_text(std::FILE* f) {
   std::rewind(f);
   std::string out;
   for (int c = std::fgetc(f); c != EOF; c = std::fgetc(f)) out += static_cast<char>(c);
+  return out;
+}
+
+std::string text_screen_output(void (*write)(TextScreen&), bool unbuffered = false) {
+  std::FILE* f = std::tmpfile();
+  {
+    TextScreen t(f, unbuffered);
+    write(t);
+  }
+  std::string out = file_text(f);
   std::fclose(f);
   return out;
 }
@@ -579,6 +584,39 @@ TEST(TextScreen, IntoAFileEveryMessageKeepsALineOfItsOwn) {
             }),
             "Rebuilding Index.....\nA        = found     \nB        = Deleted!!!      \n"
             "Sorting Index.....\n");
+}
+
+// A long catalogue's verdicts, more than the screen holds back at once.
+void long_run(TextScreen& t) {
+  t.clear();
+  t.write_line("Rebuilding Index.....");
+  for (int k = 0; k < 20000; ++k) {
+    t.column_one();
+    std::string verdict(1, 'T');
+    verdict += std::to_string(k);
+    verdict += k % 3 ? " = found     " : " = Deleted!!!      ";
+    t.write(verdict);
+  }
+  t.write_line("");
+  t.write_line("Sorting Index.....");
+}
+
+TEST(TextScreen, HeldTextsArriveAsTheyWouldOneByOne) {
+  const std::string held = text_screen_output(long_run);
+  EXPECT_EQ(held, text_screen_output(long_run, true));
+  EXPECT_GT(held.size(), 300'000u);
+}
+
+TEST(TextScreen, AFlushSendsWhatIsHeld) {
+  std::FILE* f = std::tmpfile();
+  {
+    TextScreen t(f);
+    t.column_one();
+    t.write("A        = found     ");
+    t.flush();
+    EXPECT_EQ(file_text(f), "A        = found     ");
+  }
+  std::fclose(f);
 }
 
 TEST(TextScreen, BytesFromFilesCannotSendControlSequences) {

@@ -1,0 +1,25 @@
+#include "moxtool/sheet_animation.h"
+
+namespace mox::tool {
+
+namespace {
+// Never in a tile name, which keeps to letters, digits and space to '-'.
+constexpr char kPhaseMark = '/';
+}  // namespace
+
+std::string phase_key(const std::string& name, int phase) {
+  return name + kPhaseMark + std::to_string(phase);
+}
+
+bool is_phase_key(const std::string& key) {
+  return key.find(kPhaseMark) != std::string::npos;
+}
+
+Tileset with_phase_keys(Tileset earlier) {
+  for (const TilesetPhase& p : earlier.phases) {
+    if (!p.of.empty()) earlier.tiles.push_back({p.id, phase_key(p.of, p.phase), 0});
+  }
+  return earlier;
+}
+
+}  // namespace mox::tool
