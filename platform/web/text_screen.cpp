@@ -20,7 +20,13 @@ std::string printable(const std::string& text) {
 
 }  // namespace
 
-TextScreen::TextScreen(std::FILE* out) : out_(out), terminal_(true) {}
+// The page shows every text at once: nothing is held.
+TextScreen::TextScreen(std::FILE* out, bool unbuffered)
+    : out_(out), terminal_(true), unbuffered_(unbuffered) {}
+
+TextScreen::~TextScreen() = default;
+
+void TextScreen::flush() {}
 
 void TextScreen::clear() {
   mox_page_text_clear();
