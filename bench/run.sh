@@ -21,7 +21,7 @@ source "$root/scripts/ninja-dir.sh"
 use_ninja "$build"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null || exit 1
 # What the benchmarks run: the programs, the palette library, each bench.
-targets=(moxedit default_palettes)
+targets=(moxedit moxsolo default_palettes)
 [ -d "$root/moxtool" ] && targets+=(moxtool)
 for src in "$root"/bench/*.cpp; do targets+=("$(basename "$src" .cpp)"); done
 cmake --build "$build" -j"$jobs" --target "${targets[@]}" >"$build/build.log" 2>&1 || {

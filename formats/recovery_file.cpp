@@ -28,9 +28,9 @@ void put(std::vector<uint8_t>& out, uint64_t value, int bytes) {
 }
 
 void put_text(std::vector<uint8_t>& out, const std::string& text, size_t bytes, char pad) {
-  for (size_t k = 0; k < bytes; ++k) {
-    out.push_back(static_cast<uint8_t>(k < text.size() ? text[k] : pad));
-  }
+  const size_t n = std::min(text.size(), bytes);
+  out.insert(out.end(), text.begin(), text.begin() + static_cast<std::ptrdiff_t>(n));
+  out.insert(out.end(), bytes - n, static_cast<uint8_t>(pad));
 }
 
 // Reads fields off the front of the bytes; `ok` turns false at the end.
@@ -83,8 +83,20 @@ std::vector<uint8_t> read_small_file(const std::filesystem::path& p) {
 
 }  // namespace
 
+bool Recovery::same_work(const Recovery& o) const {
+  // The colours count only where they are work of their own: cycling moves
+  // them on every few passes.
+  return program == o.program && palette_number == o.palette_number &&
+         palette_unsaved == o.palette_unsaved && (!palette_unsaved || palette == o.palette) &&
+         names == o.names && tiles == o.tiles;
+}
+
 std::vector<uint8_t> encode_recovery(const Recovery& r) {
-  std::vector<uint8_t> out(kMagic, kMagic + kMagicBytes);
+  // Written while the editor paints: one allocation, no byte-by-byte work.
+  std::vector<uint8_t> out;
+  out.reserve(kMagicBytes + kProgramBytes + 8 + 2 + kPaletteBytes + 1 + 9 * kNameBytes + 1 +
+              r.tiles.size() * (1 + kNameBytes + kTilePixels));
+  out.insert(out.end(), kMagic, kMagic + kMagicBytes);
   put_text(out, r.program, kProgramBytes, '\0');
   put(out, static_cast<uint64_t>(r.written_at), 8);
   put(out, static_cast<uint64_t>(r.palette_number), 2);

@@ -40,6 +40,9 @@ struct Recovery {
 
   // Whether there is anything to recover.
   bool holds_work() const { return !tiles.empty() || palette_unsaved; }
+  // The same work, whenever it was written (the colours compared only when
+  // they are unsaved).
+  bool same_work(const Recovery& other) const;
 };
 
 // The file's bytes: "MOXRECV1", then the fields in order (numbers

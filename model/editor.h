@@ -1,12 +1,14 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "formats/palette_library.h"
+#include "formats/recovery_file.h"
 #include "formats/tile_file.h"
 #include "model/history.h"
 #include "model/tile.h"
@@ -36,10 +38,11 @@ struct TileSlot {
 // Where the run keeps its unsaved work (shell/recovery.h): its recovery
 // file, written a few seconds after a change by a thread of its own.
 struct RecoveryState {
-  std::string file;             // under the recovery folder; named at the first need
-  std::vector<uint8_t> handed;  // the bytes last handed to the writer or written
-  int delay_ms = 3000;
+  std::string file;     // under the recovery folder; named at the first need
+  Recovery handed;      // the work last handed to the writer or written
+  int delay_ms = 3000;  // below 0: written only on the way out
   LaterWriter writer;
+  std::chrono::steady_clock::time_point painting_noted{};
 };
 
 struct CurrentColourState {
@@ -134,6 +137,11 @@ struct Editor {
   // A line on the prompt line that goes at the next key (the key then acts
   // as it always does): the version kept by a save over another tile.
   bool PromptNoteShown = false;
+  // The seam check's marks, drawn by exclusive-or into the grid (cell
+  // numbers, row by row), and the length of its line of scores on the
+  // prompt line: both go at the next key or click.
+  std::vector<int> SeamMarks;
+  int SeamPromptLength = 0;
 
   // Undo and redo; the picture a painting stroke started from.
   History history;

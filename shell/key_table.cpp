@@ -4,6 +4,7 @@
 
 #include "canvas/grid.h"
 #include "canvas/pointer.h"
+#include "canvas/seam_check.h"
 #include "colour/blend.h"
 #include "colour/colour_prompt.h"
 #include "colour/current_colour.h"
@@ -95,6 +96,12 @@ const std::vector<KeyRow>& shared_key_rows() {
        "R",
        "turn the tile a quarter clockwise",
        [](Editor& e, int) { hidden(e, [&] { rotate_tile(e); }); }},
+      {kBothPrograms,
+       {'E'},
+       "E",
+       "seam check: mark the jumps, scores on the prompt line",
+       [](Editor& e, int) { seam_check(e); },
+       Recording::None},
       {kMoxedit, {'*'}, "*", "shift mode: arrows move the tile, Enter or Esc ends", shift},
       // moxsolo has no slots, so the 8 beside * on the keypad shifts too.
       {kMoxsolo,

@@ -4,6 +4,7 @@
 
 #include "canvas/grid.h"
 #include "canvas/pointer.h"
+#include "canvas/seam_check.h"
 #include "canvas/text.h"
 #include "canvas/window_title.h"
 #include "colour/current_colour.h"
@@ -105,9 +106,14 @@ void update_pointer(Editor& e) {
       break;
   }
   draw_cell_readout(e);
+  const bool buttons_were_held = e.PointerState.buttons != 0;
   e.PointerState = m;
   if (m.buttons != kLeftButton) end_stroke(e);
-  if (m.buttons != 0) note_unsaved_work(e);
+  if (m.buttons != 0) {
+    note_unsaved_work_while_painting(e);
+  } else if (buttons_were_held) {
+    note_unsaved_work(e);
+  }
 }
 
 // The note a save left on the prompt line goes at the next key.
@@ -136,6 +142,10 @@ bool main_loop_pass(Editor& e) {
   ignore_buttons_held_from_blend(e);
   const int key = key::upper(e.backend.read_key());
   cycle_tick(e);
+  // The seam check's marks go before a key or a click does anything.
+  if (key != key::kNone || (e.mouse.buttons != 0 && e.mouse.buttons != e.PointerState.buttons)) {
+    end_seam_check(e);
+  }
   if (key != key::kNone) {
     wipe_prompt_note(e);
     if (!run_key(e, key)) return false;

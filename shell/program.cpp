@@ -1,6 +1,7 @@
 #include "shell/program.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -35,6 +36,12 @@ int run_program(int argc, char** argv, Backend& backend, Edition& edition) {
   Files files(std::filesystem::current_path(ec));
   auto screen = std::make_unique<Screen>();
   auto editor = std::make_unique<Editor>(*screen, backend, files, edition);
+  // For the benchmark's side-by-side figure: no recovery file while the
+  // editor runs, only on the way out.
+  if (const char* autosave = std::getenv("MOX_AUTOSAVE");
+      autosave && std::string(autosave) == "0") {
+    editor->recovery.delay_ms = -1;
+  }
   return run_editor(*editor, command_line_text(arguments));
 }
 

@@ -16,6 +16,9 @@ namespace mox {
 
 namespace {
 
+// How often a stroke's work is looked at while it goes on.
+constexpr int kPaintingLookMs = 100;
+
 std::filesystem::path recovery_dir(const Editor& e) {
   return e.files.dir() / kRecoveryFolder;
 }
@@ -23,13 +26,6 @@ std::filesystem::path recovery_dir(const Editor& e) {
 const std::string& file_name(Editor& e) {
   if (e.recovery.file.empty()) e.recovery.file = recovery_file_name(e.edition.program_name());
   return e.recovery.file;
-}
-
-// The bytes that stand for the work, without the time of writing, so that
-// two passes with the same work compare equal.
-std::vector<uint8_t> work_bytes(Recovery r) {
-  r.written_at = 0;
-  return encode_recovery(r);
 }
 
 }  // namespace
@@ -41,6 +37,7 @@ Recovery unsaved_work(Editor& e) {
   r.palette_number = e.PaletteNumber;
   r.palette = e.palette;
   r.palette_unsaved = e.palette_not_stored;
+  r.tiles.reserve(9);
   for (int k : e.edition.slot_numbers(e)) {
     const std::string& name = e.edition.slot_name(e, k);
     r.names[static_cast<size_t>(k)] = name;
@@ -51,16 +48,24 @@ Recovery unsaved_work(Editor& e) {
 }
 
 void note_unsaved_work(Editor& e) {
-  const Recovery r = unsaved_work(e);
-  std::vector<uint8_t> bytes = work_bytes(r);
-  if (bytes == e.recovery.handed) return;
+  if (e.recovery.delay_ms < 0) return;
+  // Most passes of a stroke paint no new pixel: compared, not written.
+  Recovery r = unsaved_work(e);
+  if (r.same_work(e.recovery.handed)) return;
   // Nothing was unsaved and nothing is: no file to write or remove.
-  if (!r.holds_work() && e.recovery.handed.empty()) return;
-  e.recovery.handed = std::move(bytes);
+  if (!r.holds_work() && !e.recovery.handed.holds_work()) return;
   std::optional<std::vector<uint8_t>> file;
   if (r.holds_work()) file = encode_recovery(r);
+  e.recovery.handed = std::move(r);
   e.recovery.writer.hand_over(recovery_dir(e), file_name(e), std::move(file),
                               std::chrono::milliseconds(e.recovery.delay_ms));
+}
+
+void note_unsaved_work_while_painting(Editor& e) {
+  const auto now = std::chrono::steady_clock::now();
+  if (now - e.recovery.painting_noted < std::chrono::milliseconds(kPaintingLookMs)) return;
+  e.recovery.painting_noted = now;
+  note_unsaved_work(e);
 }
 
 bool keep_unsaved_work(Editor& e, bool palette_unsaved) {
@@ -73,13 +78,13 @@ bool keep_unsaved_work(Editor& e, bool palette_unsaved) {
     if (!r.holds_work()) {
       std::error_code ec;
       if (!e.recovery.file.empty()) std::filesystem::remove(dir / e.recovery.file, ec);
-      e.recovery.handed.clear();
+      e.recovery.handed = r;
       return true;
     }
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     replace_file(dir, file_name(e), encode_recovery(r));
-    e.recovery.handed = work_bytes(r);
+    e.recovery.handed = r;
     return true;
   } catch (const std::exception&) {
     return false;

@@ -18,6 +18,10 @@ Recovery unsaved_work(Editor& e);
 // or removed when nothing is unsaved any more.
 void note_unsaved_work(Editor& e);
 
+// The same during a stroke, at most every tenth of a second: the pass
+// that lets the button go notes the stroke's end.
+void note_unsaved_work_while_painting(Editor& e);
+
 // Every way out (Esc, a closed window, Ctrl+C, SIGTERM, SIGHUP, a failure):
 // the recovery file is written now, or this run's file removed when nothing
 // is unsaved. With `palette_unsaved`, or when the last store of the palette

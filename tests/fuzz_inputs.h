@@ -3,8 +3,8 @@
 // The inputs that the regression tests of a fuzz harness replay: the seeds
 // under fuzz/corpus of each harness named (a harness may start from the
 // seeds of another reading the same format) and every input that ever broke
-// the first, under tests/data/fuzz/NAME, in name order. Header-only, so
-// that moxtool's tests, which link nothing of the editors, use it too.
+// the first, under tests/data/fuzz/NAME, in name order
+// (tests/fuzz_replay_test.cpp replays them).
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@ namespace mox {
 namespace {
 
 using test::periodic_tile;
-using test::Pixels;
+using Pixels = test::TileIndexes;
 
 LabColours grey_ramp() {
   return lab_colours(test::grey_palette());

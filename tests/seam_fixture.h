@@ -10,7 +10,7 @@
 
 namespace mox::test {
 
-using Pixels = std::array<uint8_t, 1600>;
+using TileIndexes = std::array<uint8_t, 1600>;
 
 // Six-bit palette bytes where colour i is grey (i mod 64), so an index
 // difference is a lightness step.
@@ -26,7 +26,8 @@ inline std::array<uint8_t, 768> grey_palette() {
 // random heights on a lattice every 8 pixels that wraps round, straight
 // between them, and a little grain on top, so that any pair of neighbours,
 // inside a tile or across its edges, is like any other. Tile (i, j) of it.
-inline Pixels periodic_tile(unsigned seed, int across = 1, int down = 1, int i = 0, int j = 0) {
+inline TileIndexes periodic_tile(unsigned seed, int across = 1, int down = 1, int i = 0,
+                                 int j = 0) {
   std::mt19937 random(seed);
   const int lattice_w = 5 * across;
   const int lattice_h = 5 * down;
@@ -35,7 +36,7 @@ inline Pixels periodic_tile(unsigned seed, int across = 1, int down = 1, int i =
   const auto at = [&](int x, int y) {
     return lattice[(y % lattice_h) * lattice_w + x % lattice_w];
   };
-  Pixels px;
+  TileIndexes px;
   for (int y = 0; y < 40; ++y) {
     for (int x = 0; x < 40; ++x) {
       const int gx = 40 * i + x;
@@ -52,7 +53,7 @@ inline Pixels periodic_tile(unsigned seed, int across = 1, int down = 1, int i =
 }
 
 // A black line down the first column.
-inline Pixels with_line(Pixels px) {
+inline TileIndexes with_line(TileIndexes px) {
   for (int y = 0; y < 40; ++y) px[y * 40] = 0;
   return px;
 }

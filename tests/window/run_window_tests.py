@@ -4,9 +4,12 @@ server (Xvfb), xdotool moves the mouse and presses keys, and the window is
 read back pixel by pixel.
 
   run_window_tests.py MOXEDIT PALETTES_DAT MOXSOLO MAKE_TEST_GIF [SCENARIO...]
+  run_window_tests.py --list      (the scenarios' names, one a line)
 
 MOXSOLO may be "none": its scenarios are then skipped. MAKE_TEST_GIF writes
 the picture of the GIF import. Without SCENARIO names every scenario runs.
+CTest runs each scenario as a test of its own, window.NAME, side by side:
+each run starts an X server of its own on a free display.
 
 Adding scenarios: put them in a file of their own topic in this folder,
 named scenarios_TOPIC.py (or add to the file of that topic). Each function
@@ -20,7 +23,8 @@ scenarios run in the order of the file names, then in the order written.
 Scenario names must be unique across the files.
 
 Prints PASS or FAIL per check; exits 1 when a check failed and 77 when the
-tools for a real window are missing (CTest counts that as skipped).
+tools for a real window are missing or every scenario asked for was skipped
+(CTest counts that as skipped).
 """
 
 import glob
@@ -28,6 +32,7 @@ import importlib
 import os
 import shutil
 import signal
+import subprocess
 import sys
 import traceback
 
@@ -37,19 +42,34 @@ sys.path.insert(0, HERE)
 import window_harness  # noqa: E402  (found through the path above)
 
 
-def on_private_server(argv):
-    """Starts again on a private X server, unless already on it."""
-    if os.environ.get("MOX_WINDOW_TESTS_ON_XVFB"):
-        return
-    for tool in ("xvfb-run", "Xvfb", "xdotool", "import"):
+def private_server():
+    """Starts an X server of its own (Xvfb), on a display it picks itself
+    among the free ones (-displayfd), so that runs side by side never take
+    the same one; DISPLAY then names it. Returns the server's process."""
+    for tool in ("Xvfb", "xdotool", "import"):
         if shutil.which(tool) is None:
             print("SKIP: %s is not installed" % tool)
             sys.exit(77)
-    os.environ["MOX_WINDOW_TESTS_ON_XVFB"] = "1"
+    read_end, write_end = os.pipe()
     # -noreset: the server would otherwise reset whenever its last client
     # leaves, between two scenarios, and refuse the next program meanwhile.
-    os.execvp("xvfb-run", ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24 -nolisten tcp -noreset",
-                           sys.executable, os.path.abspath(__file__), *argv])
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
+                               "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,),
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    number = b""
+    with os.fdopen(read_end, "rb") as told:
+        while not number.endswith(b"\n"):
+            chunk = told.read(1)
+            if not chunk:
+                break
+            number += chunk
+    if not number.strip().isdigit():
+        server.kill()
+        server.wait()
+        raise SystemExit("Xvfb did not start")
+    os.environ["DISPLAY"] = ":" + number.decode().strip()
+    return server
 
 
 def all_scenarios():
@@ -67,12 +87,23 @@ def all_scenarios():
 
 
 def main():
+    if sys.argv[1:] == ["--list"]:
+        print("\n".join(all_scenarios()))
+        return 0
     if len(sys.argv) < 5:
         print("usage: %s MOXEDIT PALETTES_DAT MOXSOLO MAKE_TEST_GIF [SCENARIO...]" % sys.argv[0],
               file=sys.stderr)
         return 2
     programs = [os.path.realpath(p) if p != "none" else p for p in sys.argv[1:5]]
-    on_private_server(programs + sys.argv[5:])
+    server = private_server()
+    try:
+        return run(programs, sys.argv[5:])
+    finally:
+        server.terminate()
+        server.wait()
+
+
+def run(programs, asked):
     sys.stdout.reconfigure(line_buffering=True)
 
     os.environ["SDL_AUDIODRIVER"] = "dummy"
@@ -92,8 +123,10 @@ def main():
     session = window_harness.Session(moxedit, palettes, None if moxsolo == "none" else moxsolo,
                                      make_test_gif)
     scenarios = all_scenarios()
+    names = asked or list(scenarios)
+    skipped = 0
     try:
-        for name in sys.argv[5:] or list(scenarios):
+        for name in names:
             if name not in scenarios:
                 session.fail("scenario %s exists" % name)
                 continue
@@ -105,6 +138,7 @@ def main():
                 pass
             except window_harness.Skip as skip:
                 print("SKIP: %s" % skip)
+                skipped += 1
             except Exception:  # a broken tool or scenario: the others still run
                 session.fail("scenario %s runs to its end" % name, traceback.format_exc().rstrip())
             finally:
@@ -115,6 +149,8 @@ def main():
     if session.failures:
         print("%d window check(s) FAILED" % session.failures)
         return 1
+    if skipped == len(names):
+        return 77
     print("all window checks passed")
     return 0
 
