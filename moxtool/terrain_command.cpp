@@ -102,8 +102,9 @@ void run_terrain(Tool& tool, const Arguments& a) {
   std::vector<std::string> names;
   for (size_t k = 0; k < tiles.size(); ++k) names.push_back(prefix + two_digits(k));
   if (!a.has("--force")) {
+    const TileFiles existing(tool.files);
     for (const std::string& n : names) {
-      if (tile_file_exists(tool.files, n)) {
+      if (existing.exists(n)) {
         throw WorkError(n + ".mox: exists already; --force replaces the set's tiles");
       }
     }

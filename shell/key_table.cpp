@@ -163,7 +163,7 @@ const std::vector<KeyRow>& shared_key_rows() {
       {kBothPrograms,
        {'S'},
        "S",
-       "save the tile under a name",
+       "save the tile under a name (a replaced tile is kept)",
        [](Editor& e, int) { hidden(e, [&] { save_dialog(e); }); },
        Recording::StepWithoutNames},
       {kMoxedit, {'L'}, "L", "load a tile, browse the catalogue, or import a GIF", load},
@@ -215,7 +215,11 @@ const std::vector<KeyRow>& shared_key_rows() {
        "this key reference",
        [](Editor& e, int) { show_key_reference(e); },
        Recording::None},
-      {kBothPrograms, {kEsc}, "Esc", "leave (the palette on display is stored)", kLeaveEditor},
+      {kBothPrograms,
+       {kEsc},
+       "Esc",
+       "leave (palette on display stored, unsaved work kept)",
+       kLeaveEditor},
   };
   return rows;
 }

@@ -16,9 +16,12 @@ named scenarios_TOPIC.py (or add to the file of that topic). Each function
 named scenario_NAME taking one argument, a window_harness.Session, is a
 scenario, run as NAME: it starts a fresh program with s.start_editor() or
 s.start_solo() (each in a working directory of its own), acts through
-s.key, s.type, s.move_mouse, s.pick_from_strip, ..., checks with
-s.check_screen (window_check.py's checks) and s.check, and ends the program,
-usually with s.check_orderly_end. The runner finds the files by their name;
+s.key, s.type, s.move_mouse, s.pick_from_strip, ..., checks with the
+Session's typed checks (s.expect_grid, s.expect_tile, s.expect_strip, ...,
+which take the colours from the palette on display: after bringing another
+one, say so with s.palette_on_display) and s.check, and ends the program,
+usually with s.check_orderly_end. (s.check_screen, window_check.py's checks
+in words, still works.) The runner finds the files by their name;
 scenarios run in the order of the file names, then in the order written.
 Scenario names must be unique across the files.
 

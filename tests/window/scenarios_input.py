@@ -21,8 +21,7 @@ def start_blend(s, first):
     the current colour."""
     s.key("b")
     click_strip(s, first, 1)
-    s.check_screen("blend: the first colour %d is the current colour" % first, "area-colour",
-                   *SWATCH, s.palettes, 1, first)
+    s.expect_area_colour("blend: the first colour %d is the current colour" % first, SWATCH, first)
 
 
 def scenario_blend_last_click(s):
@@ -31,10 +30,10 @@ def scenario_blend_last_click(s):
     colour. The colours clicked are neighbours, so the blend changes none."""
     first, painted = 200, 201
     s.start_editor()
-    s.check_screen("start: large pointer at (200,200)", "large-pointer", 200, 200, s.palettes, 1)
-    s.pick_from_strip(painted, s.palettes, 1)
+    s.expect_large_pointer("start: large pointer at (200,200)", 200, 200)
+    s.pick_from_strip(painted)
     for column in (10, 20):
-        s.paint_cell(column, 10, painted, s.palettes, 1)
+        s.paint_cell(column, 10, painted)
     cells = (painted, 10, 10, 10, 10, painted, 20, 10, 20, 10)
 
     start_blend(s, first)
@@ -42,9 +41,8 @@ def scenario_blend_last_click(s):
     time.sleep(0.3)
     s.click(1)
     time.sleep(0.3)
-    s.park_pointer(s.palettes, 1)
-    s.check_screen("blend ended by a quick click on the grid: no cell painted", "grid", s.palettes,
-                   1, 0, *cells)
+    s.park_pointer()
+    s.expect_grid("blend ended by a quick click on the grid: no cell painted", [0, *cells])
 
     start_blend(s, first)
     s.move_mouse(205, 105)
@@ -55,17 +53,16 @@ def scenario_blend_last_click(s):
         s.move_mouse(x, 105)
     time.sleep(0.2)
     s.mouse_up(1)
-    s.park_pointer(s.palettes, 1)
-    s.check_screen("blend ended by a held button dragged over the grid: no cell painted", "grid",
-                   s.palettes, 1, 0, *cells)
+    s.park_pointer()
+    s.expect_grid("blend ended by a held button dragged over the grid: no cell painted",
+                  [0, *cells])
 
     for button in (1, 3):
         start_blend(s, first)
         click_strip(s, first + 1, button)
         time.sleep(0.3)
-        s.check_screen("blend ended by a quick click (button %d) on the strip: the current "
-                       "colour stays %d" % (button, first), "area-colour", *SWATCH, s.palettes, 1,
-                       first)
+        s.expect_area_colour("blend ended by a quick click (button %d) on the strip: the current "
+                             "colour stays %d" % (button, first), SWATCH, first)
         start_blend(s, first)
         x1, y1, _, _ = strip_box(first + 1)
         s.move_mouse(x1 + 2, y1 + 5)
@@ -75,11 +72,11 @@ def scenario_blend_last_click(s):
         s.move_mouse(x1 + 7, y1 + 5)
         time.sleep(0.2)
         s.mouse_up(button)
-        s.check_screen("blend ended by a held button %d on the strip: the current colour stays %d"
-                       % (button, first), "area-colour", *SWATCH, s.palettes, 1, first)
+        s.expect_area_colour("blend ended by a held button %d on the strip: the current colour "
+                             "stays %d" % (button, first), SWATCH, first)
 
     # After the release the buttons work as before.
-    s.paint_cell(30, 30, first, s.palettes, 1)
+    s.paint_cell(30, 30, first)
     s.key("Escape")
     s.check_orderly_end("Esc")
 
@@ -90,17 +87,16 @@ def scenario_modifier_chords(s):
     no save prompt (the mouse still paints afterwards)."""
     colour = 100
     s.start_editor()
-    s.check_screen("start: large pointer at (200,200)", "large-pointer", 200, 200, s.palettes, 1)
-    s.pick_from_strip(colour, s.palettes, 1)
-    s.paint_cell(3, 5, colour, s.palettes, 1)
-    s.point_on_grid(305, 205, s.palettes, 1)
+    s.expect_large_pointer("start: large pointer at (200,200)", 200, 200)
+    s.pick_from_strip(colour)
+    s.paint_cell(3, 5, colour)
+    s.point_on_grid(305, 205)
     s.key("alt+c", "alt+m", "alt+r", "alt+f", "alt+s", "ctrl+f", "ctrl+m", "super+c", "ctrl+8")
     time.sleep(0.5)
-    s.park_pointer(s.palettes, 1)
-    s.check_screen("chords: the grid still shows the one cell", "grid", s.palettes, 1, 0, colour, 3,
-                   5, 3, 5)
-    s.check_screen("chords: slot 7 the same", "tile", *SLOT_7, s.palettes, 1, 0, colour, 3, 5, 3, 5)
-    s.paint_cell(30, 30, colour, s.palettes, 1)
+    s.park_pointer()
+    s.expect_grid("chords: the grid still shows the one cell", [0, colour, 3, 5, 3, 5])
+    s.expect_tile("chords: slot 7 the same", SLOT_7, [0, colour, 3, 5, 3, 5])
+    s.paint_cell(30, 30, colour)
     s.key("Escape")
     s.check_orderly_end("Esc")
 
@@ -111,22 +107,19 @@ def scenario_keypad(s):
     slot 8."""
     colour = 100
     s.start_editor()
-    s.check_screen("start: large pointer at (200,200)", "large-pointer", 200, 200, s.palettes, 1)
-    s.pick_from_strip(colour, s.palettes, 1)
-    s.paint_cell(10, 10, colour, s.palettes, 1)
-    s.park_pointer(s.palettes, 1)
+    s.expect_large_pointer("start: large pointer at (200,200)", 200, 200)
+    s.pick_from_strip(colour)
+    s.paint_cell(10, 10, colour)
+    s.park_pointer()
     s.key("KP_Multiply", "KP_Right", "KP_Down", "KP_Enter")
     moved = (0, colour, 11, 11, 11, 11)
-    s.check_screen("keypad 6 and 2 without NumLock shift right and down; keypad Enter ends", "grid",
-                   s.palettes, 1, *moved)
+    s.expect_grid("keypad 6 and 2 without NumLock shift right and down; keypad Enter ends", moved)
     s.key("Num_Lock")
     try:
         s.key("KP_8")
-        s.check_screen("with NumLock keypad 8 selects slot 8: the grid shows its blank tile",
-                       "grid", s.palettes, 1, 0)
+        s.expect_grid("with NumLock keypad 8 selects slot 8: the grid shows its blank tile", [0])
         s.key("KP_7")
-        s.check_screen("and keypad 7 slot 7 again, with the shifted tile", "grid", s.palettes, 1,
-                       *moved)
+        s.expect_grid("and keypad 7 slot 7 again, with the shifted tile", moved)
     finally:
         s.key("Num_Lock")
     s.key("Escape")
@@ -139,12 +132,11 @@ def scenario_fast_stroke(s):
     hand is."""
     colour = 100
     s.start_editor()
-    s.check_screen("start: large pointer at (200,200)", "large-pointer", 200, 200, s.palettes, 1)
-    s.pick_from_strip(colour, s.palettes, 1)
-    s.point_on_grid(5, 195, s.palettes, 1)
+    s.expect_large_pointer("start: large pointer at (200,200)", 200, 200)
+    s.pick_from_strip(colour)
+    s.point_on_grid(5, 195)
     s.mouse_down(1)
-    s.check_screen("left button down on cell (0,19) paints it", "colour", 5, 195, s.palettes, 1,
-                   colour)
+    s.expect_colour("left button down on cell (0,19) paints it", 5, 195, colour)
     for x in range(35, 396, 30):
         s.move_mouse(x, 195)
         time.sleep(0.016)
@@ -156,9 +148,8 @@ def scenario_fast_stroke(s):
     s.check("the pointer ends under the hand", None if got == want else
             "window point %d %d, not %d %d" % (*got, *want))
     s.mouse_up(1)
-    s.park_pointer(s.palettes, 1)
-    s.check_screen("the stroke painted all 40 cells of row 19", "grid", s.palettes, 1, 0, colour, 0,
-                   19, 39, 19)
+    s.park_pointer()
+    s.expect_grid("the stroke painted all 40 cells of row 19", [0, colour, 0, 19, 39, 19])
     s.key("Escape")
     s.check_orderly_end("Esc")
 

@@ -32,20 +32,19 @@ def scenario_colour_by_eight_and_by_value(s):
     stores both in the library."""
     index = 40
     s.start_editor()
-    s.check_screen("start: large pointer at (200,200)", "large-pointer", 200, 200, s.palettes, 1)
-    s.pick_from_strip(index, s.palettes, 1)
-    s.park_pointer(s.palettes, 1)
+    s.expect_large_pointer("start: large pointer at (200,200)", 200, 200)
+    s.pick_from_strip(index)
+    s.park_pointer()
     red, green, blue = (s.palette_byte(1, 3 * index + k) for k in range(3))
     key, want = ("shift+F2", min(63, red + 8)) if red < 63 else ("shift+F1", red - 8)
     s.key(key)
-    s.check_screen("%s: the swatch has red %d" % (key, want), "area-rgb", *SWATCH, want, green,
-                   blue)
-    s.check_screen("%s: colour %d on the strip too" % (key, index), "area-rgb", *strip_box(index),
-                   want, green, blue)
+    s.expect_area_rgb("%s: the swatch has red %d" % (key, want), SWATCH, (want, green, blue))
+    s.expect_area_rgb("%s: colour %d on the strip too" % (key, index), strip_box(index),
+                      (want, green, blue))
     s.key("equal")
     s.type("#FF8000")
     s.key("Return")
-    s.check_screen("=, #FF8000, Enter: the swatch is (63, 32, 0)", "area-rgb", *SWATCH, 63, 32, 0)
+    s.expect_area_rgb("=, #FF8000, Enter: the swatch is (63, 32, 0)", SWATCH, (63, 32, 0))
     s.key("Escape")
     s.check_orderly_end("Esc")
     s.check("Esc: record 1 holds (63, 32, 0) for colour %d" % index,
@@ -60,37 +59,35 @@ def scenario_copy_and_paste_keys(s):
     colour = 77
     tile = (0, colour, 2, 3, 2, 3, colour, 30, 12, 30, 12)
     s.start_editor()
-    s.check_screen("start: large pointer at (200,200)", "large-pointer", 200, 200, s.palettes, 1)
-    s.pick_from_strip(colour, s.palettes, 1)
-    s.paint_cell(2, 3, colour, s.palettes, 1)
-    s.paint_cell(30, 12, colour, s.palettes, 1)
-    s.park_pointer(s.palettes, 1)
-    s.check_screen("two cells painted in slot 7", "tile", *SLOT_7, s.palettes, 1, *tile)
+    s.expect_large_pointer("start: large pointer at (200,200)", 200, 200)
+    s.pick_from_strip(colour)
+    s.paint_cell(2, 3, colour)
+    s.paint_cell(30, 12, colour)
+    s.park_pointer()
+    s.expect_tile("two cells painted in slot 7", SLOT_7, tile)
     s.key("ctrl+Insert")
     s.check("Ctrl+Insert: the clipboard file is written",
             s.wait_until(10, lambda: None if os.path.exists(s.path(".moxclip")) and
                          os.path.getsize(s.path(".moxclip")) == 1611 else "no .moxclip"))
     s.key("3")
-    s.check_screen("3: slot 3 is blank", "tile", *SLOT_3, s.palettes, 1, 0)
+    s.expect_tile("3: slot 3 is blank", SLOT_3, [0])
     s.key("shift+Insert")
-    s.check_screen("Shift+Insert: slot 3 shows the picture", "tile", *SLOT_3, s.palettes, 1, *tile)
-    s.check_screen("Shift+Insert: the grid shows it too", "grid", s.palettes, 1, *tile)
+    s.expect_tile("Shift+Insert: slot 3 shows the picture", SLOT_3, tile)
+    s.expect_grid("Shift+Insert: the grid shows it too", tile)
     s.key("ctrl+z")
-    s.check_screen("Ctrl+Z: slot 3 is blank again", "tile", *SLOT_3, s.palettes, 1, 0)
+    s.expect_tile("Ctrl+Z: slot 3 is blank again", SLOT_3, [0])
     s.key("Escape")
     s.check_orderly_end("Esc")
     clipboard = os.path.join(os.path.dirname(s.workdir), "mox-window-clip-%d" % os.getpid())
     shutil.copyfile(s.path(".moxclip"), clipboard)
     try:
         s.start_solo()
-        s.check_screen("moxsolo: large pointer at (200,200)", "large-pointer", 200, 200,
-                       s.palettes, 1)
+        s.expect_large_pointer("moxsolo: large pointer at (200,200)", 200, 200)
         shutil.copyfile(clipboard, s.path(".moxclip"))
-        s.park_pointer(s.palettes, 1)
+        s.park_pointer()
         s.key("shift+Insert")
-        s.check_screen("moxsolo, Shift+Insert: the tile shows moxedit's picture", "tile", *SLOT_7,
-                       s.palettes, 1, *tile)
-        s.check_screen("moxsolo, Shift+Insert: the grid too", "grid", s.palettes, 1, *tile)
+        s.expect_tile("moxsolo, Shift+Insert: the tile shows moxedit's picture", SLOT_7, tile)
+        s.expect_grid("moxsolo, Shift+Insert: the grid too", tile)
         s.key("Escape")
         s.check_orderly_end("moxsolo Esc")
     finally:
@@ -101,7 +98,7 @@ def scenario_state_in_the_title(s):
     """The title tells the palette, cycling with its delay, and the shift
     mode's offset while it runs."""
     s.start_editor()
-    s.check_screen("start: large pointer at (200,200)", "large-pointer", 200, 200, s.palettes, 1)
+    s.expect_large_pointer("start: large pointer at (200,200)", 200, 200)
     s.check("start: the title names palette 1", title_has(s, "moxedit - palette 1"))
     s.key("p", "less")
     s.check("P, <: the title says cycling 140", title_has(s, "moxedit - palette 1 - cycling 140"))

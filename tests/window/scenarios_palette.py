@@ -6,7 +6,7 @@ from window_harness import SWATCH
 def scenario_escape_stores_palette(s):
     """F2 or F1 changes the red of colour 1; Esc stores palette 1 with it."""
     s.start_editor()
-    s.check_screen("start: large pointer at (200,200)", "large-pointer", 200, 200, s.palettes, 1)
+    s.expect_large_pointer("start: large pointer at (200,200)", 200, 200)
     red, want = s.change_red(1, 1)
     s.key("Escape")
     s.check_orderly_end("Esc")
@@ -19,9 +19,10 @@ def scenario_plus_then_interrupt(s):
     """"+" (a shifted key, so typed text) moves to palette 2; Ctrl+C ends the
     editor in order and palette 2 is stored."""
     s.start_editor()
-    s.check_screen("start: large pointer at (200,200)", "large-pointer", 200, 200, s.palettes, 1)
+    s.expect_large_pointer("start: large pointer at (200,200)", 200, 200)
     s.key("plus")
-    s.check_screen("+: palette strip shows record 2", "strip", s.palettes, 2)
+    s.palette_on_display(2)
+    s.expect_strip("+: palette strip shows record 2")
     red, want = s.change_red(1, 2)
     s.interrupt()
     s.check_orderly_end("SIGINT")
@@ -36,14 +37,14 @@ def scenario_colour_pick_and_edit(s):
     index = 40
     offset = 3 * index
     s.start_editor()
-    s.check_screen("start: large pointer at (200,200)", "large-pointer", 200, 200, s.palettes, 1)
-    s.pick_from_strip(index, s.palettes, 1)
-    s.park_pointer(s.palettes, 1)
+    s.expect_large_pointer("start: large pointer at (200,200)", 200, 200)
+    s.pick_from_strip(index)
+    s.park_pointer()
     first_red, first_want = s.change_red(index, 1)
     s.key("plus")
-    s.check_screen("+: palette strip shows record 2", "strip", s.palettes, 2)
-    s.check_screen("+: the swatch shows colour %d of palette 2" % index, "area-colour", *SWATCH,
-                   s.palettes, 2, index)
+    s.palette_on_display(2)
+    s.expect_strip("+: palette strip shows record 2")
+    s.expect_area_colour("+: the swatch shows colour %d of palette 2" % index, SWATCH, index)
     s.check("+: record 1 holds the new red of colour %d (%d -> %d)" % (index, first_red, first_want),
             s.wait_until(10, lambda: s.byte_is(1, offset, first_want)))
     red, want = s.change_red(index, 2)

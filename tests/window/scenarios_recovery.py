@@ -26,17 +26,18 @@ def moxtool(s, *args):
 
 def paint_two_slots(s):
     library = s.path("palettes.dat")
-    s.pick_from_strip(COLOUR_A, library, 1)
-    s.paint_cell(5, 7, COLOUR_A, library, 1)
-    s.park_pointer(library, 1)
+    s.palette_on_display(1, library)
+    s.pick_from_strip(COLOUR_A)
+    s.paint_cell(5, 7, COLOUR_A)
+    s.park_pointer()
     # Before slot 8's frame covers slot 7's right-hand column.
-    s.check_screen("slot 7 shows its picture", "tile", *SLOT_7, library, 1, *TILE_7)
+    s.expect_tile("slot 7 shows its picture", SLOT_7, TILE_7)
     s.key("8")
-    s.pick_from_strip(COLOUR_B, library, 1)
-    s.paint_cell(1, 2, COLOUR_B, library, 1)
-    s.paint_cell(30, 31, COLOUR_B, library, 1)
-    s.park_pointer(library, 1)
-    s.check_screen("slot 8 shows its picture", "tile", *SLOT_8, library, 1, *TILE_8)
+    s.pick_from_strip(COLOUR_B)
+    s.paint_cell(1, 2, COLOUR_B)
+    s.paint_cell(30, 31, COLOUR_B)
+    s.park_pointer()
+    s.expect_tile("slot 8 shows its picture", SLOT_8, TILE_8)
 
 
 def check_recovered(s, how):
@@ -49,10 +50,10 @@ def check_recovered(s, how):
         done = moxtool(s, "recover", slot, "--as", "R" + slot)
         s.check(how + ": recover %s --as R%s" % (slot, slot),
                 None if done.returncode == 0 else done.stderr)
-        s.check_file(how + ": R%s.mox is slot %s's picture" % (slot, slot), "tile-file",
-                     s.path("R%s.mox" % slot), *tile)
-    s.check_file(how + ": both are catalogued with palette 1", "catalogue", s.path("moxidx.dat"),
-                 "R7", 1, "R8", 1)
+        s.expect_tile_file(how + ": R%s.mox is slot %s's picture" % (slot, slot),
+                           s.path("R%s.mox" % slot), tile)
+    s.expect_catalogue(how + ": both are catalogued with palette 1", s.path("moxidx.dat"),
+                       [("R7", 1), ("R8", 1)])
 
 
 def end_by(s, how):
@@ -99,12 +100,13 @@ def scenario_kill_minus_nine_loses_nothing_older_than_the_autosave(s):
 def scenario_nothing_unsaved_leaves_no_recovery_file(s):
     s.start_editor()
     library = s.path("palettes.dat")
-    s.pick_from_strip(COLOUR_A, library, 1)
-    s.paint_cell(5, 7, COLOUR_A, library, 1)
+    s.palette_on_display(1, library)
+    s.pick_from_strip(COLOUR_A)
+    s.paint_cell(5, 7, COLOUR_A)
     s.key("s")
     s.type("kept")
     s.key("Return")
-    s.check_file("S, kept, Enter: the tile file", "tile-file", s.path("KEPT.mox"), *TILE_7)
+    s.expect_tile_file("S, kept, Enter: the tile file", s.path("KEPT.mox"), TILE_7)
     s.key("Escape")
     s.check_orderly_end("Esc after the save")
     left = glob.glob(s.path(".mox-recovery/*"))
@@ -114,27 +116,27 @@ def scenario_nothing_unsaved_leaves_no_recovery_file(s):
 def scenario_save_over_another_tile_keeps_it(s):
     s.start_editor()
     library = s.path("palettes.dat")
-    s.pick_from_strip(COLOUR_A, library, 1)
-    s.paint_cell(5, 7, COLOUR_A, library, 1)
+    s.palette_on_display(1, library)
+    s.pick_from_strip(COLOUR_A)
+    s.paint_cell(5, 7, COLOUR_A)
     s.key("s")
     s.type("stone")
     s.key("Return")
-    s.check_file("first save: STONE.mox", "tile-file", s.path("STONE.mox"), *TILE_7)
-    s.pick_from_strip(COLOUR_B, library, 1)
-    s.paint_cell(1, 2, COLOUR_B, library, 1)
+    s.expect_tile_file("first save: STONE.mox", s.path("STONE.mox"), TILE_7)
+    s.pick_from_strip(COLOUR_B)
+    s.paint_cell(1, 2, COLOUR_B)
     s.key("s")
     s.type("stone")
     s.key("Return")
     newer = (0, COLOUR_A, 5, 7, 5, 7, COLOUR_B, 1, 2, 1, 2)
-    s.check_file("second save: STONE.mox holds the newer picture", "tile-file",
-                 s.path("STONE.mox"), *newer)
+    s.expect_tile_file("second save: STONE.mox holds the newer picture", s.path("STONE.mox"), newer)
     kept = glob.glob(s.path(".mox-versions/STONE.mox/*"))
     s.check("the old STONE.mox is kept as a version",
             None if len(kept) == 1 else "versions: %r" % kept)
     if kept:
-        s.check_file("the version is the first picture", "tile-file", kept[0], *TILE_7)
+        s.expect_tile_file("the version is the first picture", kept[0], TILE_7)
     s.key("Escape")
     s.check_orderly_end("Esc")
     back = moxtool(s, "versions", "STONE", "--restore", "1")
     s.check("moxtool versions STONE --restore 1", None if back.returncode == 0 else back.stderr)
-    s.check_file("the first picture is back", "tile-file", s.path("STONE.mox"), *TILE_7)
+    s.expect_tile_file("the first picture is back", s.path("STONE.mox"), TILE_7)

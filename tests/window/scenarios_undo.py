@@ -43,10 +43,10 @@ def screen_becomes(s, want, equal, seconds=10.0):
 
 def painted_tile(s, colour):
     """Two cells painted in COLOUR on the blank tile of slot 7."""
-    s.pick_from_strip(colour, s.palettes, 1)
-    s.paint_cell(3, 4, colour, s.palettes, 1)
-    s.paint_cell(20, 30, colour, s.palettes, 1)
-    s.park_pointer(s.palettes, 1)
+    s.pick_from_strip(colour)
+    s.paint_cell(3, 4, colour)
+    s.paint_cell(20, 30, colour)
+    s.park_pointer()
     return (0, colour, 3, 4, 3, 4, colour, 20, 30, 20, 30)
 
 
@@ -54,19 +54,19 @@ def scenario_undo_after_clear(s):
     """C clears the tile; Ctrl+Z brings it back in the grid and the slot,
     Ctrl+Y clears it again and Ctrl+Shift+Z after another Ctrl+Z too."""
     s.start_editor()
-    s.check_screen("start: large pointer at (200,200)", "large-pointer", 200, 200, s.palettes, 1)
+    s.expect_large_pointer("start: large pointer at (200,200)", 200, 200)
     tile = painted_tile(s, 90)
-    s.check_screen("two cells painted", "grid", s.palettes, 1, *tile)
+    s.expect_grid("two cells painted", tile)
     s.key("c")
-    s.check_screen("C: the grid is blank", "grid", s.palettes, 1, 0)
+    s.expect_grid("C: the grid is blank", [0])
     s.key("ctrl+z")
-    s.check_screen("Ctrl+Z: the grid shows the two cells again", "grid", s.palettes, 1, *tile)
-    s.check_screen("Ctrl+Z: slot 7 shows them too", "tile", *SLOT_7, s.palettes, 1, *tile)
+    s.expect_grid("Ctrl+Z: the grid shows the two cells again", tile)
+    s.expect_tile("Ctrl+Z: slot 7 shows them too", SLOT_7, tile)
     s.key("ctrl+y")
-    s.check_screen("Ctrl+Y: the grid is blank again", "grid", s.palettes, 1, 0)
-    s.check_screen("Ctrl+Y: slot 7 is blank again", "tile", *SLOT_7, s.palettes, 1, 0)
+    s.expect_grid("Ctrl+Y: the grid is blank again", [0])
+    s.expect_tile("Ctrl+Y: slot 7 is blank again", SLOT_7, [0])
     s.key("ctrl+z", "ctrl+shift+z")
-    s.check_screen("Ctrl+Z, Ctrl+Shift+Z: blank once more", "tile", *SLOT_7, s.palettes, 1, 0)
+    s.expect_tile("Ctrl+Z, Ctrl+Shift+Z: blank once more", SLOT_7, [0])
     s.key("Escape")
     s.check_orderly_end("Esc")
 
@@ -75,13 +75,13 @@ def scenario_undo_inside_a_dialog(s):
     """Inside the save dialog and the shift mode Ctrl+Z takes nothing back:
     the painted cells stay, in the main loop as afterwards."""
     s.start_editor()
-    s.check_screen("start: large pointer at (200,200)", "large-pointer", 200, 200, s.palettes, 1)
+    s.expect_large_pointer("start: large pointer at (200,200)", 200, 200)
     tile = painted_tile(s, 45)
     s.key("s", "ctrl+z", "Escape")
-    s.check_screen("S, Ctrl+Z, Esc: the cells stay", "grid", s.palettes, 1, *tile)
+    s.expect_grid("S, Ctrl+Z, Esc: the cells stay", tile)
     s.key("asterisk", "ctrl+z", "Return")
-    s.check_screen("*, Ctrl+Z, Enter: the cells stay", "grid", s.palettes, 1, *tile)
-    s.check_screen("*, Ctrl+Z, Enter: slot 7 too", "tile", *SLOT_7, s.palettes, 1, *tile)
+    s.expect_grid("*, Ctrl+Z, Enter: the cells stay", tile)
+    s.expect_tile("*, Ctrl+Z, Enter: slot 7 too", SLOT_7, tile)
     s.key("Escape")
     s.check_orderly_end("Esc")
 
@@ -91,17 +91,16 @@ def scenario_key_reference(s):
     every pixel of the window is as before, the pointer included, and that
     key (C) clears nothing."""
     s.start_editor()
-    s.check_screen("start: large pointer at (200,200)", "large-pointer", 200, 200, s.palettes, 1)
+    s.expect_large_pointer("start: large pointer at (200,200)", 200, 200)
     tile = painted_tile(s, 120)
-    s.check_screen("two cells painted", "grid", s.palettes, 1, *tile)
+    s.expect_grid("two cells painted", tile)
     before = screenshot(s)
     s.key("h")
     s.check("H: the reference covers the screen", screen_becomes(s, before, equal=False))
-    s.check_screen("H: the reference is black beside its title", "area-colour", 300, 20, 300, 20,
-                   s.palettes, 1, 0)
+    s.expect_area_colour("H: the reference is black beside its title", (300, 20, 300, 20), 0)
     s.key("c")
     s.check("C: the window is exactly as before H", screen_becomes(s, before, equal=True))
-    s.check_screen("C only closed the reference: the cells stay", "grid", s.palettes, 1, *tile)
+    s.expect_grid("C only closed the reference: the cells stay", tile)
     s.key("Escape")
     s.check_orderly_end("Esc")
 
@@ -110,7 +109,7 @@ def scenario_window_title(s):
     """The window title names the program and the palette, then the tile too once
     it has a name."""
     s.start_editor()
-    s.check_screen("start: large pointer at (200,200)", "large-pointer", 200, 200, s.palettes, 1)
+    s.expect_large_pointer("start: large pointer at (200,200)", 200, 200)
     s.check("start: the title is moxedit", title_is(s, "moxedit - palette 1"))
     s.key("s")
     s.type("wall")

@@ -269,58 +269,122 @@ def expect_catalogue(path, records):
     if data is None:
         return ["%s does not exist" % path]
     want = b"".join(name.encode("ascii").ljust(8) + struct.pack("<h", int(number))
-                    for name, number in zip(records[0::2], records[1::2]))
+                    for name, number in records)
     if data == want:
         return []
     return ["%s holds %r, not %r" % (path, data, want)]
 
 
-def run_check(window, args):
+# Looks: each takes `shot`, a function that gives the screenshot (taken at
+# its first call; a file's look never calls it), and returns what differs.
+# Session's typed checks in window_harness.py build them from plain values;
+# run_check builds them from the words of the command line.
+
+
+def large_pointer(x, y, colours, background=0):
+    return lambda shot: expect_pointer(shot(), colours, x, y, 23, 12, large_pointer_bars, background)
+
+
+def small_pointer(x, y, colours, background=0):
+    return lambda shot: expect_pointer(shot(), colours, x, y, 7, 3, small_pointer_bars, background)
+
+
+def strip(colours):
+    return lambda shot: expect_strip(shot(), colours)
+
+
+def area_colour(box, colours, index):
+    x1, y1, x2, y2 = box
+    return lambda shot: expect_area(shot(), x1, y1, x2, y2, colours[index], "colour %d " % index)
+
+
+def area_rgb(box, rgb):
+    x1, y1, x2, y2 = box
+    want = tuple(eight_bit(v) for v in rgb)
+    return lambda shot: expect_area(shot(), x1, y1, x2, y2, want, "")
+
+
+def grid(colours, tile):
+    rows = tile_indexes(tile)
+    return lambda shot: expect_grid(shot(), colours, rows)
+
+
+def tile_at(x, y, colours, tile):
+    rows = tile_indexes(tile)
+    return lambda shot: expect_tile(shot(), colours, x, y, rows)
+
+
+def tile_matches_grid(x, y):
+    return lambda shot: expect_tile_matches_grid(shot(), x, y)
+
+
+def picture(x, y, width, height, colours, raw_path, raw_width, frame=None):
+    return lambda shot: expect_picture(shot(), colours, x, y, width, height, read_file(raw_path),
+                                       raw_width, frame)
+
+
+def tile_file(path, tile):
+    rows = tile_indexes(tile)
+    return lambda shot: expect_tile_file(path, rows)
+
+
+def catalogue(path, records):
+    """RECORDS: (name, palette) pairs."""
+    return lambda shot: expect_catalogue(path, records)
+
+
+def look_of(args):
+    """The look that the words of a check ask for (see the usage above)."""
     what = args[0]
-    # Files first: they need no screenshot.
     if what == "tile-file":
-        return expect_tile_file(args[1], tile_indexes(args[2:]))
+        return tile_file(args[1], args[2:])
     if what == "catalogue":
-        return expect_catalogue(args[1], args[2:])
-    shot = Shot(window)
+        return catalogue(args[1], list(zip(args[2::2], (int(v) for v in args[3::2]))))
     if what in ("large-pointer", "small-pointer"):
-        x, y, path, record = int(args[1]), int(args[2]), args[3], int(args[4])
+        x, y, colours = int(args[1]), int(args[2]), palette(args[3], int(args[4]))
         background = int(args[5]) if len(args) > 5 else 0
-        colours = palette(path, record)
-        if what == "large-pointer":
-            return expect_pointer(shot, colours, x, y, 23, 12, large_pointer_bars, background)
-        return expect_pointer(shot, colours, x, y, 7, 3, small_pointer_bars, background)
+        shape = large_pointer if what == "large-pointer" else small_pointer
+        return shape(x, y, colours, background)
     if what == "strip":
-        return expect_strip(shot, palette(args[1], int(args[2])))
+        return strip(palette(args[1], int(args[2])))
     if what == "colour":
-        x, y, path, record, index = int(args[1]), int(args[2]), args[3], int(args[4]), int(args[5])
-        want = palette(path, record)[index]
-        return expect_area(shot, x, y, x, y, want, "colour %d " % index)
+        x, y = int(args[1]), int(args[2])
+        return area_colour((x, y, x, y), palette(args[3], int(args[4])), int(args[5]))
     if what == "rgb":
         x, y = int(args[1]), int(args[2])
-        return expect_area(shot, x, y, x, y, tuple(eight_bit(v) for v in args[3:6]), "")
+        return area_rgb((x, y, x, y), [int(v) for v in args[3:6]])
     if what == "area-colour":
-        x1, y1, x2, y2 = (int(v) for v in args[1:5])
-        index = int(args[7])
-        want = palette(args[5], int(args[6]))[index]
-        return expect_area(shot, x1, y1, x2, y2, want, "colour %d " % index)
+        box = [int(v) for v in args[1:5]]
+        return area_colour(box, palette(args[5], int(args[6])), int(args[7]))
     if what == "area-rgb":
-        x1, y1, x2, y2 = (int(v) for v in args[1:5])
-        return expect_area(shot, x1, y1, x2, y2, tuple(eight_bit(v) for v in args[5:8]), "")
+        return area_rgb([int(v) for v in args[1:5]], [int(v) for v in args[5:8]])
     if what == "grid":
-        return expect_grid(shot, palette(args[1], int(args[2])), tile_indexes(args[3:]))
+        return grid(palette(args[1], int(args[2])), args[3:])
     if what == "tile":
-        x, y = int(args[1]), int(args[2])
-        return expect_tile(shot, palette(args[3], int(args[4])), x, y, tile_indexes(args[5:]))
+        return tile_at(int(args[1]), int(args[2]), palette(args[3], int(args[4])), args[5:])
     if what == "tile-matches-grid":
-        return expect_tile_matches_grid(shot, int(args[1]), int(args[2]))
+        return tile_matches_grid(int(args[1]), int(args[2]))
     if what == "picture":
         x, y, width, height = (int(v) for v in args[1:5])
-        colours = palette(args[5], int(args[6]))
-        raw = read_file(args[7])
         frame = tuple(int(v) for v in args[9:13]) if len(args) > 9 else None
-        return expect_picture(shot, colours, x, y, width, height, raw, int(args[8]), frame)
+        return picture(x, y, width, height, palette(args[5], int(args[6])), args[7], int(args[8]),
+                       frame)
     raise SystemExit("unknown check " + what)
+
+
+def run_look(window, look):
+    taken = []
+
+    def shot():
+        if not taken:
+            taken.append(Shot(window))
+        return taken[0]
+
+    return look(shot)
+
+
+def run_check(window, args):
+    return run_look(window, look_of(args))
 
 
 def to_window(window, x, y):
@@ -329,18 +393,23 @@ def to_window(window, x, y):
     return off_x + x * scale + scale // 2, off_y + y * scale + scale // 2
 
 
-def wait_for(window, args, seconds=10.0):
-    """Runs a check until it holds or SECONDS have passed; returns None when
-    it holds, else what differs."""
+def look_for(window, look, seconds=10.0):
+    """Runs a look on new screenshots until it finds nothing wrong or SECONDS
+    have passed; returns None when it holds, else what differs."""
     deadline = time.monotonic() + seconds
     while True:
-        wrong = run_check(window, [str(v) for v in args])
+        wrong = run_look(window, look)
         if not wrong or time.monotonic() > deadline:
             break
         time.sleep(0.1)
     if not wrong:
         return None
     return "%d pixels differ; first: %s" % (len(wrong), "; ".join(wrong[:3]))
+
+
+def wait_for(window, args, seconds=10.0):
+    """look_for with the check told in words (see the usage above)."""
+    return look_for(window, look_of([str(v) for v in args]), seconds)
 
 
 def main():

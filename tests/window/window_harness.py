@@ -4,6 +4,17 @@ working directory of its own, input through xdotool, checks of the window
 
 A scenario gets one Session. Its checks print PASS or FAIL and go on after a
 failure; only a program that opens no window ends the scenario early.
+
+The Session remembers the palette on display, as a record of a palette
+library: record 1 of the default library at the start (or the start
+palette given), and what the scenario says with palette_on_display after
+it has brought another one. The checks of colours take it from there:
+
+    s.expect_large_pointer("start: large pointer at (200,200)", 200, 200)
+    s.expect_grid("the grid shows the picture", tile)
+
+An older scenario's s.check_screen(NAME, "grid", s.palettes, 1, *tile),
+window_check.py's checks in words, still runs.
 """
 
 import os
@@ -101,6 +112,7 @@ class Session:
         self.window = None
         self.workdir = None
         self.status = None
+        self.shown = (palettes, 1)  # the palette on display: library, record
 
     # -- Reporting ---------------------------------------------------------
 
@@ -136,12 +148,79 @@ class Session:
     # for the file in the same way.
     check_file = check_screen
 
+    # -- Typed checks, each tried again for up to 10 s -------------------
+    #
+    # Places are screen pixels; a BOX is (x1, y1, x2, y2), both corners
+    # included; a TILE is a background index followed by rectangles of
+    # cells, each INDEX C1 R1 C2 R2 (window_check.py); colours are indexes
+    # into the palette on display.
+
+    def palette_on_display(self, record, library=None):
+        """The scenario has brought palette RECORD of LIBRARY (by default
+        the library as built) on display."""
+        self.shown = (library or self.palettes, record)
+
+    def colours(self):
+        """The colours of the palette on display, as the window shows them."""
+        return window_check.palette(*self.shown)
+
+    def expect(self, name, look):
+        return self.check(name, window_check.look_for(self.window, look))
+
+    def expect_large_pointer(self, name, x, y, background=0):
+        """The large cross, hot spot (x, y), drawn over colour BACKGROUND."""
+        return self.expect(name, window_check.large_pointer(x, y, self.colours(), background))
+
+    def expect_small_pointer(self, name, x, y, background=0):
+        return self.expect(name, window_check.small_pointer(x, y, self.colours(), background))
+
+    def expect_strip(self, name):
+        """The palette strip shows the palette on display."""
+        return self.expect(name, window_check.strip(self.colours()))
+
+    def expect_colour(self, name, x, y, index):
+        return self.expect(name, window_check.area_colour((x, y, x, y), self.colours(), index))
+
+    def expect_area_colour(self, name, box, index):
+        return self.expect(name, window_check.area_colour(box, self.colours(), index))
+
+    def expect_area_rgb(self, name, box, rgb):
+        """Every pixel of BOX in the six-bit colour RGB."""
+        return self.expect(name, window_check.area_rgb(box, rgb))
+
+    def expect_grid(self, name, tile):
+        """The magnified grid shows TILE, every pixel of each cell."""
+        return self.expect(name, window_check.grid(self.colours(), tile))
+
+    def expect_tile(self, name, at, tile):
+        """TILE at real size, its top-left pixel at AT."""
+        return self.expect(name, window_check.tile_at(*at, self.colours(), tile))
+
+    def expect_tile_matches_grid(self, name, at):
+        """Each grid cell in the colour of the pixel of the tile at AT."""
+        return self.expect(name, window_check.tile_matches_grid(*at))
+
+    def expect_picture(self, name, at, size, raw, raw_width, frame=None):
+        """The area of SIZE at AT holds the indexes of the raw file RAW_WIDTH
+        wide, but the outline FRAME (a box) in the interface colour."""
+        return self.expect(name, window_check.picture(*at, *size, self.colours(), raw, raw_width,
+                                                      frame))
+
+    def expect_tile_file(self, name, path, tile):
+        return self.expect(name, window_check.tile_file(path, tile))
+
+    def expect_catalogue(self, name, path, records):
+        """The catalogue holds exactly RECORDS, (name, palette) pairs."""
+        return self.expect(name, window_check.catalogue(path, records))
+
     # -- The program -------------------------------------------------------
 
     def start_editor(self, *args):
         """A new moxedit in a new working directory holding a copy of the
-        default palette library; waits for its window."""
+        default palette library; waits for its window. A first argument of
+        digits is the start palette."""
         self.new_workdir()
+        self.palette_on_display(int(args[0]) if args and str(args[0]).isdigit() else 1)
         self.launch(self.moxedit, args)
 
     def start_solo(self):
@@ -149,11 +228,13 @@ class Session:
         if self.moxsolo is None:
             raise Skip("moxsolo was not built")
         self.new_workdir()
+        self.palette_on_display(1)
         self.launch(self.moxsolo, ())
 
     def restart_editor(self):
         """moxedit again in the working directory of the editor that has just
         ended, with the files it left."""
+        self.palette_on_display(1)
         self.launch(self.moxedit, ())
 
     def new_workdir(self):
@@ -288,47 +369,59 @@ class Session:
             if time.monotonic() >= deadline:
                 return "the pointer is at window point %d %d, not %d %d" % (*got, *want)
 
-    def move_until_drawn(self, x, y, check):
+    def move_until_drawn(self, x, y, look):
         """Moves the mouse onto (x, y) until the editor draws the pointer there
-        (CHECK, one of window_check.py's pointer checks), for up to 20 s;
-        returns None then, else what differs. Where the editor itself puts
-        the mouse (a stroke's drag limit, say) it takes the rest of the hand's
-        way with it: so the move is made again until it takes."""
+        (LOOK, a pointer look of window_check.py, or such a check in words),
+        for up to 20 s; returns None then, else what differs. Where the editor
+        itself puts the mouse (a stroke's drag limit, say) it takes the rest
+        of the hand's way with it: so the move is made again until it takes."""
+        if not callable(look):
+            look = window_check.look_of([str(v) for v in look])
         deadline = time.monotonic() + 20
         while True:
             self.move_mouse(x, y)
-            out = window_check.wait_for(self.window, check, 1)
+            out = window_check.look_for(self.window, look, 1)
             if out is None or time.monotonic() >= deadline:
                 return out
 
-    def point_on_grid(self, x, y, palettes, record, background=0):
+    # The helpers below take the colours from the palette on display; an
+    # older scenario may still give PALETTES and RECORD for the one call.
+
+    def colours_of(self, palettes, record):
+        if palettes is None:
+            return self.colours()
+        return window_check.palette(palettes, record)
+
+    def point_on_grid(self, x, y, palettes=None, record=None, background=0):
         """The pointer to (x, y) over the grid where it shows colour
         BACKGROUND; waits until the editor has drawn it there, so that a key or
         a button that works on the cell under the pointer finds the new cell."""
+        colours = self.colours_of(palettes, record)
         self.check("pointer at (%d,%d)" % (x, y),
-                   self.move_until_drawn(x, y, ("large-pointer", x, y, palettes, record, background)))
+                   self.move_until_drawn(x, y, window_check.large_pointer(x, y, colours, background)))
 
-    def park_pointer(self, palettes, record):
+    def park_pointer(self, palettes=None, record=None):
         """The pointer to (620, 300), where it is the small cross over black,
         away from everything a check looks at; waits until the editor has drawn
         it there."""
-        out = self.move_until_drawn(620, 300, ("small-pointer", 620, 300, palettes, record))
+        colours = self.colours_of(palettes, record)
+        out = self.move_until_drawn(620, 300, window_check.small_pointer(620, 300, colours))
         if out is not None:
             self.fail("the pointer moves to (620,300)", out)
 
-    def pick_from_strip(self, index, palettes, record):
-        """A right click on the colour's box on the palette strip, palette
-        RECORD of the file PALETTES on display. The button is let go only when
-        the swatch shows the colour: a click shorter than a pass would go
-        unseen."""
+    def pick_from_strip(self, index, palettes=None, record=None):
+        """A right click on the colour's box on the palette strip. The button
+        is let go only when the swatch shows the colour: a click shorter than
+        a pass would go unseen."""
+        colours = self.colours_of(palettes, record)
         x1, y1, _, _ = strip_box(index)
         self.move_mouse(x1 + 2, y1 + 5)
         self.mouse_down(3)
-        self.check_screen("right click on the strip box of colour %d: the swatch shows it" % index,
-                          "area-colour", *SWATCH, palettes, record, index)
+        self.expect("right click on the strip box of colour %d: the swatch shows it" % index,
+                    window_check.area_colour(SWATCH, colours, index))
         self.mouse_up(3)
 
-    def paint_cell(self, column, row, index, palettes, record, background=0):
+    def paint_cell(self, column, row, index, palettes=None, record=None, background=0):
         """A left click on a cell of the grid, whose neighbourhood shows colour
         BACKGROUND. The button goes down once the editor has the pointer over
         the cell (else the drag limit would hold it back on its way there) and
@@ -336,9 +429,10 @@ class Session:
         never covers, shows colour INDEX."""
         x, y = 10 * column + 5, 10 * row + 5
         self.point_on_grid(x, y, palettes, record, background)
+        colours = self.colours_of(palettes, record)
         self.mouse_down(1)
-        self.check_screen("left click on cell (%d,%d) paints it" % (column, row), "colour", x, y,
-                          palettes, record, index)
+        self.expect("left click on cell (%d,%d) paints it" % (column, row),
+                    window_check.area_colour((x, y, x, y), colours, index))
         self.mouse_up(1)
 
     def change_red(self, index, record):
@@ -349,10 +443,9 @@ class Session:
         red, green, blue = (self.palette_byte(record, 3 * index + k) for k in range(3))
         key, want = ("F2", red + 1) if red < 63 else ("F1", red - 1)
         self.key(key)
-        self.check_screen("%s: colour %d on the strip has red %d" % (key, index, want), "area-rgb",
-                          *strip_box(index), want, green, blue)
-        self.check_screen("%s: the swatch has red %d" % (key, want), "area-rgb", *SWATCH, want, green,
-                          blue)
+        self.expect_area_rgb("%s: colour %d on the strip has red %d" % (key, index, want),
+                             strip_box(index), (want, green, blue))
+        self.expect_area_rgb("%s: the swatch has red %d" % (key, want), SWATCH, (want, green, blue))
         return red, want
 
     # -- Files -------------------------------------------------------------
