@@ -125,7 +125,7 @@
   }
 
   // ---- The directory in IndexedDB. ----
-  let lost = false; // another tab has taken the directory over
+  let lost = false; // this tab no longer holds the directory
   let commits = Promise.resolve();
   let laterTimer = 0;
   let storageTrouble = false; // the last change was refused
@@ -208,7 +208,7 @@
   }
   function acquire() {
     if (!navigator.locks) return Promise.resolve(true);
-    return new Promise((resolve, reject) => {
+    return new Promise((resolve) => {
       navigator.locks.request(LOCK, { ifAvailable: true }, (lock) => {
         if (!lock) {
           resolve(false);
@@ -216,8 +216,15 @@
         }
         resolve(true);
         return hold(lock);
-      }).catch(reject);
+      }).catch(stolen);
     });
+  }
+  // The lock taken from this tab (another one stole it): no more writes.
+  function stolen() {
+    if (page.state !== 'running') return;
+    lost = true;
+    farewellNote = 'Another tab has taken these tiles over.';
+    quit();
   }
   function takeOver() {
     note.textContent = 'Asking the other tab to end...';
@@ -229,10 +236,10 @@
         resolve();
         return hold(lock);
       };
-      navigator.locks.request(LOCK, grant).catch(() => {});
+      navigator.locks.request(LOCK, grant).catch(stolen);
       // A tab that does not answer (frozen, or of an older page) loses it.
       setTimeout(() => {
-        if (!granted) navigator.locks.request(LOCK, { steal: true }, grant).catch(() => {});
+        if (!granted) navigator.locks.request(LOCK, { steal: true }, grant).catch(stolen);
       }, 10000);
     });
   }
@@ -321,7 +328,13 @@
     page.state = 'ended';
     canvas.hidden = true;
     textScreen.hidden = false;
-    await commits;
+    // What the editor wrote last (the recovery file, a later write) is
+    // kept now; after that this tab writes nothing more: a sync from a tab
+    // without the lock would take back what the next tab keeps.
+    clearTimeout(laterTimer);
+    laterTimer = 0;
+    await commit();
+    lost = true;
     if (releaseLock) releaseLock();
     releaseLock = null;
     if (farewellNote) {

@@ -12,9 +12,12 @@ exports.scenario_two_tabs_lose_nothing = async (t) => {
   await paint(first, 5, 7);
   await park(first);
   await save(first, 'first');
-  // Changed but not saved: the palette on display, which the end stores.
+  // Changed but not saved: the palette on display, which the end stores,
+  // and a stroke, which the recovery file keeps a little later.
   await pick(first, 100);
   await h.key(first, 'F2');
+  await paint(first, 9, 9);
+  await park(first);
 
   const second = await t.browser.newPage();
   await second.goto(t.url + 'moxsolo.html');
@@ -43,6 +46,8 @@ exports.scenario_two_tabs_lose_nothing = async (t) => {
   await park(second);
   await save(second, 'second');
   t.check('the second tab saved its tile', (await h.fileBytes(second, 'SECOND.mox').catch(() => [])).length === 1611);
+  // Long enough for any late write of the first tab to have come.
+  await h.settle(second, 6000);
   // The first tab started again waits its turn and then sees both.
   await first.bringToFront();
   await Promise.all([first.waitForNavigation(), first.click('#again')]);
