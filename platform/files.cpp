@@ -12,6 +12,7 @@
 #include <limits>
 #include <system_error>
 
+#include "platform/links.h"
 #include "platform/replace_file.h"
 #include "platform/storage_commit.h"
 #include "platform/write_all.h"
@@ -152,7 +153,8 @@ std::vector<uint8_t> Files::read_start(const std::string& name, size_t limit) co
 
 RecordFile::RecordFile(const Files& files, const std::string& name, size_t record_length)
     : files_(files), name_(name), length_(record_length) {
-  auto p = files.path(name);
+  // A link whose file is not there yet is created where it points.
+  const std::filesystem::path p = resolve_links(files.path(name));
   file_ = fdopen_or_close(open_regular(p, O_RDWR), "r+b");
   if (!file_ && errno == ENOENT) {
     if (files.fail_write && files.fail_write(name)) throw FileError("cannot create " + name);
