@@ -14,6 +14,7 @@
 
 #include "platform/links.h"
 #include "platform/replace_file.h"
+#include "platform/storage_commit.h"
 #include "platform/write_all.h"
 
 namespace mox {
@@ -84,22 +85,27 @@ void Files::remove(const std::string& name) const {
   if (!std::filesystem::remove(path(name), ec) && ec) {
     throw FileError("cannot delete " + name + ": " + ec.message());
   }
+  commit_to_storage(dir_, name);
 }
 
 void Files::rename(const std::string& from, const std::string& to) const {
   check_write(to);
   rename_into_place(dir_, from, to);
+  commit_to_storage(dir_, to);
 }
 
 void Files::write_whole(const std::string& name, std::span<const uint8_t> bytes) const {
   check_write(name);
   replace_file(dir_, name, bytes);
+  commit_to_storage(dir_, name);
 }
 
 bool Files::write_whole_keeping_version(const std::string& name, std::span<const uint8_t> bytes,
                                         TotalBound total) const {
   check_write(name);
-  return replace_keeping_version(dir_, name, name, bytes, total);
+  const bool kept = replace_keeping_version(dir_, name, name, bytes, total);
+  commit_to_storage(dir_, name);
+  return kept;
 }
 
 void Files::write_fresh(const std::string& name, std::span<const uint8_t> bytes) const {
@@ -122,6 +128,7 @@ void Files::write_fresh(const std::string& name, std::span<const uint8_t> bytes)
     std::filesystem::remove(target, ec);
     throw FileError("cannot write " + name + ": " + std::strerror(error));
   }
+  commit_to_storage(dir_, name);
 }
 
 std::vector<uint8_t> Files::read_whole(const std::string& name) const {
@@ -182,6 +189,7 @@ void RecordFile::write(int n, std::span<const uint8_t> record) {
   ok = ok && std::fwrite(record.data(), 1, length_, file_) == length_;
   ok = ok && std::fflush(file_) == 0;
   if (!ok) throw FileError("cannot write " + name_);
+  commit_to_storage(files_.dir(), name_);
 }
 
 void RecordFile::write_run(int n, std::span<const uint8_t> records) {
