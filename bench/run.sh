@@ -62,6 +62,7 @@ for script in "$root"/bench/*.sh; do
     run) ;;
     window_bench) run "$name" bash "$script" "$build/moxedit" "$build/palettes.dat" 20 ;;
     sheet_bench) run "$name" bash "$script" "$build/moxtool" "$build/palettes.dat" ;;
+    start_bench) run "$name" "${xvfb[@]}" bash "$script" "$build" ;;
     *) run "$name" bash "$script" "$build" ;;
   esac
 done

@@ -5,22 +5,17 @@
 # fresh clone, is the same start with the build the scripts made before they
 # took Ninja: the same configure, and the same targets built with Make.
 #
-#   start_bench.sh [BUILD]      (BUILD is not used: each start builds its clone)
+#   xvfb-run -a bash bench/start_bench.sh [BUILD]   (BUILD is not used: each
+#                                                    start builds its clone)
 #
 # The clones are of the repository's committed state. With MOX_BENCH_FIGURES
 # set, the figures are added to that file as well (see bench/figures.h).
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
 
-if [[ -z "${MOX_START_BENCH_ON_XVFB:-}" ]]; then
-  for tool in xvfb-run xdotool git; do
-    command -v "$tool" >/dev/null || {
-      echo "start_bench: $tool is not installed"
-      exit 1
-    }
-  done
-  export MOX_START_BENCH_ON_XVFB=1
-  exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp -noreset" bash "${BASH_SOURCE[0]}" "$@"
+if [[ -z "${DISPLAY:-}" ]]; then
+  echo "start_bench: needs an X server: xvfb-run -a bash bench/start_bench.sh" >&2
+  exit 1
 fi
 export SDL_AUDIODRIVER=dummy
 export MOX_SCALE=1

@@ -37,14 +37,16 @@ with open(os.path.join(wd, "moxidx.dat"), "wb") as cat:
 PY
 names=$(python3 -c "print(' '.join('T%04d' % k for k in range(1000)))")
 
-# median_seconds COMMAND...: the median wall time of five runs.
+# median_seconds COMMAND...: the median wall time of five runs; a word
+# {k} in the command is the run's number, 1 to 5.
 median_seconds() {
   python3 - "$@" <<'PY'
 import statistics, subprocess, sys, time
 times = []
-for _ in range(5):
+for k in range(1, 6):
+    command = [a.replace("{k}", str(k)) for a in sys.argv[1:]]
     t0 = time.monotonic()
-    subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     times.append(time.monotonic() - t0)
 print(statistics.median(times))
 PY
@@ -56,9 +58,10 @@ rows=$("$moxtool" -C "$work/tiles" seams --pairs $names --tsv --max 1000 | wc -l
 seams_s=$(median_seconds "$moxtool" -C "$work/tiles" seams --pairs $names --tsv --max 1000)
 # shellcheck disable=SC2086
 sheet_s=$(median_seconds "$moxtool" -C "$work/tiles" sheet $names -o "$work/sheet.png")
-blob_s=$(median_seconds "$moxtool" -C "$work/tiles" terrain GRASS STONE -o GB --set blob --force)
-corner_s=$(median_seconds "$moxtool" -C "$work/tiles" terrain GRASS STONE -o GC --force)
-[[ -f $work/tiles/GB46.mox ]] || { echo "tileset_bench: terrain --set blob wrote no GB46"; exit 1; }
+# Each run a set of new tiles, as a user makes one.
+blob_s=$(median_seconds "$moxtool" -C "$work/tiles" terrain GRASS STONE -o "B{k}" --set blob)
+corner_s=$(median_seconds "$moxtool" -C "$work/tiles" terrain GRASS STONE -o "C{k}")
+[[ -f $work/tiles/B546.mox ]] || { echo "tileset_bench: terrain --set blob wrote no B546"; exit 1; }
 
 python3 - "$seams_s" "$sheet_s" "$blob_s" "$corner_s" <<'PY'
 import os, sys

@@ -82,7 +82,8 @@ void seam_check(Editor& e) {
     e.SeamMarks.push_back(cell);
   }
 
-  std::string text = "Seams across " + score_text(across.score) + " down " + score_text(down.score);
+  std::string text = "Seams across ";
+  text.append(score_text(across.score)).append(" down ").append(score_text(down.score));
   if (e.edition.slot_numbers(e).size() > 1) {
     for (const Neighbour& n : neighbours(e.CurrentSlot)) {
       if (!holds_slot(e, n.slot)) continue;
@@ -91,7 +92,8 @@ void seam_check(Editor& e) {
       const SeamProfile p = seam_profile(other, colours);
       const SeamFigure f =
           n.first ? seam_figure(p, profile, n.edge) : seam_figure(profile, p, n.edge);
-      text += " " + std::to_string(n.slot) + ":" + score_text(f.score);
+      // Appended piece by piece: GCC 12 warns wrongly about " " + a string.
+      text.append(" ").append(std::to_string(n.slot)).append(":").append(score_text(f.score));
     }
   }
   draw_prompt(e, text);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "platform/colour_stretch.h"
@@ -13,6 +14,9 @@ struct Rgb8 {
   uint8_t b = 0;
   friend bool operator==(const Rgb8&, const Rgb8&) = default;
 };
+
+// A palette's 256 colours in eight bits a component.
+using Colours = std::array<Rgb8, 256>;
 
 // The six-bit value whose stretch lies nearest; on a tie the lower one. Every
 // stretched value comes back as the value it came from.

@@ -21,7 +21,7 @@ struct MapDeleter {
 };
 using ColourMap = std::unique_ptr<ColorMapObject, MapDeleter>;
 
-ColourMap colour_map(const GifColours& colours) {
+ColourMap colour_map(const Colours& colours) {
   ColourMap map(GifMakeMapObject(256, nullptr));
   if (!map) throw std::runtime_error("out of memory");
   for (size_t i = 0; i < colours.size(); ++i) {
@@ -88,8 +88,8 @@ void put_delay(Encoder& e, int delay_cs) {
 
 }  // namespace
 
-void write_gif(std::FILE* out, int width, int height, std::span<const GifColours> frames,
-               int delay_cs, const GifRowSource& rows) {
+void write_gif(std::FILE* out, int width, int height, std::span<const Colours> frames, int delay_cs,
+               const GifRowSource& rows) {
   if (width < 1 || height < 1 || width > 65535 || height > 65535 || frames.empty()) {
     throw std::runtime_error("bad GIF size");
   }

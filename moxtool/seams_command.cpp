@@ -42,7 +42,7 @@ double parse_decimal(const std::string& text, const std::string& what) {
   double v = 0;
   const char* end = text.data() + text.size();
   const auto [p, ec] = std::from_chars(text.data(), end, v, std::chars_format::fixed);
-  if (text.empty() || text[0] == '-' || ec != std::errc() || p != end || v > 1000) {
+  if (text.empty() || ec != std::errc() || p != end || !(v >= 0 && v <= 1000)) {
     throw UsageError(what + " must be a number from 0 to 1000, not '" + printable(text) + "'");
   }
   return v;

@@ -19,8 +19,6 @@ namespace mox::tool {
 
 // The editors' files as the tool sees them, on the shared file formats.
 
-using Colours = std::array<Rgb8, 256>;
-
 // A name as the save dialog takes it: 1 to 8 of its characters (letters,
 // digits, and space to '-'), letters in capitals, without trailing blanks.
 // Nullopt for anything else.

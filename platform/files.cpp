@@ -12,7 +12,9 @@
 #include <limits>
 #include <system_error>
 
+#include "platform/links.h"
 #include "platform/replace_file.h"
+#include "platform/storage_commit.h"
 #include "platform/write_all.h"
 
 namespace mox {
@@ -83,22 +85,27 @@ void Files::remove(const std::string& name) const {
   if (!std::filesystem::remove(path(name), ec) && ec) {
     throw FileError("cannot delete " + name + ": " + ec.message());
   }
+  commit_to_storage(dir_, name);
 }
 
 void Files::rename(const std::string& from, const std::string& to) const {
   check_write(to);
   rename_into_place(dir_, from, to);
+  commit_to_storage(dir_, to);
 }
 
 void Files::write_whole(const std::string& name, std::span<const uint8_t> bytes) const {
   check_write(name);
   replace_file(dir_, name, bytes);
+  commit_to_storage(dir_, name);
 }
 
 bool Files::write_whole_keeping_version(const std::string& name, std::span<const uint8_t> bytes,
                                         TotalBound total) const {
   check_write(name);
-  return replace_keeping_version(dir_, name, name, bytes, total);
+  const bool kept = replace_keeping_version(dir_, name, name, bytes, total);
+  commit_to_storage(dir_, name);
+  return kept;
 }
 
 void Files::write_fresh(const std::string& name, std::span<const uint8_t> bytes) const {
@@ -121,6 +128,7 @@ void Files::write_fresh(const std::string& name, std::span<const uint8_t> bytes)
     std::filesystem::remove(target, ec);
     throw FileError("cannot write " + name + ": " + std::strerror(error));
   }
+  commit_to_storage(dir_, name);
 }
 
 std::vector<uint8_t> Files::read_whole(const std::string& name) const {
@@ -145,7 +153,8 @@ std::vector<uint8_t> Files::read_start(const std::string& name, size_t limit) co
 
 RecordFile::RecordFile(const Files& files, const std::string& name, size_t record_length)
     : files_(files), name_(name), length_(record_length) {
-  auto p = files.path(name);
+  // A link whose file is not there yet is created where it points.
+  const std::filesystem::path p = resolve_links(files.path(name));
   file_ = fdopen_or_close(open_regular(p, O_RDWR), "r+b");
   if (!file_ && errno == ENOENT) {
     if (files.fail_write && files.fail_write(name)) throw FileError("cannot create " + name);
@@ -180,6 +189,7 @@ void RecordFile::write(int n, std::span<const uint8_t> record) {
   ok = ok && std::fwrite(record.data(), 1, length_, file_) == length_;
   ok = ok && std::fflush(file_) == 0;
   if (!ok) throw FileError("cannot write " + name_);
+  commit_to_storage(files_.dir(), name_);
 }
 
 int RecordFile::count() {

@@ -12,7 +12,8 @@ The tile layer is model's pure part, which moxtool links too: the Tile value
 and its operations (model/tile*, model/seams*). It includes nothing else of
 model.
 
-Each edition keeps to its own folder, only platform/sdl/ includes SDL, and
+Each edition keeps to its own folder, only platform/sdl/ (and platform/web/,
+what the browser edition adds to it) includes SDL, and
 only platform/ and formats/ include giflib or libpng. tests/, bench/, fuzz/
 and tools/ may include anything.
 
@@ -53,7 +54,7 @@ LEVELS_START = "<!-- levels: from tests/include_order.py --levels -->"
 LEVELS_END = "<!-- end of levels -->"
 
 SYSTEM_LIBRARIES = {
-    "SDL": ("platform/sdl/",),
+    "SDL": ("platform/sdl/", "platform/web/"),
     "gif_lib.h": ("platform/", "formats/"),
     "png.h": ("platform/", "formats/"),
 }
@@ -94,7 +95,8 @@ def problems_in(root, rel):
         elif layer == "editions" and target.startswith("editions/"):
             if target.split("/")[1] != rel.split("/")[1]:
                 yield f"{where}: one edition may not include another"
-        elif layer == "platform" and not rel.startswith(("platform/sdl/", "platform/scripted/")):
+        elif layer == "platform" and not rel.startswith(
+                ("platform/sdl/", "platform/web/", "platform/scripted/")):
             if target.startswith(("platform/sdl/", "platform/scripted/")):
                 yield f"{where}: platform's services may not include a backend"
 

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "editions/moxedit/edit_edition.h"
 #include "editions/moxsolo/solo_edition.h"
 #include "shell/command_line.h"
+#include "shell/key_table.h"
 #include "tests/harness.h"
 #include "tests/solo_fixture.h"
 
@@ -163,6 +165,25 @@ std::vector<std::string> manual_keys(const std::string& page) {
     keys.push_back(key);
   }
   return keys;
+}
+
+// The dispatch runs the first row that takes a key, so a second row for the
+// same key in one program would never run: a row added for a key already
+// taken.
+TEST(KeyTable, NoKeyIsTakenByTwoRowsOfOneProgram) {
+  const EditEdition edit;
+  const SoloEdition solo;
+  for (const Edition* ed :
+       {static_cast<const Edition*>(&edit), static_cast<const Edition*>(&solo)}) {
+    std::map<int, const char*> taken;
+    for (const KeyRow* row : key_table(*ed)) {
+      for (const int code : row->codes) {
+        const auto [at, fresh] = taken.emplace(code, row->keys);
+        EXPECT_TRUE(fresh) << ed->program_name() << ": key " << code << " in the rows \""
+                           << at->second << "\" and \"" << (row->keys ? row->keys : "") << "\"";
+      }
+    }
+  }
 }
 
 TEST(KeyReference, TheManualPagesListTheSameKeys) {

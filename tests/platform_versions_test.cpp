@@ -177,6 +177,16 @@ TEST(Links, AVersionOfALinkedTileHoldsWhatTheLinkPointedTo) {
   EXPECT_EQ(kept_bytes(dir.path(), "A.mox"), std::vector<std::vector<uint8_t>>{bytes_of(1)});
 }
 
+TEST(Links, ALinkToAFileNotThereYetCreatesItWhereItPoints) {
+  TempDir dir;
+  fs::create_directory(dir.path() / "elsewhere");
+  fs::create_symlink("elsewhere/cat.dat", dir.path() / "moxidx.dat");
+  catalogue_add(Files(dir.path()), "NEW", 4);
+  EXPECT_TRUE(fs::is_symlink(dir.path() / "moxidx.dat"));
+  EXPECT_EQ(read_file(dir.path() / "elsewhere" / "cat.dat"),
+            (std::vector<uint8_t>{'N', 'E', 'W', ' ', ' ', ' ', ' ', ' ', 4, 0}));
+}
+
 TEST(Links, ALoopOfLinksIsAFailureAndStays) {
   TempDir dir;
   fs::create_symlink("B.mox", dir.path() / "A.mox");

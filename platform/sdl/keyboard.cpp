@@ -171,25 +171,21 @@ void Keyboard::commit_keypad_arrow() {
 }
 
 void Keyboard::push(int code, Look look) {
-  if (count_ == kCapacity) return;
-  keys_[(first_ + count_) % kCapacity] = Key{code, look};
-  ++count_;
+  keys_.push_back(Key{code, look});
 }
 
 int Keyboard::pop(Look up_to_look) {
   // Text comes in the same batch of events as its key, so an arrow still
   // waiting when the editor reads had none.
   commit_keypad_arrow();
-  if (count_ == 0 || keys_[first_].look > up_to_look) return key::kNone;
-  const int code = keys_[first_].code;
-  first_ = (first_ + 1) % kCapacity;
-  --count_;
+  if (keys_.empty() || keys_.front().look > up_to_look) return key::kNone;
+  const int code = keys_.front().code;
+  keys_.pop_front();
   return code;
 }
 
 void Keyboard::clear() {
-  first_ = 0;
-  count_ = 0;
+  keys_.clear();
   text_after_key_ = TextAfterKey::kTake;
   keypad_arrow_ = key::kNone;
 }

@@ -2,7 +2,8 @@
 
 #include <SDL.h>
 
-#include <array>
+#include <cstddef>
+#include <deque>
 
 #include "platform/keys.h"
 #include "platform/sdl/look.h"
@@ -15,14 +16,13 @@ namespace mox::sdl {
 // events, so no key arrives twice. A full buffer drops further keys.
 class Keyboard {
  public:
-  static constexpr int kCapacity = 16;
   // An event from the backend's look number `look` at the window system.
   void handle(const SDL_Event& event, Look look = 0);
   // The oldest key not yet read, or key::kNone; a key that came in a later
   // look than `up_to_look` waits.
   int pop(Look up_to_look = kAnyLook);
   void clear();
-  int size() const { return count_; }
+  size_t size() const { return keys_.size(); }
 
  private:
   // What becomes of the text input that follows a key event.
@@ -46,11 +46,9 @@ class Keyboard {
   // A keypad arrow that no text followed is a key of its own.
   void commit_keypad_arrow();
 
-  std::array<Key, kCapacity> keys_{};
+  std::deque<Key> keys_;
   // The look of the event being handled.
   Look look_ = 0;
-  int first_ = 0;
-  int count_ = 0;
   TextAfterKey text_after_key_ = TextAfterKey::kTake;
   SDL_Keycode key_sym_ = SDLK_UNKNOWN;
   // Keypad 8, 2, 4 and 6 are arrows unless NumLock gives them digits, which

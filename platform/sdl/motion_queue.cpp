@@ -31,11 +31,15 @@ MouseState step_towards(MouseState from, const MouseState& to) {
 }  // namespace
 
 void MotionQueue::push(const MouseState& place, Look look) {
-  if (places_.size() >= kCapacity && places_.back().state.buttons == place.buttons) {
-    places_.back() = Place{place, look};
+  const bool change = places_.empty() || places_.back().state.buttons != place.buttons;
+  // A motion merges into the motion before it, never into a button change:
+  // the change keeps its own place, and the stroke is spread along the
+  // straight way between the places that stay.
+  if (!change && places_.size() >= kCapacity && !places_.back().change) {
+    places_.back() = Place{place, look, false};
     return;
   }
-  places_.push_back(Place{place, look});
+  places_.push_back(Place{place, look, change});
 }
 
 void MotionQueue::move_all_to(int x, int y) {

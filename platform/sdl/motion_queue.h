@@ -19,8 +19,9 @@ class MotionQueue {
  public:
   // The editor's drag limit: one grid cell.
   static constexpr int kStep = 10;
-  // Beyond this many places, motions with the same buttons merge into the
-  // last one, so a stalled editor does not fall ever further behind.
+  // Beyond this many places, a motion merges into the motion before it, so
+  // a stalled editor does not fall ever further behind; button changes are
+  // never merged or dropped, however many wait.
   static constexpr size_t kCapacity = 512;
 
   // The hand at (x, y) with these buttons, seen in look `look`.
@@ -44,6 +45,8 @@ class MotionQueue {
   struct Place {
     MouseState state;
     Look look = 0;
+    // The buttons differ from the place before (or there was none).
+    bool change = true;
   };
   std::deque<Place> places_;
 };

@@ -6,11 +6,11 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <thread>
 
 #include "platform/keys.h"
 #include "platform/sdl/beeper.h"
+#include "platform/sdl/display.h"
 #include "platform/sdl/event_wait.h"
 #include "platform/sdl/keyboard.h"
 #include "platform/sdl/mouse.h"
@@ -49,14 +49,6 @@ void forward_hangup(int) {
   std::raise(SIGTERM);
 }
 
-bool display_reachable() {
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
-    const char* value = std::getenv(name);
-    if (value != nullptr && *value != '\0') return true;
-  }
-  return false;
-}
-
 class SdlBackend final : public Backend {
  public:
   SdlBackend()
@@ -71,7 +63,7 @@ class SdlBackend final : public Backend {
   }
 
   // Every desktop has a pointer; without a display there is none to read.
-  int detect_mouse() override { return display_reachable() ? 1 : 0; }
+  int detect_mouse() override { return sdl::display_reachable() ? 1 : 0; }
 
   int set_graphics_mode(const Screen& screen) override {
     // What the start-up wrote stays readable beside the window.

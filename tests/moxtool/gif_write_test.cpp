@@ -11,8 +11,8 @@
 namespace mox {
 namespace {
 
-GifColours colours_with(uint8_t red_of_1) {
-  GifColours c{};
+Colours colours_with(uint8_t red_of_1) {
+  Colours c{};
   c[1] = {red_of_1, 0, 0};
   return c;
 }
@@ -28,7 +28,7 @@ class GifWrite : public ::testing::Test {
                          .string();
   ~GifWrite() override { std::filesystem::remove(path); }
 
-  void write(std::span<const GifColours> frames, int delay) {
+  void write(std::span<const Colours> frames, int delay) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     write_gif(f, 3, 2, frames, delay, [](int y, uint8_t* row) {
       for (int x = 0; x < 3; ++x) row[x] = static_cast<uint8_t>((x + y) % 2);
@@ -46,7 +46,7 @@ class GifWrite : public ::testing::Test {
 };
 
 TEST_F(GifWrite, FramesHaveTheSamePixelsAndTheirOwnColoursAndLoop) {
-  const GifColours frames[] = {colours_with(10), colours_with(20), colours_with(30)};
+  const Colours frames[] = {colours_with(10), colours_with(20), colours_with(30)};
   write(frames, 15);
   GifFileType* gif = read();
   ASSERT_EQ(gif->ImageCount, 3);
@@ -77,7 +77,7 @@ TEST_F(GifWrite, FramesHaveTheSamePixelsAndTheirOwnColoursAndLoop) {
 }
 
 TEST_F(GifWrite, OneTableGivesOneStillFrame) {
-  const GifColours frames[] = {colours_with(10)};
+  const Colours frames[] = {colours_with(10)};
   write(frames, 15);
   GifFileType* gif = read();
   EXPECT_EQ(gif->ImageCount, 1);
@@ -89,7 +89,7 @@ TEST_F(GifWrite, OneTableGivesOneStillFrame) {
 TEST(GifWriteErrors, AFullDiskIsAnError) {
   std::FILE* full = std::fopen("/dev/full", "wb");
   if (!full) GTEST_SKIP() << "no /dev/full";
-  const GifColours frames[] = {colours_with(1)};
+  const Colours frames[] = {colours_with(1)};
   EXPECT_THROW(write_gif(full, 200, 200, frames, 2, [](int, uint8_t* row) { row[0] = 0; }),
                std::runtime_error);
   std::fclose(full);

@@ -121,6 +121,7 @@ TEST_F(SeamsTest, WrongCommandLinesAreUsageErrors) {
       {"seams", "--pairs", "SMOOTH", "--png", "x.png"},
       {"seams", "SMOOTH", "--max", "much"},
       {"seams", "SMOOTH", "--max", "-1"},
+      {"seams", "SMOOTH", "--max", "nan"},
       {"seams", "SMOOTH", "--scale", "0"},
       {"seams", "lower.case!"},
   };

@@ -63,6 +63,21 @@ TEST_F(VersionsTest, TwentyFiveImportsKeepTwentyAndEachComesBackExactly) {
   fs::remove_all(copy);
 }
 
+TEST_F(VersionsTest, AnUnsheetWithForceKeepsEachTileItReplaces) {
+  add_tile("A", pattern_pixels(1), 1);
+  add_tile("B", pattern_pixels(2), 1);
+  catalogue({{"A", 1}, {"B", 1}});
+  ASSERT_EQ(run({"sheet", "-o", "s.png", "--tsx", "s.tsx"}).status, 0);
+  const Ran cut = run({"unsheet", "s.png", "--tsx", "s.tsx", "--force"});
+  ASSERT_EQ(cut.status, 0) << cut.err;
+  for (const char* name : {"A", "B"}) {
+    SCOPED_TRACE(name);
+    const Ran listed = run({"versions", name});
+    EXPECT_NE(listed.out.find("  1  "), std::string::npos) << listed.out;
+    EXPECT_EQ(listed.out.find("  2  "), std::string::npos) << listed.out;
+  }
+}
+
 TEST_F(VersionsTest, APaletteImportWithForceKeepsTheOldColours) {
   const auto before = palette(3);
   write_bytes(here("red.hex"), {'f', 'f', '0', '0', '0', '0', '\n'});

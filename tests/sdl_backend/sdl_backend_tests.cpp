@@ -305,13 +305,14 @@ TEST(Keyboard, EachKeyArrivesOnce) {
   }
 }
 
-TEST(Keyboard, AFullBufferDropsFurtherKeys) {
+TEST(Keyboard, NoKeyIsDroppedHoweverManyWait) {
   std::vector<SDL_Event> events;
-  for (int i = 0; i < Keyboard::kCapacity + 4; ++i) events.push_back(text("a"));
+  for (int i = 0; i < 5000; ++i) events.push_back(text(i % 2 == 0 ? "a" : "b"));
   events.push_back(key_down(SDLK_ESCAPE));
   std::vector<int> keys = keys_from(events);
-  EXPECT_EQ(keys.size(), static_cast<size_t>(Keyboard::kCapacity));
-  EXPECT_EQ(keys.back(), 'a');
+  ASSERT_EQ(keys.size(), 5001u);
+  for (size_t i = 0; i < 5000; ++i) ASSERT_EQ(keys[i], i % 2 == 0 ? 'a' : 'b') << i;
+  EXPECT_EQ(keys.back(), key::kEsc);
 }
 
 SDL_Event motion(int x, int y) {
@@ -407,6 +408,36 @@ TEST_F(MouseFixture, AFastStrokeIsHandedOutAlongTheHandsPath) {
   // The release comes where the hand let go, after the whole stroke.
   EXPECT_EQ(reports.back(), (MouseState{395, 208, 0}));
   EXPECT_FALSE(mouse.catching_up());
+}
+
+TEST_F(MouseFixture, NoButtonChangeIsLostHoweverFarTheEditorFallsBehind) {
+  // 300 picks on the strip, each followed by a click on a cell of the grid,
+  // all come before the editor reads once: each press is reported where it
+  // was made, and the button is held nowhere else.
+  std::vector<std::pair<int, int>> presses;
+  for (int i = 0; i < 300; ++i) {
+    const std::pair<int, int> strip{5 * (i % 128) + 2, 465};
+    const std::pair<int, int> cell{10 * (i % 40) + 5, 10 * (i / 40) + 5};
+    for (const auto& [x, y] : {strip, cell}) {
+      mouse.handle(motion(x, y));
+      mouse.handle(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, x, y));
+      mouse.handle(button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, x, y));
+      presses.emplace_back(x, y);
+    }
+  }
+  std::vector<std::pair<int, int>> held;
+  int releases = 0;
+  MouseState last = mouse.status();
+  for (int reads = 0; mouse.catching_up() && reads < 100000; ++reads) {
+    const MouseState m = mouse.status();
+    if (m.buttons == 1 && (last.buttons != 1 || m.x != last.x || m.y != last.y)) {
+      held.emplace_back(m.x, m.y);
+    }
+    if (m.buttons == 0 && last.buttons == 1) ++releases;
+    last = m;
+  }
+  EXPECT_EQ(held, presses);
+  EXPECT_EQ(releases, 600);
 }
 
 TEST_F(MouseFixture, ASlowStrokeIsReportedAsItComes) {

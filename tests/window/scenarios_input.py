@@ -1,7 +1,9 @@
 """Input as a hand gives it: the click that ends a blend, modifier chords,
-the keypad without NumLock, quick strokes, and a start without a display."""
+the keypad without NumLock, quick strokes, clicks made while the editor is
+stopped, and a start without a display."""
 
 import os
+import signal
 import subprocess
 import time
 
@@ -175,3 +177,45 @@ def scenario_no_display(s):
         s.check("%s without a display: no farewell" % name, "a farewell line" if said else None)
         s.check("%s without a display: the palette library unchanged" % name,
                 s.only_bytes_changed([]))
+
+
+def scenario_clicks_while_stopped(s):
+    """The editor falls far behind the hand: stopped (a slow disk, a busy
+    machine) while 200 colours are picked on the strip, each followed by a
+    click on a cell of its own. Once it goes on, every pick and every click
+    lands: each cell has its own colour, and nothing was painted between.
+    Then 40 key presses, made while it is stopped again, all land too."""
+    s.start_editor()
+    s.check_screen("start: large pointer at (200,200)", "large-pointer", 200, 200, s.palettes, 1)
+    # Colour 24 is the interface's, which would not tell a cell apart.
+    colours = [c for c in range(1, 202) if c != 24][:200]
+    cells = [(2 * (i % 20), 2 * (i // 20)) for i in range(200)]
+    commands = []
+    for colour, (column, row) in zip(colours, cells):
+        x1, y1, _, _ = strip_box(colour)
+        for x, y in ((x1 + 2, y1 + 5), (10 * column + 5, 10 * row + 5)):
+            # Press and release straight after each other (xdotool's click
+            # would wait 100 ms after each).
+            commands += ["mousemove", "--window", s.window, *window_check.to_window(s.window, x, y),
+                         "mousedown", "1", "mouseup", "1"]
+    os.kill(s.process.pid, signal.SIGSTOP)
+    try:
+        s.xdotool(*commands)
+    finally:
+        os.kill(s.process.pid, signal.SIGCONT)
+    s.park_pointer(s.palettes, 1)
+    want = []
+    for colour, (column, row) in zip(colours, cells):
+        want += [colour, column, row, column, row]
+    s.check("all 200 picks and clicks landed, and nothing between",
+            window_check.wait_for(s.window, ("grid", s.palettes, 1, 0, *want), 60))
+    # Keys as well: 40 presses of + while stopped bring palette 41.
+    os.kill(s.process.pid, signal.SIGSTOP)
+    try:
+        s.xdotool("key", "--delay", "5", *["KP_Add"] * 40)
+    finally:
+        os.kill(s.process.pid, signal.SIGCONT)
+    s.check_screen("all 40 presses of + landed: palette 41 on display", "area-colour",
+                   *strip_box(50), s.palettes, 41, 50)
+    s.key("Escape")
+    s.check_orderly_end("Esc")

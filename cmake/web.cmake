@@ -1,0 +1,55 @@
+# The browser edition: both editors as WebAssembly behind the project's own
+# pages (web/), and the default palette library. `cmake --install` puts the
+# folder of static files in CMAKE_INSTALL_PREFIX.
+
+# The palette generator runs under node on the real file system, so that it
+# writes the same bytes as the native one.
+target_link_options(make_palettes PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node)
+
+# The editors' modal loops wait for the browser's next input or due frame
+# (ASYNCIFY sets their stack aside meanwhile); the page starts them on a
+# click, keeps the working directory in IndexedDB and shows the text screen.
+set(MOX_WEB_LINK
+  -sASYNCIFY=1
+  "-sASYNCIFY_IMPORTS=['mox_page_wait','mox_page_commit']"
+  -sALLOW_MEMORY_GROWTH=1
+  -sINVOKE_RUN=0
+  -sENVIRONMENT=web
+  -sDISABLE_EXCEPTION_CATCHING=0
+  "-sEXPORTED_RUNTIME_METHODS=['ccall','FS','allocateUTF8']"
+  "-sEXPORTED_FUNCTIONS=['_main','_malloc','_mox_web_quit','_mox_web_text']"
+  # Only the changed rectangles reach the canvas (platform/web/present.cpp).
+  -Wl,--wrap=SDL_UpdateWindowSurfaceRects -Wl,--wrap=SDL_UpdateWindowSurface
+  -lidbfs.js
+  --js-library ${CMAKE_SOURCE_DIR}/platform/web/page.js)
+foreach(editor moxedit moxsolo)
+  target_link_options(${editor} PRIVATE ${MOX_WEB_LINK})
+  set_target_properties(${editor} PROPERTIES SUFFIX .js
+    LINK_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/page.js)
+endforeach()
+
+# The folder as a web host serves it: the pages, the programs, the default
+# library and JSZip for the download of the whole directory.
+# Debian's JSZip (node-jszip) is CommonJS only: gathered into one script.
+set(MOX_NODE_MODULES /usr/share/nodejs CACHE PATH "Where Debian's JS modules are")
+find_program(MOX_NODE NAMES node nodejs REQUIRED)
+set(MOX_JSZIP ${CMAKE_BINARY_DIR}/jszip.js)
+add_custom_command(OUTPUT ${MOX_JSZIP}
+  COMMAND ${MOX_NODE} ${CMAKE_SOURCE_DIR}/tools/web/bundle_jszip.js ${MOX_JSZIP} ${MOX_NODE_MODULES}
+  DEPENDS ${CMAKE_SOURCE_DIR}/tools/web/bundle_jszip.js
+  COMMENT "Gathering JSZip for the pages")
+file(GLOB MOX_WEB_PAGES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*.html ${CMAKE_SOURCE_DIR}/web/*.js
+     ${CMAKE_SOURCE_DIR}/web/*.css)
+set(MOX_WEB_SITE ${CMAKE_BINARY_DIR}/site)
+add_custom_target(web_site ALL
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${MOX_WEB_SITE}
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${MOX_WEB_PAGES} ${MOX_JSZIP}
+          ${MOX_DEFAULT_PALETTES} $<TARGET_FILE:moxedit> $<TARGET_FILE_DIR:moxedit>/moxedit.wasm
+          $<TARGET_FILE:moxsolo> $<TARGET_FILE_DIR:moxsolo>/moxsolo.wasm ${MOX_WEB_SITE}
+  DEPENDS moxedit moxsolo default_palettes ${MOX_JSZIP} ${MOX_WEB_PAGES}
+  COMMENT "Gathering the web pages in site/")
+install(DIRECTORY ${MOX_WEB_SITE}/ DESTINATION .)
+
+if(BUILD_TESTING)
+  add_subdirectory(tests/web)
+endif()

@@ -1,0 +1,65 @@
+// The C++ side's calls into the page (platform/web/page.h). The page itself
+// (web/mox.js) provides Module.moxPage; these only pass the calls on, and
+// the two that wait set the program's stack aside while the browser runs.
+mergeInto(LibraryManager.library, {
+  // SDL's browser audio calls these two, which nothing else names: the
+  // wait, there in every program, keeps them.
+  mox_page_wait__deps: ['$autoResumeAudioContext', '$dynCall'],
+  mox_page_wait: function (timeout_ms) {
+    return Asyncify.handleSleep(function (wakeUp) {
+      Module.moxPage.wait(timeout_ms, wakeUp);
+    });
+  },
+  mox_page_commit: function (path) {
+    var dir = UTF8ToString(path);
+    return Asyncify.handleSleep(function (wakeUp) {
+      Module.moxPage.commit(dir).then(wakeUp, function () {
+        wakeUp(3); // a failure the page could not name
+      });
+    });
+  },
+  mox_page_present: function (pixels, pitch, width, height, rects, count) {
+    var canvas = Module.canvas;
+    var p = Module.moxPresent || (Module.moxPresent = {});
+    if (p.canvas !== canvas) {
+      p.canvas = canvas;
+      p.ctx = canvas.getContext('2d');
+      p.image = null;
+    }
+    if (!p.image || p.image.width !== width || p.image.height !== height) {
+      p.image = p.ctx.createImageData(width, height);
+    }
+    var data = p.image.data;
+    for (var i = 0; i < count; i++) {
+      var r = (rects >> 2) + 4 * i;
+      var x = Math.max(0, HEAP32[r]);
+      var y = Math.max(0, HEAP32[r + 1]);
+      var w = Math.min(width, HEAP32[r] + HEAP32[r + 2]) - x;
+      var h = Math.min(height, HEAP32[r + 1] + HEAP32[r + 3]) - y;
+      if (w <= 0 || h <= 0) continue;
+      for (var row = y; row < y + h; row++) {
+        var src = pixels + row * pitch + x * 4;
+        var dst = (row * width + x) * 4;
+        data.set(HEAPU8.subarray(src, src + w * 4), dst);
+        for (var a = dst + 3; a < dst + w * 4; a += 4) data[a] = 255;
+      }
+      p.ctx.putImageData(p.image, 0, 0, x, y, w, h);
+    }
+    if (Module.moxPage.presented) Module.moxPage.presented();
+  },
+  mox_page_commit_later: function (path, delay_ms) {
+    Module.moxPage.commitLater(UTF8ToString(path), delay_ms);
+  },
+  mox_page_graphics: function (on) {
+    Module.moxPage.graphics(on !== 0);
+  },
+  mox_page_text_clear: function () {
+    Module.moxPage.textClear();
+  },
+  mox_page_text: function (text, line_end) {
+    Module.moxPage.text(UTF8ToString(text), line_end !== 0);
+  },
+  mox_page_text_column_one: function () {
+    Module.moxPage.textColumnOne();
+  },
+});
