@@ -26,7 +26,7 @@ if [[ -z "${MOX_AUTOSAVE_BENCH_ON_XVFB:-}" ]]; then
 fi
 export SDL_AUDIODRIVER=dummy
 export MOX_SCALE=1
-rounds=${MOX_AUTOSAVE_ROUNDS:-5}
+rounds=${MOX_AUTOSAVE_ROUNDS:-7}
 strokes=${MOX_AUTOSAVE_STROKES:-20}
 
 workdir=$(mktemp -d "${TMPDIR:-/tmp}/mox-autosave-bench.XXXXXX")
@@ -127,6 +127,8 @@ echo "autosave: $rounds rounds of $strokes strokes at 125 moves a second"
 printf '  %-44s %s ms  (autosave off: %s ms; target at most 5%% more)\n' \
   "processor time of the strokes, autosave on" "$(calc "$on_med / 1e6" 1)" "$(calc "$off_med / 1e6" 1)"
 printf '  %-44s %s %%\n' "more processor time with autosave" "$extra"
+printf '  %-44s %s\n' "rounds with autosave, ms" "$(for n in "${on_ns[@]}"; do calc "$n / 1e6" 1; done | xargs)"
+printf '  %-44s %s\n' "rounds without, ms" "$(for n in "${off_ns[@]}"; do calc "$n / 1e6" 1; done | xargs)"
 printf '  %-44s %s  (autosave off: %s)\n' "recovery files while running" "$written" \
   "$(ls "$workdir/off/.mox-recovery" 2>/dev/null | wc -l)"
 for name in on off solo solo3; do

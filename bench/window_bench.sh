@@ -156,7 +156,7 @@ echo "moxedit in a real window (Xvfb, MOX_SCALE=$MOX_SCALE, MOX_PASS_RATE=$rate)
 printf '  %-40s %8s ms\n' "time to the window" "$window_ms"
 printf '  %-40s %8s %%   (target under 0.1%% of one core; timed pacing: %s %%)\n' \
   "idle processor use over ${idle_s} s" "$cpu_now" "$cpu_timed"
-printf '  %-40s %8s /s  (target under 5 a second; timed pacing: %s /s)\n' \
+printf '  %-40s %8s /s  (target 0 a second; timed pacing: %s /s)\n' \
   "idle wake-ups (context switches)" "$wake_now" "$wake_timed"
 printf '  %-40s %8s %%   (no target; %d moves in %s s)\n' \
   "processor use, mouse moving" "$(calc "($c3 - $c2) / ($busy_seconds * 1e9) * 100")" "$moves" \
@@ -177,5 +177,5 @@ printf '  %-40s %8s (timed pacing: %s)\n' "exit status after Esc" "${exit_status
 
 figure "idle processor use, $idle_s s" "$cpu_now" "% of a core" "< 0.1" \
   "$(met "$cpu_now < 0.1")" "timed pacing $cpu_timed"
-figure "idle wake-ups" "$wake_now" "/s" "< 5" "$(met "$wake_now < 5")" "timed pacing $wake_timed"
+figure "idle wake-ups" "$wake_now" "/s" "0" "$(met "$wake_now < 0.5")" "timed pacing $wake_timed"
 figure "peak resident memory, window" "$(mb "$hwm")" "MB" "<= 24" "$(met "$hwm <= 24 * 1024")" "-"

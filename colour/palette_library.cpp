@@ -39,7 +39,7 @@ void show_palette_number(Editor& e, int n) {
 
 }  // namespace
 
-void select_palette_or_say_why_not(Editor& e, int n) {
+void select_palette(Editor& e, int n) {
   if (!save_palette_or_say_why_not(e)) return;
   try {
     show_palette_number(e, n);
@@ -82,11 +82,6 @@ void load_palette(Editor& e) {
   show_rgb(e);
 }
 
-void select_palette(Editor& e, int n) {
-  save_palette(e);
-  show_palette_number(e, n);
-}
-
 bool save_palette_or_say_why_not(Editor& e) {
   try {
     save_palette(e);
@@ -98,13 +93,11 @@ bool save_palette_or_say_why_not(Editor& e) {
 }
 
 void next_palette(Editor& e) {
-  if (e.PaletteNumber < Editor::MaxPaletteNumber)
-    select_palette_or_say_why_not(e, e.PaletteNumber + 1);
+  if (e.PaletteNumber < Editor::MaxPaletteNumber) select_palette(e, e.PaletteNumber + 1);
 }
 
 void previous_palette(Editor& e) {
-  if (e.PaletteNumber > Editor::MinPaletteNumber)
-    select_palette_or_say_why_not(e, e.PaletteNumber - 1);
+  if (e.PaletteNumber > Editor::MinPaletteNumber) select_palette(e, e.PaletteNumber - 1);
 }
 
 }  // namespace mox

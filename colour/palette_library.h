@@ -18,19 +18,16 @@ void save_palette(Editor& e);
 // record is read from the file each time, so what another program wrote
 // there is shown.
 void load_palette(Editor& e);
-// Stores the palette left, then shows palette n. When the library cannot
-// be written or read (FileError) the palette stays on display, with its
-// changes and its number.
-void select_palette(Editor& e, int n);
 // save_palette, but a library that cannot be written is said on the prompt
 // line until a key is pressed, and the palette's changes stay on display
 // to be stored later. Returns whether the store went well.
 bool save_palette_or_say_why_not(Editor& e);
-// select_palette, but a library that cannot be written or read is said on
-// the prompt line until a key is pressed, and the palette stays on display.
-void select_palette_or_say_why_not(Editor& e, int n);
+// Stores the palette left, then shows palette n. A library that cannot be
+// written or read is said on the prompt line until a key is pressed, and
+// the palette on display stays, with its changes and its number.
+void select_palette(Editor& e, int n);
 // + and -: at the last or first palette nothing happens; otherwise as
-// select_palette_or_say_why_not.
+// select_palette.
 void next_palette(Editor& e);
 void previous_palette(Editor& e);
 

@@ -137,7 +137,7 @@ const std::vector<KeyRow>& shared_key_rows() {
       {kBothPrograms,
        {'+', '-'},
        "+ -",
-       "next, previous palette (the one left is stored)",
+       "next, previous palette (a changed one is stored)",
        [](Editor& e, int k) {
          if (k == '+' && e.PaletteNumber < Editor::MaxPaletteNumber) {
            hidden(e, [&] { next_palette(e); });
@@ -218,7 +218,7 @@ const std::vector<KeyRow>& shared_key_rows() {
       {kBothPrograms,
        {kEsc},
        "Esc",
-       "leave (palette on display stored, unsaved work kept)",
+       "leave (changed palette stored, unsaved work kept)",
        kLeaveEditor},
   };
   return rows;

@@ -25,6 +25,8 @@ bool listed_palette(int palette) {
   return palette >= Editor::MinPaletteNumber && palette <= Editor::MaxPaletteNumber;
 }
 
+// What a browse says when the catalogue cannot be opened or read, another
+// program holding it too long included.
 constexpr const char* kCannotRead = "moxidx.dat cannot be read";
 
 // Another program may be changing the catalogue: a record is read between
@@ -59,7 +61,7 @@ void show_browsed_tile(Editor& e, LoadTarget load_mode, int palette,
   draw_name_field(e, e.edition.tile_name(e));
   // Stores the palette on display before the tile's own is loaded; one that
   // cannot be stored stays on display, and the browse goes on.
-  if (listed_palette(palette)) select_palette_or_say_why_not(e, palette);
+  if (listed_palette(palette)) select_palette(e, palette);
 }
 
 void browse_next(Editor& e, LoadTarget load_mode, RecordFile& catalogue,

@@ -43,6 +43,9 @@ void show_kept_note(Editor& e, const std::string& name) {
 // current when the dialog opened, and the tile gets that name too.
 void run_save_dialog(Editor& e) {
   std::string name_on_entry = e.CurrentFileName;
+  // The tile being edited is saved again under its own name without a
+  // note; the version is kept all the same.
+  const std::string own_name = e.edition.tile_name(e), working_name = e.CurrentFileName;
   NameEntry entry;
   bool kept = false;
   e.CurrentFileName.clear();
@@ -64,7 +67,8 @@ void run_save_dialog(Editor& e) {
   e.edition.set_tile_name(e, e.CurrentFileName);
   wipe_prompt(e, kPromptBlanks);
   draw_name_field(e, e.edition.tile_name(e));
-  if (kept) show_kept_note(e, e.CurrentFileName);
+  const std::string& saved = e.CurrentFileName;
+  if (kept && saved != own_name && saved != working_name) show_kept_note(e, saved);
 }
 
 }  // namespace

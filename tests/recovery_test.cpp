@@ -171,17 +171,36 @@ TEST(SaveOverAnotherTile, ThePromptLineSaysWhereTheOldOneIsUntilTheNextKey) {
   EXPECT_EQ(read_file(kept[0].file), tile_file_bytes(old_tile));
 }
 
-TEST(SaveOverAnotherTile, ANewNameLeavesNoNote) {
-  StoreRun run;
-  run.start_with(random_tile(2));
-  Script s = Script{}.idle(1).append(save_as("NEW")).idle(1);
-  const int after_save = next_pass(s);
-  s.press(key::kEsc);
-  bool blank = false;
-  run.at(after_save, [&] { blank = bool(shows_text(run.screen, std::string(44, ' '), 100, 445)); });
-  EXPECT_EQ(run.run(s), 0);
-  EXPECT_TRUE(blank);
-  EXPECT_FALSE(run.editor.PromptNoteShown);
+// A new name, and the tile saved again under the name it was loaded or
+// saved with: no note (the version is kept all the same).
+TEST(SaveOverAnotherTile, TheTilesOwnNameOrANewOneLeavesNoNote) {
+  struct Case {
+    const char* what;
+    Script before;
+    const char* saved;
+    size_t versions;
+  };
+  const Case cases[] = {
+      {"a new name", Script{}, "NEW", 0},
+      {"saved again", save_as("MINE"), "MINE", 1},
+      {"loaded by name", Script{}.press('L').press('N').type("OLD").press(key::kEnter), "OLD", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StoreRun run;
+    write_tile(run, "OLD", random_tile(3));
+    run.start_with(random_tile(2));
+    Script s = Script{}.idle(1).append(c.before).append(save_as(c.saved)).idle(1);
+    const int after_save = next_pass(s);
+    s.press(key::kEsc);
+    bool blank = false;
+    run.at(after_save,
+           [&] { blank = bool(shows_text(run.screen, std::string(44, ' '), 100, 445)); });
+    EXPECT_EQ(run.run(s), 0);
+    EXPECT_TRUE(blank);
+    EXPECT_FALSE(run.editor.PromptNoteShown);
+    EXPECT_EQ(list_versions(run.dir.path(), std::string(c.saved) + ".mox").size(), c.versions);
+  }
 }
 
 }  // namespace

@@ -7,9 +7,10 @@
 
 namespace mox::sdl {
 
-// A short square-wave tone. The sound device is opened at the first beep,
-// apart from the video, and kept until close(); where none can be opened the
-// beep is silent. Queueing never waits.
+// A short square-wave tone. The sound device is opened for a beep, apart
+// from the video, and closed again once the tone has played: an open device
+// keeps a thread that wakes many times a second, even paused. Where none can
+// be opened the beep is silent until close(). Queueing never waits.
 class Beeper {
  public:
   Beeper() = default;
@@ -18,18 +19,20 @@ class Beeper {
   ~Beeper();
 
   void beep();
-  // Pauses the device once the tone has played, so an idle editor spends no
-  // time feeding it silence.
+  // Closes the device once the tone has played, so an idle editor has no
+  // thread that wakes.
   void idle();
+  // Closes the device; the next beep tries to open one again.
   void close();
-  // A tone is queued or playing and the device not yet paused again.
+  // A tone is queued or playing and the device not yet closed again.
   bool playing() const { return playing_; }
 
  private:
   bool open();
+  void release();
 
-  bool tried_ = false;
-  bool subsystem_ = false;
+  // No device could be opened: the beep is silent until close().
+  bool unavailable_ = false;
   SDL_AudioDeviceID device_ = 0;
   bool playing_ = false;
   std::vector<int16_t> tone_;
