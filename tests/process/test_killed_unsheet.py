@@ -105,8 +105,9 @@ def main():
                         "--force", "--cycling"], check=True, stdout=subprocess.DEVNULL)
         left = check_directory(wd, [{tile(k, 0)} for k in range(COUNT)], "after a whole run")
         check(left == [], "a whole run clears the new files of killed ones: %s" % left[:5])
-        others = sorted(n for n in os.listdir(wd) if not n.endswith(".mox"))
-        check(others == [".mox-versions", ".moxidx.lock", "moxidx.dat", "palettes.dat"],
+        # The versions folder is there when some run replaced a tile.
+        others = sorted(n for n in os.listdir(wd) if not n.endswith(".mox") and n != ".mox-versions")
+        check(others == [".moxidx.lock", "moxidx.dat", "palettes.dat"],
               "only the tiles, the catalogue, the library, its lock and the versions: %s" % others)
     finally:
         shutil.rmtree(work, ignore_errors=True)
