@@ -1,7 +1,10 @@
 // The browser edition in headless chromium, beside an empty page measured in
 // the same run: the processor time of all the browser's processes at rest
 // and while colour cycling at the fastest delay, the time from the page load
-// to the editor's first frame, and the compressed size of the .wasm.
+// to the editor's first frame, and the compressed size of the .wasm. Beside
+// the cycling figure also a page that only redraws a strip of its canvas 60
+// times a second, as cycling at the fastest delay makes the editor do: what
+// the browser itself takes for that (with --disable-gpu, all in software).
 //
 //   node bench/web_bench.js SITE_DIRECTORY [SECONDS]
 'use strict';
@@ -52,6 +55,28 @@ async function cpu(browser, secs) {
   return (100 * used) / ((Date.now() - start) / 1000);
 }
 
+// A canvas as large as the editor's on the page, scaled the same way, whose
+// palette-strip rows change every frame.
+const STRIP_PAGE = `<!doctype html><title>strip</title>
+<body style="margin:0;background:#000">
+<canvas id="c" width="640" height="480" style="width:1280px;height:960px;image-rendering:pixelated">
+</canvas><script>
+const ctx = document.getElementById('c').getContext('2d');
+const image = ctx.createImageData(640, 20);
+let n = 0;
+function frame() {
+  n++;
+  for (let i = 0; i < image.data.length; i += 4) {
+    image.data[i] = (n + i) & 255;
+    image.data[i + 3] = 255;
+  }
+  ctx.putImageData(image, 0, 460);
+  setTimeout(frame, 16);
+}
+frame();
+</script>
+`;
+
 function record(name, value, unit, target, met, reference) {
   const line = [name, value < 1000 ? value.toPrecision(3) : value.toFixed(0), unit, target,
     met === null ? '-' : met ? 'met' : 'MISSED', reference].join('\t');
@@ -66,6 +91,9 @@ async function measure(url, program) {
     await empty.goto(url + 'empty.html');
     await new Promise((r) => setTimeout(r, 2000));
     const emptyCpu = await cpu(browser, seconds);
+    await empty.goto(url + 'strip.html');
+    await new Promise((r) => setTimeout(r, 2000));
+    const stripCpu = await cpu(browser, seconds);
     await empty.close();
 
     const page = await browser.newPage();
@@ -84,7 +112,8 @@ async function measure(url, program) {
     await new Promise((r) => setTimeout(r, 2000));
     const cycleCpu = await cpu(browser, seconds);
     record(program + ' cycling at the fastest delay, processor use', cycleCpu, '% of a core',
-      '<= empty + 2', cycleCpu <= emptyCpu + 2, 'empty page ' + emptyCpu.toFixed(2));
+      '<= empty + 2', cycleCpu <= emptyCpu + 2, 'empty page ' + emptyCpu.toFixed(2) +
+      ', a page redrawing a canvas strip 60 times a second ' + stripCpu.toFixed(1));
     await page.close();
 
     // The first frame: the click follows the load at once.
@@ -104,6 +133,7 @@ async function measure(url, program) {
 
 (async () => {
   fs.writeFileSync(path.join(site, 'empty.html'), '<!doctype html><title>empty</title>\n');
+  fs.writeFileSync(path.join(site, 'strip.html'), STRIP_PAGE);
   const { server, url } = await h.serve(site);
   try {
     for (const program of ['moxedit', 'moxsolo']) {
@@ -116,6 +146,7 @@ async function measure(url, program) {
   } finally {
     server.close();
     fs.rmSync(path.join(site, 'empty.html'), { force: true });
+    fs.rmSync(path.join(site, 'strip.html'), { force: true });
   }
 })().catch((e) => {
   console.error(e);

@@ -37,6 +37,8 @@ size_t name_hash(const std::string& name, bool fold) {
 
 // How far ahead the index's construction fetches table slots.
 constexpr size_t kAhead = 16;
+// The most entries a listing makes room for at once.
+constexpr size_t kMostReserved = 4'000'000;
 
 }  // namespace
 
@@ -45,6 +47,13 @@ std::vector<DirectoryEntry> list_directory(const std::filesystem::path& dir) {
   if (!d) throw FileError("cannot list " + dir.string() + ": " + std::strerror(errno));
   const int fd = ::dirfd(d.get());
   std::vector<DirectoryEntry> entries;
+  // Room for about as many names as the directory's size suggests (names
+  // of a tile's length take some 20 bytes there), so that a listing of a
+  // million is not copied over and over as it grows.
+  struct stat directory;
+  if (::fstat(fd, &directory) == 0 && directory.st_size > 0) {
+    entries.reserve(std::min<size_t>(static_cast<size_t>(directory.st_size) / 20, kMostReserved));
+  }
   for (;;) {
     errno = 0;
     const dirent* e = ::readdir(d.get());
@@ -136,7 +145,12 @@ std::vector<const DirectoryEntry*> DirectoryIndex::find_all(
       __builtin_prefetch(&exact_[home[k]]);
     }
     for (size_t k = 0; k < count; ++k) {
-      if (const uint32_t at = exact_[home[k]]; at != 0) __builtin_prefetch(&entries_[at - 1]);
+      if (const uint32_t at = exact_[home[k]]; at != 0) {
+        // An entry may reach into the next cache line: both are fetched.
+        const char* entry = reinterpret_cast<const char*>(&entries_[at - 1]);
+        __builtin_prefetch(entry);
+        __builtin_prefetch(entry + sizeof(DirectoryEntry) - 1);
+      }
     }
     for (size_t k = 0; k < count; ++k) found[first + k] = find(names[first + k]);
   }

@@ -25,6 +25,8 @@ bool listed_palette(int palette) {
   return palette >= Editor::MinPaletteNumber && palette <= Editor::MaxPaletteNumber;
 }
 
+// What a browse says when the catalogue cannot be opened or read, another
+// program holding it too long included.
 constexpr const char* kCannotRead = "moxidx.dat cannot be read";
 
 // Another program may be changing the catalogue: a record is read between

@@ -2,6 +2,7 @@
 // with the system's reason: the records shown as deleted are kept.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "formats/catalogue.h"
 #include "store/catalogue.h"
@@ -53,6 +54,24 @@ TEST(RebuildFailure, ACatalogueHeldTooLongIsLeftAsItWas) {
             "Rebuilding Index.....\n"
             "Index left unchanged: the catalogue is in use by another program\n");
   EXPECT_EQ(read_file(run.file("moxidx.dat")), old);
+}
+
+// The rebuilt catalogue keeps the old one's permission bits, a read-only
+// one's too (as root, who may write it).
+TEST(CatalogueRebuildModes, TheNewCatalogueKeepsTheOldOnesPermissionBits) {
+  for (mode_t mode : {0444, 0640, 0600}) {
+    SCOPED_TRACE(mode);
+    EditorRun<> run;
+    write_file(run.file("moxidx.dat"), catalogue_bytes({{"Z", 1}, {"GONE", 2}, {"A", 3}}));
+    ::chmod(run.file("moxidx.dat").c_str(), mode);
+    write_tile(run, "A", Tile{});
+    write_tile(run, "Z", Tile{});
+    rebuild_catalogue(run.editor);
+    EXPECT_EQ(read_file(run.file("moxidx.dat")), catalogue_bytes({{"A", 3}, {"Z", 1}}));
+    struct stat status;
+    ASSERT_EQ(::stat(run.file("moxidx.dat").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, mode);
+  }
 }
 
 }  // namespace

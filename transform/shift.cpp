@@ -17,20 +17,11 @@ namespace {
 // editing commands once the main loop reads again.
 constexpr int kDiscardedReads = 7;
 
-// How far one step moves the tile.
-constexpr Point step_of(ShiftDirection direction) {
-  switch (direction) {
-    case ShiftDirection::Up:
-      return {0, -1};
-    case ShiftDirection::Down:
-      return {0, 1};
-    case ShiftDirection::Left:
-      return {-1, 0};
-    case ShiftDirection::Right:
-      return {1, 0};
-  }
-  return {};
-}
+// How far one step moves the tile, in the order of ShiftDirection: up,
+// down, left, right.
+constexpr Point kSteps[] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
+static_assert(static_cast<int>(ShiftDirection::Up) == 0 &&
+              static_cast<int>(ShiftDirection::Right) == 3);
 
 bool direction_of(int key, ShiftDirection& direction) {
   switch (key) {
@@ -103,7 +94,7 @@ void shift_slot_step(Editor& e, ShiftDirection direction) {
   const Tile tile = tile_area(e);
   // Blanking first shows the name field again, as every shift step does.
   blank_slot(e);
-  const Point step = step_of(direction);
+  const Point step = kSteps[static_cast<int>(direction)];
   put_tile_area(e, shift(tile, step.x, step.y));
 }
 

@@ -399,6 +399,12 @@
       });
   }
 
+  // A tab closed while the editor runs: what it has written so far (the
+  // recovery file of the unsaved slots among it) goes to the storage.
+  window.addEventListener('pagehide', () => {
+    if (page.state === 'running' && !lost) FS.syncfs(false, () => {});
+  });
+
   $('start').addEventListener('click', start);
   $('again').addEventListener('click', () => location.reload());
 

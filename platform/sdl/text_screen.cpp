@@ -12,6 +12,7 @@ namespace {
 // sending: a terminal shows a run's progress about twenty times a second.
 constexpr size_t kHeldBytes = 64 * 1024;
 constexpr uint64_t kSendEveryNs = 50'000'000;
+constexpr unsigned kTextsBetweenClockReads = 64;
 
 uint64_t now_ns() {
   using namespace std::chrono;
@@ -50,7 +51,10 @@ void TextScreen::flush() {
 }
 
 void TextScreen::flush_when_due() {
-  if (unbuffered_ || held_.size() >= kHeldBytes || now_ns() - last_sent_ns_ >= kSendEveryNs) {
+  // The clock is read every few texts only: a catalogue of a million
+  // records would otherwise spend a good part of its time on it.
+  if (unbuffered_ || held_.size() >= kHeldBytes ||
+      (++texts_held_ % kTextsBetweenClockReads == 0 && now_ns() - last_sent_ns_ >= kSendEveryNs)) {
     flush();
   }
 }

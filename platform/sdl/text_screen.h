@@ -42,6 +42,7 @@ class TextScreen {
   bool at_line_start_ = true;
   std::string held_;
   uint64_t last_sent_ns_ = 0;
+  unsigned texts_held_ = 0;
 };
 
 }  // namespace mox::sdl

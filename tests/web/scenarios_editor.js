@@ -26,6 +26,12 @@ exports.scenario_start_and_pointer = async (t) => {
   t.check('the cover asks for a click', await page.$eval('#cover', (c) => !c.hidden &&
     c.textContent.includes('Click to start')));
   await h.startEditor(page);
+  // Headless chromium refuses lasting storage to a page of no standing.
+  const persisted = await page.evaluate(() => window.moxPage.persisted);
+  const status = await page.$eval('#status', (s) => s.textContent);
+  t.check('the page asked for lasting storage and says what the answer means',
+    persisted === true ? status === '' : /only as long as it has room/.test(status),
+    `persisted ${persisted}: ${JSON.stringify(status)}`);
   const text = await h.textScreen(page);
   t.check('the start-up lines went to the page\'s text screen', text.includes('Rebuilding Index'),
     JSON.stringify(text));

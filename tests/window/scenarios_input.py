@@ -186,7 +186,7 @@ def scenario_clicks_while_stopped(s):
     lands: each cell has its own colour, and nothing was painted between.
     Then 40 key presses, made while it is stopped again, all land too."""
     s.start_editor()
-    s.check_screen("start: large pointer at (200,200)", "large-pointer", 200, 200, s.palettes, 1)
+    s.expect_large_pointer("start: large pointer at (200,200)", 200, 200)
     # Colour 24 is the interface's, which would not tell a cell apart.
     colours = [c for c in range(1, 202) if c != 24][:200]
     cells = [(2 * (i % 20), 2 * (i // 20)) for i in range(200)]
@@ -203,19 +203,19 @@ def scenario_clicks_while_stopped(s):
         s.xdotool(*commands)
     finally:
         os.kill(s.process.pid, signal.SIGCONT)
-    s.park_pointer(s.palettes, 1)
+    s.park_pointer()
     want = []
     for colour, (column, row) in zip(colours, cells):
         want += [colour, column, row, column, row]
-    s.check("all 200 picks and clicks landed, and nothing between",
-            window_check.wait_for(s.window, ("grid", s.palettes, 1, 0, *want), 60))
+    s.expect("all 200 picks and clicks landed, and nothing between",
+             window_check.grid(s.colours(), [0, *want]), seconds=60)
     # Keys as well: 40 presses of + while stopped bring palette 41.
     os.kill(s.process.pid, signal.SIGSTOP)
     try:
         s.xdotool("key", "--delay", "5", *["KP_Add"] * 40)
     finally:
         os.kill(s.process.pid, signal.SIGCONT)
-    s.check_screen("all 40 presses of + landed: palette 41 on display", "area-colour",
-                   *strip_box(50), s.palettes, 41, 50)
+    s.palette_on_display(41)
+    s.expect_area_colour("all 40 presses of + landed: palette 41 on display", strip_box(50), 50)
     s.key("Escape")
     s.check_orderly_end("Esc")

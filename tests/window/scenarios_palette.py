@@ -105,3 +105,45 @@ def scenario_palette_imported_meanwhile(s):
     kept = [read_bytes(os.path.join(folder, name)) for name in sorted(os.listdir(folder))]
     s.check("Esc: moxtool's second palette is kept as a version",
             None if blue in kept else "%d versions, none of them it" % len(kept))
+
+
+def png_palette(path):
+    """The PLTE chunk of a PNG file: a list of (r, g, b), eight bits each."""
+    data = read_bytes(path)
+    at = 8
+    while at + 8 <= len(data):
+        length = int.from_bytes(data[at:at + 4], "big")
+        kind = data[at + 4:at + 8]
+        if kind == b"PLTE":
+            body = data[at + 8:at + 8 + length]
+            return [tuple(body[i:i + 3]) for i in range(0, len(body), 3)]
+        at += 12 + length
+    return []
+
+
+def scenario_save_stores_the_palette(s):
+    """A tile saved with S after an F key has its colours on disk at once:
+    moxtool exports it, while the editor still runs, in the changed colour."""
+    tool = moxtool_of(s)
+    s.start_editor()
+    s.expect_large_pointer("start: large pointer at (200,200)", 200, 200)
+    s.paint_cell(0, 0, 1)
+    s.park_pointer()
+    red, want = s.change_red(1, 1)
+    s.key("s")
+    s.type("red1")
+    s.key("Return")
+    s.expect_tile_file("S: RED1.mox holds the painted cell", s.path("RED1.mox"), [0, 1, 0, 0, 0, 0])
+    s.check("S: palette 1 holds the new red of colour 1 (%d -> %d) while the editor runs"
+            % (red, want), s.wait_until(10, lambda: s.byte_is(1, 3, want)))
+    picture = s.path("red1.png")
+    done = subprocess.run([tool, "-C", s.workdir, "export", "RED1", "-o", picture],
+                          capture_output=True, text=True, timeout=30)
+    s.check("moxtool export RED1: exit status 0",
+            None if done.returncode == 0 else "%d: %s" % (done.returncode, done.stderr))
+    colours = png_palette(picture) if done.returncode == 0 else []
+    eight = (want << 2) | (want >> 4)
+    s.check("the exported picture has colour 1 with red %d" % eight,
+            None if len(colours) > 1 and colours[1][0] == eight else "palette: %s" % colours[:2])
+    s.key("Escape")
+    s.check_orderly_end("Esc")

@@ -25,8 +25,6 @@ def moxtool(s, *args):
 
 
 def paint_two_slots(s):
-    library = s.path("palettes.dat")
-    s.palette_on_display(1, library)
     s.pick_from_strip(COLOUR_A)
     s.paint_cell(5, 7, COLOUR_A)
     s.park_pointer()
@@ -97,15 +95,18 @@ def scenario_kill_minus_nine_loses_nothing_older_than_the_autosave(s):
             and said[0].endswith("can be recovered: moxtool recover") else "lines: %r" % said)
 
 
-def scenario_nothing_unsaved_leaves_no_recovery_file(s):
+def start_and_save_slot_7(s, name):
+    """A new editor, its slot 7 painted as TILE_7 and saved under NAME."""
     s.start_editor()
-    library = s.path("palettes.dat")
-    s.palette_on_display(1, library)
     s.pick_from_strip(COLOUR_A)
     s.paint_cell(5, 7, COLOUR_A)
     s.key("s")
-    s.type("kept")
+    s.type(name)
     s.key("Return")
+
+
+def scenario_nothing_unsaved_leaves_no_recovery_file(s):
+    start_and_save_slot_7(s, "kept")
     s.expect_tile_file("S, kept, Enter: the tile file", s.path("KEPT.mox"), TILE_7)
     s.key("Escape")
     s.check_orderly_end("Esc after the save")
@@ -114,14 +115,7 @@ def scenario_nothing_unsaved_leaves_no_recovery_file(s):
 
 
 def scenario_save_over_another_tile_keeps_it(s):
-    s.start_editor()
-    library = s.path("palettes.dat")
-    s.palette_on_display(1, library)
-    s.pick_from_strip(COLOUR_A)
-    s.paint_cell(5, 7, COLOUR_A)
-    s.key("s")
-    s.type("stone")
-    s.key("Return")
+    start_and_save_slot_7(s, "stone")
     s.expect_tile_file("first save: STONE.mox", s.path("STONE.mox"), TILE_7)
     s.pick_from_strip(COLOUR_B)
     s.paint_cell(1, 2, COLOUR_B)

@@ -164,8 +164,9 @@ class Session:
         """The colours of the palette on display, as the window shows them."""
         return window_check.palette(*self.shown)
 
-    def expect(self, name, look):
-        return self.check(name, window_check.look_for(self.window, look))
+    def expect(self, name, look, seconds=10):
+        """A look of window_check.py, tried again for up to SECONDS."""
+        return self.check(name, window_check.look_for(self.window, look, seconds))
 
     def expect_large_pointer(self, name, x, y, background=0):
         """The large cross, hot spot (x, y), drawn over colour BACKGROUND."""
