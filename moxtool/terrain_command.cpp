@@ -1,10 +1,12 @@
 #include "formats/catalogue.h"
 #include "formats/terrain_list.h"
+#include "formats/tile_file.h"
 #include "model/tile_terrain.h"
 #include "moxtool/command_line.h"
 #include "moxtool/commands.h"
 #include "moxtool/errors.h"
 #include "moxtool/tiles.h"
+#include "platform/versions.h"
 
 namespace mox::tool {
 
@@ -101,8 +103,9 @@ void run_terrain(Tool& tool, const Arguments& a) {
   const std::vector<TerrainCorners> tiles = terrain_set_tiles(set);
   std::vector<std::string> names;
   for (size_t k = 0; k < tiles.size(); ++k) names.push_back(prefix + two_digits(k));
+  // One listing of the directory for all the names.
+  const TileFiles existing(tool.files);
   if (!a.has("--force")) {
-    const TileFiles existing(tool.files);
     for (const std::string& n : names) {
       if (existing.exists(n)) {
         throw WorkError(n + ".mox: exists already; --force replaces the set's tiles");
@@ -117,9 +120,10 @@ void run_terrain(Tool& tool, const Arguments& a) {
   list.colour_tiles = {names.front(), names.back()};
   for (size_t k = 0; k < tiles.size(); ++k) {
     const Tile t = terrain_tile(first.pixels, second.pixels, mask, tiles[k], border);
-    write_tile(tool.files, names[k], t);
+    mox::write_tile(tool.files, existing.file(names[k]), t.indexes, TotalBound::Later);
     list.tiles.emplace_back(names[k], wang_id(tiles[k]));
   }
+  bound_versions(tool.files.dir());
   {
     CatalogueUpdate update(tool.files);
     for (const std::string& n : names) update.set(n, palette);
