@@ -60,6 +60,9 @@ rss_kb=$(cat "$work/rss")
 # tile written whole and catalogued; the tiles must come back as they were.
 mkdir "$work/back"
 cp "$palettes" "$work/back/palettes.dat"
+# Each timed command's one sync then waits for its own files only, not
+# for what the steps before left unwritten.
+sync
 t0=$(seconds)
 /usr/bin/time -f "%M" -o "$work/rss_unsheet" "$moxtool" -C "$work/back" unsheet "$work/sheet.png" \
   --tsx "$work/sheet.tsx" >/dev/null || { echo "moxtool unsheet failed"; exit 1; }
@@ -81,6 +84,7 @@ crop_s=$(python3 -c "print($t1 - $t0)")
 
 # moxtool export of every tile as a PNG picture into one directory.
 names=$(python3 -c "print(' '.join('T%05d' % k for k in range($count)))")
+sync
 t0=$(seconds)
 # shellcheck disable=SC2086
 /usr/bin/time -f "%M" -o "$work/rss_export" "$moxtool" -C "$work/tiles" export $names \
