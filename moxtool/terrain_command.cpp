@@ -6,7 +6,7 @@
 #include "moxtool/commands.h"
 #include "moxtool/errors.h"
 #include "moxtool/tiles.h"
-#include "platform/versions.h"
+#include "platform/file_batch.h"
 
 namespace mox::tool {
 
@@ -118,19 +118,33 @@ void run_terrain(Tool& tool, const Arguments& a) {
   list.colours = {{first_name, mean_colour(first.pixels, colours), -1},
                   {second_name, mean_colour(second.pixels, colours), -1}};
   list.colour_tiles = {names.front(), names.back()};
-  for (size_t k = 0; k < tiles.size(); ++k) {
-    const Tile t = terrain_tile(first.pixels, second.pixels, mask, tiles[k], border);
-    mox::write_tile(tool.files, existing.file(names[k]), t.indexes, TotalBound::Later);
-    list.tiles.emplace_back(names[k], wang_id(tiles[k]));
-  }
-  bound_versions(tool.files.dir());
-  {
-    CatalogueUpdate update(tool.files);
-    for (const std::string& n : names) update.set(n, palette);
-  }
-  const std::string text = write_terrain_list(list);
+  // The tiles and their list reach the disk together, then the records
+  // go into the catalogue; a catalogue that fails takes back the new tiles.
+  FileBatch batch;
+  std::vector<std::pair<std::string, int>> records;
   const std::string list_file = prefix + kTerrainListExtension;
-  tool.files.write_whole(list_file, {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+  try {
+    for (size_t k = 0; k < tiles.size(); ++k) {
+      const Tile t = terrain_tile(first.pixels, second.pixels, mask, tiles[k], border);
+      // A replaced tile is kept as a version, as the editors' saves keep it.
+      batch.add(tool.files.path(existing.file(names[k])), encode_tile(t.indexes),
+                FileBatch::ReadOnly::Refuse, FileBatch::Old::KeepVersion);
+      list.tiles.emplace_back(names[k], wang_id(tiles[k]));
+      records.emplace_back(names[k], palette);
+    }
+    const std::string text = write_terrain_list(list);
+    batch.add(tool.files.path(list_file),
+              {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+  } catch (const FileError& e) {
+    throw WorkError(e.what());
+  }
+  batch.commit();
+  try {
+    CatalogueUpdate(tool.files).set_all(records);
+  } catch (const FileError&) {
+    batch.take_back_created();
+    throw;
+  }
   tool.out << names.front() << " to " << names.back() << ": the " << kind << " set of "
            << first_name << " and " << second_name << " in palette " << palette << ", catalogued; "
            << list_file << " tells sheet --tsx their terrains\n";
