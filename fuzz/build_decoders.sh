@@ -12,6 +12,7 @@
 # links the system library, uninstrumented.
 set -uo pipefail
 prefix=${1:?usage: build_decoders.sh PREFIX}
+source "$(cd "$(dirname "$0")/.." && pwd)/scripts/debian-source.sh"
 # Edge coverage and the sanitizers as for the editor's own code; comparison
 # tracing is left out, as in the decoders' per-pixel loops it took most of
 # each run's time (a fifth of the runs a second with it).
@@ -26,39 +27,11 @@ fi
 
 note() { echo "fuzz decoders: $*" >&2; }
 
-# apt-get source needs a deb-src entry beside each deb entry.
-add_deb_src() {
-  local changed=0 file
-  for file in /etc/apt/sources.list.d/*.sources; do
-    [ -f "$file" ] || continue
-    grep -q '^Types:.*deb-src' "$file" && continue
-    grep -q '^Types: deb$' "$file" || continue
-    if sed -i 's/^Types: deb$/Types: deb deb-src/' "$file" 2>/dev/null; then changed=1; fi
-  done
-  file=/etc/apt/sources.list
-  if [ -f "$file" ] && grep -q '^deb ' "$file" && ! grep -q '^deb-src ' "$file"; then
-    if sed -n 's/^deb /deb-src /p' "$file" >>"$file.mox-src" 2>/dev/null &&
-      cat "$file.mox-src" >>"$file" 2>/dev/null; then changed=1; fi
-    rm -f "$file.mox-src"
-  fi
-  [ "$changed" -eq 0 ] || apt-get update -qq >/dev/null 2>&1
-}
-
-# Unpacks source package $1 into $prefix/src/$1 once; the versions apt
-# lists are tried in turn, as a mirror may lack the newest one.
+# Unpacks source package $1 into $prefix/src/$1 once.
 fetch() {
-  local package=$1 dir="$prefix/src/$1" version
+  local dir="$prefix/src/$1"
   [ -f "$dir/.unpacked" ] && return 0
-  command -v apt-get >/dev/null && command -v dpkg-source >/dev/null || return 1
-  rm -rf "$dir" && mkdir -p "$dir"
-  apt-cache showsrc "$package" 2>/dev/null | grep -q '^Version:' || add_deb_src
-  (cd "$dir" && apt-get source -qq "$package" >/dev/null 2>&1) && touch "$dir/.unpacked" && return 0
-  for version in $(apt-cache showsrc "$package" 2>/dev/null | awk '$1 == "Version:" {print $2}'); do
-    rm -rf "${dir:?}"/*
-    (cd "$dir" && apt-get source -qq "$package=$version" >/dev/null 2>&1) &&
-      touch "$dir/.unpacked" && return 0
-  done
-  return 1
+  unpack_source "$1" "$dir" && touch "$dir/.unpacked"
 }
 
 # Compiles the C files $3... found in source tree $2 into archive $1, a few

@@ -10,6 +10,7 @@
 set -euo pipefail
 prefix=${1:?usage: web-deps.sh PREFIX}
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/debian-source.sh"
 export NODE_PATH=/usr/share/nodejs
 
 stamp="$(sha256sum "$0" | cut -c1-16) $(emcc --version | head -n 1)"
@@ -21,38 +22,10 @@ jobs=$(nproc)
 
 note() { echo "web deps: $*" >&2; }
 
-# apt-get source needs a deb-src entry beside each deb entry.
-add_deb_src() {
-  local changed=0 file
-  for file in /etc/apt/sources.list.d/*.sources; do
-    [ -f "$file" ] || continue
-    grep -q '^Types:.*deb-src' "$file" && continue
-    grep -q '^Types: deb$' "$file" || continue
-    sed -i 's/^Types: deb$/Types: deb deb-src/' "$file" && changed=1
-  done
-  file=/etc/apt/sources.list
-  if [ -f "$file" ] && grep -q '^deb ' "$file" && ! grep -q '^deb-src ' "$file"; then
-    sed -n 's/^deb /deb-src /p' "$file" >"$file.mox-src" && cat "$file.mox-src" >>"$file" && changed=1
-    rm -f "$file.mox-src"
-  fi
-  [ "$changed" -eq 0 ] || apt-get update -qq -o DPkg::Lock::Timeout=600 >/dev/null
-}
-
 # Unpacks source package $1 into $work/$1 and prints the tree's path.
 fetch() {
   local package=$1 dir="$work/$1"
-  rm -rf "$dir" && mkdir -p "$dir"
-  apt-cache showsrc "$package" 2>/dev/null | grep -q '^Version:' || add_deb_src
-  # The versions apt lists are tried in turn, as a mirror may lack the newest.
-  local version got=no
-  for version in "" $(apt-cache showsrc "$package" 2>/dev/null | awk '$1 == "Version:" {print $2}'); do
-    rm -rf "${dir:?}"/*
-    if (cd "$dir" && apt-get source -qq "$package${version:+=$version}" >/dev/null 2>&1); then
-      got=yes
-      break
-    fi
-  done
-  if [ "$got" = no ]; then
+  if ! unpack_source "$package" "$dir"; then
     note "cannot get the source package $package (is a Debian mirror reachable?)"
     exit 1
   fi

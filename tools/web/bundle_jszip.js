@@ -45,10 +45,10 @@ function asFile(p) {
   throw new Error('bundle_jszip: cannot find ' + p);
 }
 
-function resolve(spec, from) {
-  if (missing.has(spec)) return null;
-  if (spec.startsWith('.')) return browserMapped(asFile(path.resolve(path.dirname(from), spec)));
-  const dir = path.join(root, spec);
+function resolve(request, from) {
+  if (missing.has(request)) return null;
+  if (request.startsWith('.')) return browserMapped(asFile(path.resolve(path.dirname(from), request)));
+  const dir = path.join(root, request);
   // Named in a comment only (jszip's "require('package.json')").
   if (!fs.existsSync(path.join(dir, 'package.json'))) return null;
   const json = JSON.parse(fs.readFileSync(path.join(dir, 'package.json'), 'utf8'));
@@ -82,8 +82,8 @@ function load(i) {
   if (i === -1) throw new Error('not in the browser');
   if (done[i]) return done[i].exports;
   var module = (done[i] = { exports: {} });
-  defs[i][0].call(module.exports, module, module.exports, function (spec) {
-    return load(defs[i][1][spec]);
+  defs[i][0].call(module.exports, module, module.exports, function (request) {
+    return load(defs[i][1][request]);
   });
   return module.exports;
 }
