@@ -14,16 +14,8 @@
 
 set -u
 build=$(realpath "$1")
-if [[ -z "${MOX_AUTOSAVE_BENCH_ON_XVFB:-}" ]]; then
-  for tool in xvfb-run xdotool python3; do
-    command -v "$tool" >/dev/null || {
-      echo "autosave_bench: $tool is not installed"
-      exit 1
-    }
-  done
-  export MOX_AUTOSAVE_BENCH_ON_XVFB=1
-  exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp -noreset" bash "${BASH_SOURCE[0]}" "$build"
-fi
+source "$(dirname "${BASH_SOURCE[0]}")/on_xvfb.sh"
+on_xvfb autosave_bench "xdotool python3" "$build"
 export SDL_AUDIODRIVER=dummy
 export MOX_SCALE=1
 rounds=${MOX_AUTOSAVE_ROUNDS:-7}

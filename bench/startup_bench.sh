@@ -21,17 +21,8 @@ if [[ $# -lt 1 ]]; then
 fi
 build=$(realpath "$1")
 
-if [[ -z "${MOX_STARTUP_BENCH_ON_XVFB:-}" ]]; then
-  for tool in xvfb-run python3; do
-    command -v "$tool" >/dev/null || {
-      echo "startup_bench: $tool is not installed"
-      exit 1
-    }
-  done
-  export MOX_STARTUP_BENCH_ON_XVFB=1
-  exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp -noreset" \
-    bash "${BASH_SOURCE[0]}" "$build"
-fi
+source "$(dirname "${BASH_SOURCE[0]}")/on_xvfb.sh"
+on_xvfb startup_bench "python3" "$build"
 
 exec python3 - "$build/moxedit" "$build/palettes.dat" <<'PY'
 import os

@@ -24,17 +24,8 @@ moxedit=$(realpath "$1")
 palettes=$(realpath "$2")
 idle_seconds=${3:-20}
 
-if [[ -z "${MOX_WINDOW_BENCH_ON_XVFB:-}" ]]; then
-  for tool in xvfb-run xdotool python3; do
-    command -v "$tool" >/dev/null || {
-      echo "window_bench: $tool is not installed"
-      exit 1
-    }
-  done
-  export MOX_WINDOW_BENCH_ON_XVFB=1
-  exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp -noreset" \
-    bash "${BASH_SOURCE[0]}" "$moxedit" "$palettes" "$idle_seconds"
-fi
+source "$(dirname "${BASH_SOURCE[0]}")/on_xvfb.sh"
+on_xvfb window_bench "xdotool python3" "$moxedit" "$palettes" "$idle_seconds"
 
 export SDL_AUDIODRIVER=dummy
 export MOX_SCALE=${MOX_SCALE:-1}
