@@ -40,13 +40,25 @@ add_custom_command(OUTPUT ${MOX_JSZIP}
   COMMENT "Gathering JSZip for the pages")
 file(GLOB MOX_WEB_PAGES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*.html ${CMAKE_SOURCE_DIR}/web/*.js
      ${CMAKE_SOURCE_DIR}/web/*.css)
+# One page per editor, from one template.
+set(MOX_EDITOR_PAGES)
+foreach(MOX_PAGE_PROGRAM moxedit moxsolo)
+  if(MOX_PAGE_PROGRAM STREQUAL moxedit)
+    set(MOX_PAGE_SUMMARY "nine working tile slots and GIF import.")
+  else()
+    set(MOX_PAGE_SUMMARY "a single tile, shown repeated three by three.")
+  endif()
+  configure_file(${CMAKE_SOURCE_DIR}/web/editor.html.in
+                 ${CMAKE_BINARY_DIR}/pages/${MOX_PAGE_PROGRAM}.html @ONLY)
+  list(APPEND MOX_EDITOR_PAGES ${CMAKE_BINARY_DIR}/pages/${MOX_PAGE_PROGRAM}.html)
+endforeach()
 set(MOX_WEB_SITE ${CMAKE_BINARY_DIR}/site)
 add_custom_target(web_site ALL
   COMMAND ${CMAKE_COMMAND} -E make_directory ${MOX_WEB_SITE}
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${MOX_WEB_PAGES} ${MOX_JSZIP}
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${MOX_WEB_PAGES} ${MOX_EDITOR_PAGES} ${MOX_JSZIP}
           ${MOX_DEFAULT_PALETTES} $<TARGET_FILE:moxedit> $<TARGET_FILE_DIR:moxedit>/moxedit.wasm
           $<TARGET_FILE:moxsolo> $<TARGET_FILE_DIR:moxsolo>/moxsolo.wasm ${MOX_WEB_SITE}
-  DEPENDS moxedit moxsolo default_palettes ${MOX_JSZIP} ${MOX_WEB_PAGES}
+  DEPENDS moxedit moxsolo default_palettes ${MOX_JSZIP} ${MOX_WEB_PAGES} ${MOX_EDITOR_PAGES}
   COMMENT "Gathering the web pages in site/")
 install(DIRECTORY ${MOX_WEB_SITE}/ DESTINATION .)
 
