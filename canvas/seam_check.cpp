@@ -9,7 +9,7 @@
 #include "model/edition.h"
 #include "model/editor.h"
 #include "model/screen_map.h"
-#include "model/seams.h"
+#include "tile/seams.h"
 
 namespace mox {
 

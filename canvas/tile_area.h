@@ -1,8 +1,8 @@
 #pragma once
 
-#include "model/tile.h"
 #include "platform/geometry.h"
 #include "platform/screen.h"
+#include "tile/tile.h"
 
 namespace mox {
 

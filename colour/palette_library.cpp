@@ -1,8 +1,8 @@
 #include "colour/palette_library.h"
 
-#include "canvas/message_line.h"
 #include "canvas/text.h"
 #include "colour/current_colour.h"
+#include "colour/message_line.h"
 #include "formats/palette_library.h"
 #include "model/editor.h"
 #include "model/screen_map.h"

@@ -7,16 +7,9 @@
 #include <string>
 
 #include "platform/files.h"
+#include "tile/tile.h"
 
 namespace mox {
-
-// One tile in the screen's block layout: 39 and 39 as little-endian words
-// (width and height less one), then 1600 colour indexes row by row; kept in
-// buffers of 804 16-bit words, so 4 bytes more than the block.
-constexpr int kTileSize = 40;
-constexpr size_t kTilePixels = kTileSize * kTileSize;
-constexpr size_t kTileBlockBytes = 4 + kTilePixels;
-using TileImage = std::array<uint8_t, 1608>;
 
 // A tile file is a block file holding one tile's block: the mark 0xFD, two
 // address words (written as zeros, read by nobody), the data length as a

@@ -11,13 +11,13 @@
 #include "formats/recovery_file.h"
 #include "formats/tile_file.h"
 #include "model/history.h"
-#include "model/tile.h"
 #include "platform/backend.h"
 #include "platform/files.h"
 #include "platform/geometry.h"
 #include "platform/later_writer.h"
 #include "platform/palette.h"
 #include "platform/screen.h"
+#include "tile/tile.h"
 
 namespace mox {
 

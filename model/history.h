@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "model/tile.h"
 #include "model/xor_patch.h"
+#include "tile/tile.h"
 
 namespace mox {
 

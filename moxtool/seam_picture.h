@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "model/seams.h"
 #include "moxtool/tiles.h"
+#include "tile/seams.h"
 
 namespace mox::tool {
 

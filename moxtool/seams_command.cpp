@@ -1,13 +1,13 @@
 #include <charconv>
 #include <map>
 
-#include "model/seams.h"
 #include "moxtool/command_line.h"
 #include "moxtool/commands.h"
 #include "moxtool/errors.h"
 #include "moxtool/seam_picture.h"
 #include "moxtool/tile_png.h"
 #include "moxtool/tiles.h"
+#include "tile/seams.h"
 
 namespace mox::tool {
 

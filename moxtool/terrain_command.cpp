@@ -1,12 +1,12 @@
 #include "formats/catalogue.h"
 #include "formats/terrain_list.h"
 #include "formats/tile_file.h"
-#include "model/tile_terrain.h"
 #include "moxtool/command_line.h"
 #include "moxtool/commands.h"
 #include "moxtool/errors.h"
 #include "moxtool/tiles.h"
 #include "platform/file_batch.h"
+#include "tile/tile_terrain.h"
 
 namespace mox::tool {
 

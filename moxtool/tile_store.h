@@ -11,10 +11,10 @@
 #include "formats/colour_depth.h"
 #include "formats/palette_library.h"
 #include "formats/tile_file.h"
-#include "model/tile.h"
 #include "platform/directory.h"
 #include "platform/files.h"
 #include "platform/palette.h"
+#include "tile/tile.h"
 
 namespace mox::tool {
 

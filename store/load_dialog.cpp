@@ -1,10 +1,10 @@
 #include "store/load_dialog.h"
 
 #include "canvas/grid.h"
-#include "canvas/message_line.h"
 #include "canvas/text.h"
 #include "canvas/window_title.h"
 #include "colour/cycling.h"
+#include "colour/message_line.h"
 #include "formats/catalogue.h"
 #include "model/edition.h"
 #include "model/editor.h"

@@ -8,7 +8,7 @@
 #include "formats/tile_file.h"
 #include "model/edition.h"
 #include "model/editor.h"
-#include "model/tile.h"
+#include "tile/tile.h"
 
 namespace mox {
 

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "canvas/pointer.h"
-#include "model/tile.h"
 #include "tests/harness.h"
+#include "tile/tile.h"
 
 namespace mox::test {
 

@@ -1,16 +1,16 @@
 #!/usr/bin/env python3
 """Fails on an #include that runs against the layering of the source tree.
 
-The folders form layers, and a file may include only from its own layer or
-the layers its layer lists below:
+The folders form layers, one folder each, and a file may include only from
+its own layer or the layers below it in this order (moxtool stands beside
+the editors' layers, on tile, formats and platform alone):
 
-    editions -> shell -> canvas, colour, store, transform -> model -> tile
-    tile -> formats -> platform
-    moxtool -> tile -> formats -> platform
+    editions -> shell -> transform -> store -> colour -> canvas -> model
+    model -> formats -> tile -> platform
+    moxtool -> formats -> tile -> platform
 
-The tile layer is model's pure part, which moxtool links too: the Tile value
-and its operations (model/tile*, model/seams*). It includes nothing else of
-model.
+The tile layer is the Tile value and its pure operations, which the file
+formats read and write and moxtool links too.
 
 Each edition keeps to its own folder, only platform/sdl/ (and platform/web/,
 what the browser edition adds to it) includes SDL, and
@@ -29,26 +29,12 @@ import shutil
 import sys
 import tempfile
 
-MIDDLE = {"canvas", "colour", "store", "transform"}
-TILE = ("model/tile", "model/seams")
-
-# What each layer may include, besides itself.
-BELOW = {
-    "platform": set(),
-    "formats": {"platform"},
-    "tile": {"formats", "platform"},
-    "model": {"tile", "formats", "platform"},
-    "middle": {"model", "tile", "formats", "platform"},
-    "shell": {"middle", "model", "tile", "formats", "platform"},
-    "editions": {"shell", "middle", "model", "tile", "formats", "platform"},
-    "moxtool": {"tile", "formats", "platform"},
-}
-
-# The folders of each layer, as the README's levels list names them.
-FOLDERS = {
-    "tile": "model/tile*, model/seams*",
-    "middle": ", ".join(f"{m}/" for m in sorted(MIDDLE)),
-}
+# The layers from the bottom up; each may include those before it, but
+# moxtool, which may include only the three at the bottom.
+ORDER = ["platform", "tile", "formats", "model", "canvas", "colour", "store", "transform",
+         "shell", "editions"]
+BELOW = {layer: set(ORDER[:i]) for i, layer in enumerate(ORDER)}
+BELOW["moxtool"] = {"formats", "tile", "platform"}
 
 LEVELS_START = "<!-- levels: from tests/include_order.py --levels -->"
 LEVELS_END = "<!-- end of levels -->"
@@ -63,11 +49,7 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
 
 def layer_of(path):
-    if path.startswith(TILE):
-        return "tile"
     top = path.split("/", 1)[0]
-    if top in MIDDLE:
-        return "middle"
     return top if top in BELOW else None
 
 
@@ -117,14 +99,14 @@ def check(root):
 
 
 def self_test(root):
-    # An include of the shell from model, and one of the rest of model from
-    # the tile, must each be caught.
+    # An include of the shell from model, and one of model from the tile,
+    # must each be caught.
     with tempfile.TemporaryDirectory() as scratch:
         copy = pathlib.Path(scratch)
-        for folder in BELOW.keys() | MIDDLE:
+        for folder in BELOW:
             if (root / folder).is_dir():
                 shutil.copytree(root / folder, copy / folder)
-        upward = {"model/editor.h": "shell/main_loop.h", "model/tile.h": "model/editor.h"}
+        upward = {"model/editor.h": "shell/main_loop.h", "tile/tile.h": "model/editor.h"}
         for rel, target in upward.items():
             victim = copy / rel
             victim.write_text(f'#include "{target}"\n' + victim.read_text())
@@ -136,7 +118,7 @@ def levels():
     """The layers from the bottom up, each with what it may include."""
     lines = []
     for layer, below in BELOW.items():
-        folders = FOLDERS.get(layer, f"{layer}/")
+        folders = f"{layer}/"
         ordered = [b for b in reversed(list(BELOW)) if b in below]
         may = "includes " + ", ".join(ordered) if ordered else "includes no other layer"
         lines.append(f"- {layer} (`{folders}`): {may}")

@@ -7,9 +7,9 @@
 #include <cstdio>
 
 #include "canvas/tile_area.h"
-#include "model/seams.h"
 #include "tests/seam_fixture.h"
 #include "tests/store_test_support.h"
+#include "tile/seams.h"
 
 namespace mox::test {
 namespace {

@@ -10,8 +10,8 @@
 
 #include "canvas/pointer.h"
 #include "editions/moxsolo/solo_edition.h"
-#include "model/tile.h"
 #include "tests/harness.h"
+#include "tile/tile.h"
 
 namespace mox::test {
 

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "model/seams.h"
 #include "tests/solo_fixture.h"
+#include "tile/seams.h"
 
 namespace mox::test {
 namespace {

@@ -4,7 +4,7 @@
 #include "canvas/tile_area.h"
 #include "model/edition.h"
 #include "model/editor.h"
-#include "model/tile.h"
+#include "tile/tile.h"
 
 namespace mox {
 

@@ -6,8 +6,8 @@
 #include "canvas/window_title.h"
 #include "model/edition.h"
 #include "model/editor.h"
-#include "model/tile.h"
 #include "platform/keys.h"
+#include "tile/tile.h"
 
 namespace mox {
 

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "canvas/grid.h"
-#include "canvas/message_line.h"
 #include "canvas/text.h"
 #include "canvas/tile_area.h"
 #include "colour/cycling.h"
+#include "colour/message_line.h"
 #include "editions/moxedit/show_gif.h"
 #include "editions/moxedit/slots.h"
 #include "model/edition.h"

@@ -1,4 +1,4 @@
-#include "model/tile_terrain.h"
+#include "tile/tile_terrain.h"
 
 #include <algorithm>
 

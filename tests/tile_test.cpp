@@ -7,7 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "model/tile.h"
+#include "formats/tile_file.h"
+#include "tile/tile.h"
 
 namespace mox {
 namespace {

@@ -1,4 +1,4 @@
-#include "model/seams.h"
+#include "tile/seams.h"
 
 #include <algorithm>
 #include <cmath>

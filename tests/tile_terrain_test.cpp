@@ -3,8 +3,8 @@
 #include <random>
 #include <set>
 
-#include "model/tile_terrain.h"
 #include "tests/seam_fixture.h"
+#include "tile/tile_terrain.h"
 
 namespace mox {
 namespace {

@@ -5,8 +5,8 @@
 #include <span>
 #include <vector>
 
-#include "model/tile.h"
 #include "platform/palette.h"
+#include "tile/tile.h"
 
 namespace mox {
 

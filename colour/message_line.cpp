@@ -1,4 +1,4 @@
-#include "canvas/message_line.h"
+#include "colour/message_line.h"
 
 #include <algorithm>
 #include <string>

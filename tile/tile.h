@@ -4,9 +4,18 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "formats/tile_file.h"
-
 namespace mox {
+
+constexpr int kTileSize = 40;
+constexpr size_t kTilePixels = kTileSize * kTileSize;
+
+// TileImage is the screen's block of one tile, the layout in which the
+// editors get and put it and a tile file stores it: 39 and 39 as
+// little-endian words (width and height less one), then 1600 colour indexes
+// row by row; kept in buffers of 804 16-bit words, so 4 bytes more than the
+// block.
+constexpr size_t kTileBlockBytes = 4 + kTilePixels;
+using TileImage = std::array<uint8_t, 1608>;
 
 // A tile's picture: 40 by 40 colour indexes, row by row from the top left,
 // as a tile file holds them. Pixel (x, y) is column x of row y. A value:
@@ -35,8 +44,7 @@ Tile fill(const Tile& tile, int x, int y, uint8_t colour);
 // so that all of them can stand in one table.
 Tile clear(const Tile& tile);
 
-// The screen's block layout of formats/tile_file.h: the size words 39 and
-// 39, then the indexes.
+// The tile as a TileImage block and back.
 TileImage tile_block(const Tile& tile);
 Tile block_tile(const TileImage& block);
 

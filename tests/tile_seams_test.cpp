@@ -5,8 +5,8 @@
 #include <random>
 #include <vector>
 
-#include "model/seams.h"
 #include "tests/seam_fixture.h"
+#include "tile/seams.h"
 
 namespace mox {
 namespace {

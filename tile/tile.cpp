@@ -1,4 +1,4 @@
-#include "model/tile.h"
+#include "tile/tile.h"
 
 #include <algorithm>
 #include <vector>

@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
-#include "model/seams.h"
-#include "model/tile.h"
+#include "tile/seams.h"
+#include "tile/tile.h"
 
 namespace mox {
 
