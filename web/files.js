@@ -115,14 +115,14 @@
   // Runs `make(journal)`; returns whether the change is kept.
   async function change(make, done) {
     const outcome = await storage.change(make, journal);
-    if (outcome.answer === 0) {
+    if (outcome.answer === MoxAnswers.commit.committed) {
       if (done) status(done(outcome.result));
     } else {
-      status(REFUSED[outcome.answer] || (outcome.answer === 1 ?
+      status(REFUSED[outcome.answer] || (outcome.answer === MoxAnswers.commit.storageFull ?
         'Not kept: the browser\'s storage is full.' : 'Not kept: the browser\'s storage refused it.'));
     }
     files.refresh();
-    return outcome.answer === 0;
+    return outcome.answer === MoxAnswers.commit.committed;
   }
 
   // The old file goes into the versions folder, as every replacement keeps it.
