@@ -16,7 +16,7 @@ LaterWriter::~LaterWriter() {
   if (thread_.joinable()) thread_.join();
 }
 
-void LaterWriter::hand_over(const std::filesystem::path& dir, const std::string& name,
+void LaterWriter::hand_over(std::vector<FilePlace> places,
                             std::optional<std::vector<uint8_t>> bytes,
                             std::chrono::milliseconds delay) {
   bool wake = false;
@@ -28,7 +28,7 @@ void LaterWriter::hand_over(const std::filesystem::path& dir, const std::string&
       due_ = std::chrono::steady_clock::now() + delay;
       wake = true;
     }
-    pending_ = Job{dir, name, std::move(bytes)};
+    pending_ = Job{std::move(places), std::move(bytes)};
     if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
   }
   if (wake) changed_.notify_all();
@@ -72,12 +72,9 @@ void LaterWriter::run() {
     // tries again.
     try {
       if (job.bytes) {
-        std::error_code ec;
-        std::filesystem::create_directories(job.dir, ec);
-        replace_file(job.dir, job.name, *job.bytes);
+        replace_file_at_first(job.places, *job.bytes);
       } else {
-        std::error_code ec;
-        std::filesystem::remove(job.dir / job.name, ec);
+        remove_file_everywhere(job.places);
       }
     } catch (const FileError&) {
     }

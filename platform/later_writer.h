@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/replace_file.h"
+
 namespace mox {
 
 // Writes one file whole a little later, on a thread of its own, so that
@@ -25,10 +27,11 @@ class LaterWriter {
   LaterWriter(const LaterWriter&) = delete;
   LaterWriter& operator=(const LaterWriter&) = delete;
 
-  // The file `name` in `dir`: written whole by replace_file (the directory
-  // made when missing), or removed when `bytes` is nullopt.
-  void hand_over(const std::filesystem::path& dir, const std::string& name,
-                 std::optional<std::vector<uint8_t>> bytes, std::chrono::milliseconds delay);
+  // The file: written whole into the first of the places that takes it
+  // (replace_file_at_first), or removed from all of them when `bytes` is
+  // nullopt.
+  void hand_over(std::vector<FilePlace> places, std::optional<std::vector<uint8_t>> bytes,
+                 std::chrono::milliseconds delay);
 
   // Drops what is pending and waits for a write under way, so that the
   // caller can write the file itself.
@@ -42,8 +45,7 @@ class LaterWriter {
 
  private:
   struct Job {
-    std::filesystem::path dir;
-    std::string name;
+    std::vector<FilePlace> places;
     std::optional<std::vector<uint8_t>> bytes;
   };
   void run();
