@@ -14,7 +14,7 @@
 #include "platform/backend.h"
 #include "platform/files.h"
 #include "platform/geometry.h"
-#include "platform/later_writer.h"
+#include "platform/host.h"
 #include "platform/palette.h"
 #include "platform/screen.h"
 #include "tile/tile.h"
