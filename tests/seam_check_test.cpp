@@ -76,7 +76,7 @@ TEST(SeamCheck, EMarksTheJumpsAndScoresTheWrapSeamsAndTheNeighboursEdges) {
 
   const auto check_shown = [&] {
     PointerHidden hidden(run.editor);
-    EXPECT_TRUE(shows_text(run.screen, text, 100, 445));
+    EXPECT_TRUE(shows_text(run.screen, text, screen_map::kPrompt));
     for (int y = 0; y < 40; ++y) {
       const bool want =
           across.marked[y] || (y == 0 && down.marked[0]) || (y == 39 && down.marked[0]);
@@ -95,7 +95,7 @@ TEST(SeamCheck, EMarksTheJumpsAndScoresTheWrapSeamsAndTheNeighboursEdges) {
   const auto check_gone = [&] {
     PointerHidden hidden(run.editor);
     EXPECT_TRUE(grid_shows(run.screen, line));
-    EXPECT_TRUE(shows_text(run.screen, std::string(text.size(), ' '), 100, 445));
+    EXPECT_TRUE(shows_text(run.screen, std::string(text.size(), ' '), screen_map::kPrompt));
   };
   run.at(shown, check_shown);
   run.at(gone, check_gone);

@@ -36,7 +36,7 @@ TEST(SoloSeamCheck, EMarksTheCellsAcrossTheWrapSeamAndGivesTheTwoScores) {
       std::snprintf(text, sizeof text, "Seams across %.2f down %.2f ",
                     wrap_seam(t, colours, SeamEdge::Across).score,
                     wrap_seam(t, colours, SeamEdge::Down).score);
-      said = shows_text(sc, text, 100, 445);
+      said = shows_text(sc, text, screen_map::kPrompt);
     } else {
       cleared = !frame && sc.get_point(391, 51) == 0;
     }
