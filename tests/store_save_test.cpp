@@ -230,7 +230,7 @@ TEST(SaveDialog, AFailedSaveForgetsTheNamesAndAsksAgain) {
         run.editor.CurrentFileName = "OLD";
         run.files.fail_write = c.refuse;
       }
-      if (pass == told) said = shows_text(run.screen, c.said, 100, 445);
+      if (pass == told) said = shows_text(run.screen, c.said, screen_map::kPrompt);
       if (pass == again) {
         prompt = shows_text(run.screen, "Enter Save Filename (8 char.) ->", screen_map::kPrompt) &&
                  shows_text(run.screen, std::string(10, ' '), 388, 445);

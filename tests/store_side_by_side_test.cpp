@@ -57,7 +57,7 @@ TEST(SideBySide, ACatalogueHeldTooLongIsAFailedSaveAndBrowse) {
   bool save_said = false;
   run.at(save_told, [&] {
     save_said = shows_text(run.screen, "the catalogue is in use by another program - press a key",
-                           100, 445);
+                           screen_map::kPrompt);
   });
   std::string save_name = "?";
   run.at(after_save, [&] {
