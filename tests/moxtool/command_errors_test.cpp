@@ -65,7 +65,7 @@ TEST_F(CommandErrors, GiveTheirStatusAndMessageAndWriteNothing) {
       {"unwritable output", {"export", "BRICK", "-o", "no/such/dir/b.png"}, 1, "b.png"},
       {"output over a directory", {"export", "BRICK", "-o", "taken"}, 0, ""},
       {"sheet without -o", {"sheet"}, 2, "sheet needs -o"},
-      {"sheet of a damaged tile", {"sheet", "BRICK", "HALF", "-o", "s.png"}, 1, "HALF.mox"},
+      {"sheet of a damaged tile: its place blank", {"sheet", "BRICK", "HALF", "-o", "s.png"}, 0, ""},
       {"sheet too wide",
        {"sheet", "BRICK", "-o", "s.png", "--margin", "1000", "--spacing", "1000", "--columns",
         "1000"},
