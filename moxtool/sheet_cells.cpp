@@ -78,7 +78,7 @@ CellPixels cell_pixels(const Tool& tool, const Cell& cell) {
   CellPixels out;
   out.file = std::move(read.file);
   out.state = read.state;
-  if (read.state == TileState::Ok) {
+  if (read.state == TileDecode::Ok) {
     out.tile = cell.phase ? cycling_phase(read.pixels, cell.phase) : read.pixels;
   }
   return out;

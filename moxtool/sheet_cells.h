@@ -43,7 +43,7 @@ std::vector<Cell> sheet_cells(const Tool& tool, const std::vector<std::string>& 
 struct CellPixels {
   std::optional<Tile> tile;
   std::string file;
-  TileState state = TileState::Ok;
+  TileDecode state = TileDecode::Ok;
 };
 CellPixels cell_pixels(const Tool& tool, const Cell& cell);
 

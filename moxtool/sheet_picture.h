@@ -19,7 +19,7 @@ Animations animations(const std::vector<Cell>& cells, int step_ms);
 // A tile that could not be read: its place is blank.
 struct UnreadTile {
   std::string file;
-  TileState state = TileState::Missing;
+  TileDecode state = TileDecode::Missing;
   int id = 0;
 };
 

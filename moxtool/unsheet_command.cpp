@@ -282,7 +282,7 @@ Intake take_in(const Tool& tool, const UnsheetRequest& r, const UnsheetPlan& pla
     }
     try {
       // A replaced tile is kept as a version, as the editors' saves keep it.
-      batch.add(tool.files.path(existing.file(p.name)), encode_tile(c.pixels.indexes),
+      batch.add(tool.files.path(existing.file(p.name)), encode_tile(c.pixels),
                 FileBatch::ReadOnly::Refuse, FileBatch::Old::KeepVersion);
     } catch (const FileError& e) {
       throw WorkError(e.what());
