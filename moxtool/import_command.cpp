@@ -111,7 +111,7 @@ void write_import(const Tool& tool, const std::string& name, const ImportPlan& p
   if (tool.files.opens_for_reading(plan.tile_file)) {
     old_bytes = tool.files.read_whole(plan.tile_file);
   }
-  mox::write_tile(tool.files, plan.tile_file, plan.conversion.pixels.indexes);
+  write_tile(tool.files, plan.tile_file, plan.conversion.pixels);
   try {
     if (plan.record) add_to_catalogue(tool.files, name, plan.palette);
   } catch (const FileError&) {

@@ -163,7 +163,7 @@ void write_terrain(const Tool& tool, const TerrainPlan& plan) {
   try {
     for (size_t k = 0; k < plan.tiles.size(); ++k) {
       // A replaced tile is kept as a version, as the editors' saves keep it.
-      batch.add(tool.files.path(plan.files[k]), encode_tile(plan.tiles[k].indexes),
+      batch.add(tool.files.path(plan.files[k]), encode_tile(plan.tiles[k]),
                 FileBatch::ReadOnly::Refuse, FileBatch::Old::KeepVersion);
       records.emplace_back(plan.names[k], plan.palette);
     }
