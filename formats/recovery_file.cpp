@@ -107,7 +107,7 @@ std::vector<uint8_t> encode_recovery(const Recovery& r) {
   for (const RecoveredTile& t : r.tiles) {
     put(out, static_cast<uint64_t>(t.slot), 1);
     put_text(out, t.name, kNameBytes, ' ');
-    out.insert(out.end(), t.pixels.begin(), t.pixels.end());
+    out.insert(out.end(), t.pixels.indexes.begin(), t.pixels.indexes.end());
   }
   return out;
 }
@@ -129,7 +129,7 @@ std::optional<Recovery> decode_recovery(std::span<const uint8_t> bytes) {
     RecoveredTile t;
     t.slot = static_cast<int>(in.number(1));
     t.name = in.text(kNameBytes, ' ');
-    in.block(t.pixels);
+    in.block(t.pixels.indexes);
     if (t.slot < 1 || t.slot > 9) return std::nullopt;
     r.tiles.push_back(std::move(t));
   }

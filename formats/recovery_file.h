@@ -10,6 +10,7 @@
 
 #include "formats/palette_library.h"
 #include "formats/tile_file.h"
+#include "tile/tile.h"
 
 namespace mox {
 
@@ -25,7 +26,7 @@ inline constexpr const char* kRecoveryFolder = ".mox-recovery";
 struct RecoveredTile {
   int slot = 0;
   std::string name;  // the slot's name, empty when it had none
-  std::array<uint8_t, kTilePixels> pixels{};
+  Tile pixels;
   bool operator==(const RecoveredTile&) const = default;
 };
 

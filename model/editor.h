@@ -14,7 +14,7 @@
 #include "platform/backend.h"
 #include "platform/files.h"
 #include "platform/geometry.h"
-#include "platform/later_writer.h"
+#include "platform/host.h"
 #include "platform/palette.h"
 #include "platform/screen.h"
 #include "tile/tile.h"
@@ -152,11 +152,10 @@ struct Editor {
   std::optional<Point> shift_offset;
   std::string title_hint;
 
-  // The picture last copied with Ctrl+Insert, kept here besides the
-  // clipboard file; it stands in for the file while that could not be
-  // written.
-  std::optional<std::array<uint8_t, kTilePixels>> copied_picture;
-  bool copied_picture_unwritten = false;
+  // The tile last copied with Ctrl+Insert, kept here besides the clipboard
+  // file; it stands in for the file while that could not be written.
+  std::optional<Tile> copied_tile;
+  bool copied_tile_unwritten = false;
 
   // Pointer hiding nests: the image is off the screen while the depth is
   // above zero, and comes back when the outermost hider shows it again.

@@ -75,7 +75,7 @@ void run_import(Tool& tool, const Arguments& a) {
   // back as it was, or removed when the import made it.
   std::optional<std::vector<uint8_t>> old_bytes;
   if (tool.files.opens_for_reading(tile_file)) old_bytes = tool.files.read_whole(tile_file);
-  mox::write_tile(tool.files, tile_file, c.pixels.indexes);
+  write_tile(tool.files, tile_file, c.pixels);
   try {
     if (record) add_to_catalogue(tool.files, name, palette);
   } catch (const FileError&) {

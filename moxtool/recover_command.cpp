@@ -72,7 +72,7 @@ void recover_tile(Tool& tool, const RecoveryFile& f, const Arguments& a) {
                               f.recovery.palette_number <= kLastPaletteNumber
                           ? f.recovery.palette_number
                           : kFirstPaletteNumber;
-  write_tile(tool.files, name, Tile{tile->pixels});
+  write_tile(tool.files, find_tile_file(tool.files, name), tile->pixels);
   add_to_catalogue(tool.files, name, palette);
   tool.out << name << ": slot " << slot << " of " << local_minute(f.recovery.written_at)
            << ", palette " << palette << '\n';

@@ -127,7 +127,7 @@ void run_terrain(Tool& tool, const Arguments& a) {
     for (size_t k = 0; k < tiles.size(); ++k) {
       const Tile t = terrain_tile(first.pixels, second.pixels, mask, tiles[k], border);
       // A replaced tile is kept as a version, as the editors' saves keep it.
-      batch.add(tool.files.path(existing.file(names[k])), encode_tile(t.indexes),
+      batch.add(tool.files.path(existing.file(names[k])), encode_tile(t),
                 FileBatch::ReadOnly::Refuse, FileBatch::Old::KeepVersion);
       list.tiles.emplace_back(names[k], wang_id(tiles[k]));
       records.emplace_back(names[k], palette);

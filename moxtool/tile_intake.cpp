@@ -26,7 +26,7 @@ CyclingChoice cycling_choice(const Arguments& a) {
 
 std::optional<Tile> pixels_before(const Files& files, const std::string& name) {
   const TileRead r = read_tile(files, name);
-  if (r.state != TileState::Ok) return std::nullopt;
+  if (r.state != TileDecode::Ok) return std::nullopt;
   return r.pixels;
 }
 

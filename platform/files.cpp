@@ -12,9 +12,9 @@
 #include <limits>
 #include <system_error>
 
+#include "platform/host.h"
 #include "platform/links.h"
 #include "platform/replace_file.h"
-#include "platform/storage_commit.h"
 #include "platform/write_all.h"
 
 namespace mox {

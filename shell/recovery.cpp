@@ -42,7 +42,7 @@ Recovery unsaved_work(Editor& e) {
     const std::string& name = e.edition.slot_name(e, k);
     r.names[static_cast<size_t>(k)] = name;
     const Tile picture = slot_picture(e, k);
-    if (picture != e.SlotTable[k].stored) r.tiles.push_back({k, name, picture.indexes});
+    if (picture != e.SlotTable[k].stored) r.tiles.push_back({k, name, picture});
   }
   return r;
 }

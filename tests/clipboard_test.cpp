@@ -120,13 +120,13 @@ TEST(Clipboard, NothingToPasteBeepsAndChangesNothing) {
 TEST(Clipboard, ACopyThatCannotBeWrittenBeepsAndStillServesTheRun) {
   Directory d;
   // An older copy from another run is in the file.
-  write_clipboard(Files(d.dir.path()), striped_picture().indexes);
+  write_clipboard(Files(d.dir.path()), striped_picture());
   RunIn<EditEdition> edit(d.dir.path());
   edit.files.fail_write = [](const std::string& name) { return name == ".moxclip"; };
   edit.run(paint_sample().press(kCopy).press('1').press(kPaste));
   EXPECT_EQ(edit.backend.beeps(), 1);
   EXPECT_TRUE(shows_picture(edit.screen, sample_picture(), 411, 231));
-  EXPECT_EQ(*read_clipboard(Files(d.dir.path())), striped_picture().indexes);
+  EXPECT_EQ(*read_clipboard(Files(d.dir.path())), striped_picture());
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ TEST(Recovery, EscKeepsEachSlotThatDiffersFromWhatWasLoadedOrSaved) {
   for (const RecoveredTile& t : r.tiles) {
     SCOPED_TRACE(t.slot);
     // As the screen shows it, where the current slot's frame leaves it.
-    EXPECT_TRUE(slot_shows(run.screen, t.slot, Tile{t.pixels}, run.editor.CurrentSlot));
+    EXPECT_TRUE(slot_shows(run.screen, t.slot, t.pixels, run.editor.CurrentSlot));
   }
   EXPECT_EQ(r.tiles[0].slot, 7);
   EXPECT_EQ(r.tiles[1].slot, 8);
@@ -118,7 +118,7 @@ TEST(Recovery, TheSingleTileEditionKeepsItsTileToo) {
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(found[0].recovery.program, "moxsolo");
   ASSERT_EQ(found[0].recovery.tiles.size(), 1u);
-  EXPECT_EQ(found[0].recovery.tiles[0].pixels, read_slot(run.screen, 7).indexes);
+  EXPECT_EQ(found[0].recovery.tiles[0].pixels, read_slot(run.screen, 7));
 }
 
 TEST(Recovery, TheNextStartSaysWhatCanBeRecoveredAndChangesNothingElse) {

@@ -20,7 +20,7 @@ namespace {
 // Periodic tiles in the test palette's greys (colour i shows (i + 1) mod
 // 64), without colour 24, which it shows white.
 Tile smooth_tile(unsigned seed, int across = 1, int i = 0) {
-  Tile t{periodic_tile(seed, across, 1, i)};
+  Tile t = periodic_tile(seed, across, 1, i);
   for (uint8_t& v : t.indexes) v = v == 24 ? 25 : v;
   return t;
 }

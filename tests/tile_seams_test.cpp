@@ -68,7 +68,7 @@ TEST(SeamRepeat, EveryWrapShiftOfATileScoresAsTheTileItself) {
   std::vector<NamedTile> all = test::tiles_with_designed_lines();
   for (const NamedTile& t : tiles_that_do_not_wrap()) all.push_back(t);
   for (unsigned seed = 1; seed <= 3; ++seed) {
-    all.push_back({"periodic " + std::to_string(seed), Tile{periodic_tile(seed)}});
+    all.push_back({"periodic " + std::to_string(seed), periodic_tile(seed)});
   }
   for (const NamedTile& t : all) expect_same_score_when_shifted(t.name, t.tile);
 }
@@ -143,9 +143,9 @@ TEST(SeamEdges, TwoTilesAreJudgedAgainstTheBoundariesInsideBoth) {
   const LabColours grey = grey_ramp();
   // Tiles cut from one seamless picture meet as their insides do; the
   // other way round they do not.
-  const SeamProfile left = seam_profile(Tile{periodic_tile(1, 2, 2, 0, 0)}, grey);
-  const SeamProfile right = seam_profile(Tile{periodic_tile(1, 2, 2, 1, 0)}, grey);
-  const SeamProfile below = seam_profile(Tile{periodic_tile(1, 2, 2, 0, 1)}, grey);
+  const SeamProfile left = seam_profile(periodic_tile(1, 2, 2, 0, 0), grey);
+  const SeamProfile right = seam_profile(periodic_tile(1, 2, 2, 1, 0), grey);
+  const SeamProfile below = seam_profile(periodic_tile(1, 2, 2, 0, 1), grey);
   for (const SeamFigure& f :
        {seam_figure(left, right, SeamEdge::Across), seam_figure(left, below, SeamEdge::Down)}) {
     EXPECT_LE(f.score, 1.2);

@@ -1,17 +1,19 @@
-// The browser edition's later writer. The working directory lives in the
-// page's memory, where a whole write takes microseconds, and the browser
-// gives no threads without special headers from the web host: each hand-over
-// is written at once, and the browser's storage is asked to take it after
+// The browser edition's later writer: each hand-over is written at once
+// into the page's memory, and the browser's storage asked to take it after
 // the delay, without the editor waiting for it.
-#include "platform/later_writer.h"
-
 #include <system_error>
 
 #include "platform/file_error.h"
+#include "platform/host.h"
 #include "platform/replace_file.h"
-#include "platform/storage_commit.h"
 
 namespace mox {
+
+struct LaterWriter::State {
+  uint64_t writes = 0;
+};
+
+LaterWriter::LaterWriter() : state_(std::make_unique<State>()) {}
 
 LaterWriter::~LaterWriter() = default;
 
@@ -30,7 +32,7 @@ void LaterWriter::hand_over(const std::filesystem::path& dir, const std::string&
     }
   } catch (const FileError&) {
   }
-  ++writes_;
+  ++state_->writes;
   commit_to_storage_soon(dir, delay);
 }
 
@@ -39,9 +41,7 @@ void LaterWriter::cancel() {}
 void LaterWriter::wait_until_written() {}
 
 uint64_t LaterWriter::writes_done() const {
-  return writes_;
+  return state_->writes;
 }
-
-void LaterWriter::run() {}
 
 }  // namespace mox

@@ -24,10 +24,10 @@ class SeamsTest : public ToolTest {
     write_bytes(at("palettes.dat"), lib);
     add_tile("SMOOTH", periodic_tile(1), kGrey);
     add_tile("LINE", with_line(periodic_tile(1)), kGrey);
-    add_tile("BRICKS", bricks().indexes, kGrey);
-    add_tile("RAMP", horizontal_ramp().indexes, kGrey);
+    add_tile("BRICKS", bricks(), kGrey);
+    add_tile("RAMP", horizontal_ramp(), kGrey);
     // The same ramp cut elsewhere: its break between columns 19 and 20.
-    add_tile("RAMP20", shift(horizontal_ramp(), 20, 0).indexes, kGrey);
+    add_tile("RAMP20", shift(horizontal_ramp(), 20, 0), kGrey);
     // Three tiles cut from one seamless picture, left to right.
     for (int i = 0; i < 3; ++i)
       add_tile("PART" + std::to_string(i), periodic_tile(2, 3, 1, i), kGrey);
