@@ -38,9 +38,10 @@ struct TileSlot {
 // Where the run keeps its unsaved work (shell/recovery.h): its recovery
 // file, written a few seconds after a change by a thread of its own.
 struct RecoveryState {
-  std::string file;     // under the recovery folder; named at the first need
-  Recovery handed;      // the work last handed to the writer or written
-  int delay_ms = 3000;  // below 0: written only on the way out
+  std::string file;         // under the recovery folder; named at the first need
+  std::string working_dir;  // the directory's full name, which the file records
+  Recovery handed;          // the work last handed to the writer or written
+  int delay_ms = 3000;      // below 0: written only on the way out
   LaterWriter writer;
   std::chrono::steady_clock::time_point painting_noted{};
 };

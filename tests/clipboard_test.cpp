@@ -66,6 +66,12 @@ TEST(Clipboard, ATilePassesBetweenTheTwoProgramsBothWays) {
     RunIn<SoloEdition> solo(d.dir.path());
     solo.run(paint_sample().press(kCopy));
   }
+  // The unsaved work each run leaves is not what this test is about: no
+  // run asks about it.
+  const auto forget_unsaved_work = [&] {
+    std::filesystem::remove_all(d.dir.path() / ".mox-recovery");
+  };
+  forget_unsaved_work();
   {
     // Into the current slot; then its picture, turned, goes back.
     RunIn<EditEdition> edit(d.dir.path());
@@ -81,6 +87,7 @@ TEST(Clipboard, ATilePassesBetweenTheTwoProgramsBothWays) {
     edit.run(s);
     EXPECT_TRUE(shown);
   }
+  forget_unsaved_work();
   {
     // Three more quarter turns of the turned tile give the sample back.
     RunIn<SoloEdition> solo(d.dir.path());

@@ -129,9 +129,13 @@ TEST(Recovery, TheNextStartSaysWhatCanBeRecoveredAndChangesNothingElse) {
   left.tiles = {{7, "FLOWER", {}}, {8, "", {}}, {2, "", {}}};
   fs::create_directory(run.file(kRecoveryFolder));
   write_file(run.file(kRecoveryFolder) / "moxedit-old", encode_recovery(left));
-  EXPECT_EQ(run.run(Script{}.idle(1).press(key::kEsc)), 0);
+  // Esc answers the question and then leaves.
+  EXPECT_EQ(run.run(Script{}.idle(1).press(key::kEsc).press(key::kEsc)), 0);
+  // The test runs elsewhere than its working directory, as an editor
+  // started from a menu does: the command names the directory.
   EXPECT_NE(run.backend.text_log().find("3 unsaved tiles from " + local_minute(left.written_at) +
-                                        " can be recovered: moxtool recover"),
+                                        " can be recovered: moxtool -C " + run.dir.path().string() +
+                                        " recover"),
             std::string::npos)
       << run.backend.text_log();
   // The old run's file stays for moxtool recover.
