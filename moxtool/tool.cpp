@@ -19,6 +19,7 @@ const Command* const kCommands[] = {
     &kListCommand,   &kAddCommand,     &kExportCommand,   &kSheetCommand,
     &kImportCommand, &kUnsheetCommand, &kPaletteCommand,  &kAnimateCommand,
     &kSeamsCommand,  &kTerrainCommand, &kVersionsCommand, &kRecoverCommand,
+    &kDiffCommand,   &kShowCommand,    &kMergeCommand,    &kGitCommand,
 };
 
 const char* const kUsageHead =
@@ -147,7 +148,7 @@ int run_moxtool(std::span<const std::string> args, const std::filesystem::path& 
     const Arguments arguments = parse_arguments(rest, command->options);
     Tool tool{Files(dir), start_dir, out, err, quiet || arguments.has("-q")};
     command->run(tool, arguments);
-    return 0;
+    return tool.status;
   } catch (const UsageError& e) {
     err << "moxtool: " << e.what() << "\n"
         << "Try 'moxtool --help' or 'moxtool COMMAND --help'.\n";
