@@ -1,10 +1,11 @@
+#include "tile/tile_terrain.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
 #include <set>
 
 #include "tests/seam_fixture.h"
-#include "tile/tile_terrain.h"
 
 namespace mox {
 namespace {

@@ -1,3 +1,5 @@
+#include "tile/tile.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "formats/tile_file.h"
-#include "tile/tile.h"
 
 namespace mox {
 namespace {
