@@ -17,9 +17,10 @@ set(MOX_WEB_LINK
   -sENVIRONMENT=web
   -sDISABLE_EXCEPTION_CATCHING=0
   "-sEXPORTED_RUNTIME_METHODS=['ccall','FS','allocateUTF8']"
-  "-sEXPORTED_FUNCTIONS=['_main','_malloc','_mox_web_quit','_mox_web_text']"
-  # Only the changed rectangles reach the canvas (platform/web/present.cpp).
-  -Wl,--wrap=SDL_UpdateWindowSurfaceRects -Wl,--wrap=SDL_UpdateWindowSurface
+  # The page starts main with its arguments (allocateUTF8 needs malloc); its
+  # own calls into the program are exported where they are defined
+  # (platform/web/page.h).
+  "-sEXPORTED_FUNCTIONS=['_main','_malloc']"
   -lidbfs.js
   --js-library ${CMAKE_SOURCE_DIR}/platform/web/page.js)
 foreach(editor moxedit moxsolo)

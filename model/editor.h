@@ -14,7 +14,7 @@
 #include "platform/backend.h"
 #include "platform/files.h"
 #include "platform/geometry.h"
-#include "platform/later_writer.h"
+#include "platform/host.h"
 #include "platform/palette.h"
 #include "platform/screen.h"
 #include "tile/tile.h"
@@ -38,9 +38,10 @@ struct TileSlot {
 // Where the run keeps its unsaved work (shell/recovery.h): its recovery
 // file, written a few seconds after a change by a thread of its own.
 struct RecoveryState {
-  std::string file;     // under the recovery folder; named at the first need
-  Recovery handed;      // the work last handed to the writer or written
-  int delay_ms = 3000;  // below 0: written only on the way out
+  std::string file;         // under the recovery folder; named at the first need
+  std::string working_dir;  // the directory's full name, which the file records
+  Recovery handed;          // the work last handed to the writer or written
+  int delay_ms = 3000;      // below 0: written only on the way out
   LaterWriter writer;
   std::chrono::steady_clock::time_point painting_noted{};
 };
@@ -152,11 +153,10 @@ struct Editor {
   std::optional<Point> shift_offset;
   std::string title_hint;
 
-  // The picture last copied with Ctrl+Insert, kept here besides the
-  // clipboard file; it stands in for the file while that could not be
-  // written.
-  std::optional<std::array<uint8_t, kTilePixels>> copied_picture;
-  bool copied_picture_unwritten = false;
+  // The tile last copied with Ctrl+Insert, kept here besides the clipboard
+  // file; it stands in for the file while that could not be written.
+  std::optional<Tile> copied_tile;
+  bool copied_tile_unwritten = false;
 
   // Pointer hiding nests: the image is off the screen while the depth is
   // above zero, and comes back when the outermost hider shows it again.

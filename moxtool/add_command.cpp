@@ -28,8 +28,8 @@ void run_add(Tool& tool, const Arguments& a) {
   for (const std::string& name : names) {
     if (catalogue.find(name)) throw WorkError(name + ": in the catalogue already");
     const TileRead r = read_tile(tool.files, name);
-    if (r.state == TileState::Missing) throw WorkError(name + ": no tile file " + r.file);
-    if (r.state != TileState::Ok) throw WorkError(r.file + ": " + describe(r.state));
+    if (r.state == TileDecode::Missing) throw WorkError(name + ": no tile file " + r.file);
+    if (r.state != TileDecode::Ok) throw WorkError(r.file + ": " + describe(r.state));
   }
   {
     CatalogueUpdate update(tool.files);

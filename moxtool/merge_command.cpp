@@ -66,7 +66,7 @@ void draw_conflicts(const Tool& tool, const Arguments& a, const std::filesystem:
     write_side_by_side(picture, panels, scale);
     tool.out << "  see " << tool.shown(picture) << '\n';
   } catch (const WorkError& e) {
-    tool.err << "moxtool: warning: no conflict picture: " << e.what() << '\n';
+    tool.warn(std::string("no conflict picture: ") + e.what());
   }
 }
 
@@ -76,7 +76,7 @@ int tile_driver(const Tool& tool, const Arguments& a, const std::string& shown,
   if (s.base) base = tile_of(*s.base, a.words[0]);
   const Tile ours = tile_of(s.ours, a.words[1]), theirs = tile_of(s.theirs, a.words[2]);
   const TileMerge m = merge_tiles(base, ours, theirs);
-  write_result(tool, a.words[1], encode_tile(m.result.indexes));
+  write_result(tool, a.words[1], encode_tile(m.result));
   if (m.conflicts == 0) return 0;
   tool.out << shown << ": " << m.conflicts << (m.conflicts == 1 ? " pixel" : " pixels")
            << " changed to different colours on both sides; ours kept there\n";

@@ -72,7 +72,7 @@ void draw_slots(Tool& tool, const RecoveryFile& f, const Arguments& a) {
   for (const RecoveredTile& t : f.recovery.tiles) {
     std::string label = "slot " + std::to_string(t.slot);
     if (!t.name.empty()) label += " " + printable(t.name);
-    panels.push_back({label, Tile{t.pixels}, &colours, std::nullopt});
+    panels.push_back({label, t.pixels, &colours, std::nullopt});
   }
   if (panels.empty()) {
     throw WorkError(f.file.filename().string() + ": holds unsaved colours, but no tiles to draw");
@@ -101,7 +101,7 @@ void recover_tile(Tool& tool, const RecoveryFile& f, const Arguments& a) {
                               f.recovery.palette_number <= kLastPaletteNumber
                           ? f.recovery.palette_number
                           : kFirstPaletteNumber;
-  write_tile(tool.files, name, Tile{tile->pixels});
+  write_tile(tool.files, find_tile_file(tool.files, name), tile->pixels);
   add_to_catalogue(tool.files, name, palette);
   tool.out << name << ": slot " << slot << " of " << local_minute(f.recovery.written_at)
            << ", palette " << palette << '\n';

@@ -102,7 +102,7 @@ std::vector<Cell> sheet_cells(const Tool& tool, const std::vector<std::string>& 
 
 Tile cell_pixels(const Tool& tool, const Cell& cell) {
   const TileRead read = read_tile(tool.files, cell.name());
-  if (read.state != TileState::Ok) throw WorkError(read.file + ": " + describe(read.state));
+  if (read.state != TileDecode::Ok) throw WorkError(read.file + ": " + describe(read.state));
   return cell.phase ? cycling_phase(read.pixels, cell.phase) : read.pixels;
 }
 

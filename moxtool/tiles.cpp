@@ -25,10 +25,10 @@ LoadedTile load_tile(const Tool& tool, const Catalogue& catalogue, const std::st
   tile.name = name;
   const CatalogueEntry* entry = catalogue.find(name);
   const TileRead read = read_tile(tool.files, name);
-  if (read.state == TileState::Missing && !entry) {
+  if (read.state == TileDecode::Missing && !entry) {
     throw WorkError(name + ": no such tile (no " + read.file + " and not in the catalogue)");
   }
-  if (read.state != TileState::Ok) throw WorkError(read.file + ": " + describe(read.state));
+  if (read.state != TileDecode::Ok) throw WorkError(read.file + ": " + describe(read.state));
   tile.pixels = read.pixels;
   if (palette) {
     tile.palette = *palette;

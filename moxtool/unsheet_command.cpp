@@ -246,7 +246,7 @@ void run_unsheet(Tool& tool, const Arguments& a) {
     }
     try {
       // A replaced tile is kept as a version, as the editors' saves keep it.
-      batch.add(tool.files.path(existing.file(p.name)), encode_tile(c.pixels.indexes),
+      batch.add(tool.files.path(existing.file(p.name)), encode_tile(c.pixels),
                 FileBatch::ReadOnly::Refuse, FileBatch::Old::KeepVersion);
     } catch (const FileError& e) {
       throw WorkError(e.what());

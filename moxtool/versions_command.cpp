@@ -80,13 +80,13 @@ void draw_versions(Tool& tool, const Arguments& a, const std::string& name, cons
       read_palette(tool.files, entry ? checked_palette(*entry) : kFirstPaletteNumber));
   std::vector<Panel> panels;
   const TileRead now = read_tile(tool.files, name);
-  if (now.state == TileState::Ok) panels.push_back({"now", now.pixels, &colours, std::nullopt});
+  if (now.state == TileDecode::Ok) panels.push_back({"now", now.pixels, &colours, std::nullopt});
   for (size_t k = 0; k < kept.size(); ++k) {
     try {
       panels.push_back(
           {std::to_string(k + 1), tile_of(version_bytes(kept[k]), file), &colours, std::nullopt});
     } catch (const WorkError& e) {
-      tool.err << "moxtool: version " << k + 1 << " left out: " << e.what() << '\n';
+      tool.warn("version " + std::to_string(k + 1) + " left out: " + e.what());
     }
   }
   if (panels.empty()) throw WorkError(file + ": no tile and no kept versions to draw");

@@ -107,7 +107,11 @@ int FileBatch::add(const std::filesystem::path& target, ReadOnly read_only, Old 
   struct stat st;
   bool there = ::lstat(p.c_str(), &st) == 0;
   if (there && S_ISLNK(st.st_mode)) {
-    p = resolve_links(target);
+    try {
+      p = write_target(target);
+    } catch (const WriteError& e) {
+      throw FileError(target.string() + ": " + e.reason());
+    }
     there = ::stat(p.c_str(), &st) == 0;
   }
   Entry e;

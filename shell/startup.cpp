@@ -1,6 +1,8 @@
 #include "shell/startup.h"
 
+#include <algorithm>
 #include <exception>
+#include <string>
 
 #include "canvas/palette_strip.h"
 #include "canvas/pointer.h"
@@ -10,9 +12,11 @@
 #include "model/edition.h"
 #include "model/editor.h"
 #include "model/screen_map.h"
+#include "platform/keys.h"
 #include "shell/command_line.h"
 #include "shell/main_loop.h"
 #include "shell/recovery.h"
+#include "shell/recovery_question.h"
 #include "store/catalogue.h"
 
 namespace mox {
@@ -72,6 +76,29 @@ int shut_down(Editor& e) {
   return 0;
 }
 
+// Neither the directory nor the state folder takes the unsaved work: the
+// prompt line says so, and only a second Esc leaves, with the reason on the
+// text screen. Any other key goes back to the work.
+bool leave_with_work_lost(Editor& e, const std::string& reason) {
+  const std::string line = "Unsaved work cannot be kept: " + reason + " - Esc again leaves";
+  {
+    PointerHidden hidden(e);
+    draw_prompt(e, line);
+  }
+  int k = key::kNone;
+  while ((k = e.backend.read_key()) == key::kNone) {
+  }
+  {
+    PointerHidden hidden(e);
+    wipe_prompt(e, std::max(screen_map::kPromptBlanks, static_cast<int>(line.size())));
+  }
+  if (k != key::kEsc) return false;
+  e.backend.set_text_mode();
+  e.backend.text_clear();
+  e.backend.text_write_line("Unsaved work was not kept: " + reason);
+  return true;
+}
+
 }  // namespace
 
 int run_editor(Editor& e, const std::string& command_line) {
@@ -94,7 +121,13 @@ int run_editor(Editor& e, const std::string& command_line) {
     tell_what_can_be_recovered(e);
     // Without a screen nobody can work: no farewell, nothing stored.
     if (!start_graphics(e, command_line)) return 1;
-    run_main_loop(e);
+    offer_recovered_work(e);
+    for (;;) {
+      run_main_loop(e);
+      std::string reason;
+      if (keep_unsaved_work(e, false, &reason)) break;
+      if (leave_with_work_lost(e, reason)) return 1;
+    }
     return shut_down(e);
   } catch (const std::exception&) {
     // What the user made is kept even now.

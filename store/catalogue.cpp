@@ -46,7 +46,8 @@ std::vector<CatalogueRecord> surviving_records(Editor& e, const DirectoryIndex& 
 // went in is in the listing; `listed` keeps the listing.
 void clean_catalogue(Editor& e, const CatalogueLock&, std::optional<DirectoryIndex>& listed) {
   listed.emplace(list_directory(e.files.dir()));
-  const std::vector<CatalogueRecord> kept = surviving_records(e, *listed, read_catalogue(e.files));
+  const std::vector<CatalogueRecord> kept =
+      surviving_records(e, *listed, read_catalogue_records(e.files));
   e.files.write_fresh(kNewCatalogueFile, records_bytes(kept));
   try {
     e.files.rename(kNewCatalogueFile, kCatalogueFile);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <span>
 #include <system_error>
 
 #include "formats/tile_file.h"
@@ -28,8 +27,7 @@ void note_stored_picture(Editor& e) {
 
 bool write_tile_file(Editor& e, const std::string& name) {
   const std::string file = file_of(e, name);
-  return write_tile(e.files, file,
-                    std::span<const uint8_t, kTilePixels>(e.WorkTile.data() + 4, kTilePixels));
+  return write_tile(e.files, file, block_tile(e.WorkTile));
 }
 
 void read_tile_file(Editor& e, const std::string& name) {
@@ -40,7 +38,7 @@ void read_tile_file(Editor& e, const std::string& name) {
   }
   TileDecode result = TileDecode::Ok;
   try {
-    result = read_tile(e.files, file, e.WorkTile);
+    result = read_tile_over(e.files, file, e.WorkTile);
   } catch (const FileError&) {
     throw ToldFileError(file + " cannot be read");
   }

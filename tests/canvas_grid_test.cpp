@@ -114,7 +114,7 @@ TEST(CanvasFill, FillsTheSideConnectedCellsFromTheCellUnderThePointer) {
     s.move(c.x, c.y);
     const int fill_pass = next_pass(s);
     s.press('F');
-    Pixels before, after;
+    ScreenPixels before, after;
     r.at(fill_pass, [&] { before = snapshot(r.run.screen); });
     r.at(fill_pass + 1, [&] { after = snapshot(r.run.screen); });
     r.go(s);

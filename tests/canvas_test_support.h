@@ -112,9 +112,9 @@ inline testing::AssertionResult same_tile(const Tile& got, const Tile& want) {
          << "): " << int{got.indexes[first]} << " instead of " << int{want.indexes[first]};
 }
 
-using Pixels = std::vector<uint8_t>;
-inline Pixels snapshot(const Screen& s) {
-  return Pixels(s.pixels(), s.pixels() + 640 * 480);
+using ScreenPixels = std::vector<uint8_t>;
+inline ScreenPixels snapshot(const Screen& s) {
+  return ScreenPixels(s.pixels(), s.pixels() + 640 * 480);
 }
 
 // The grid shows `t` when every one of the 100 pixels of each cell has the

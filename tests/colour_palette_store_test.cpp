@@ -183,7 +183,8 @@ TEST(PaletteStore, APaletteStepThatCannotStoreStaysOnThePaletteAndSaysSo) {
     Bytes want = test_palette(2);
     ++want[3];
     EXPECT_EQ(shown, want);
-    EXPECT_EQ(run.backend.text_row(0), "Palette 2 was not stored: cannot write palettes.dat");
+    EXPECT_EQ(run.backend.text_row(0),
+              "Palette 2 was not stored: cannot write palettes.dat: disk full");
     EXPECT_EQ(run.backend.text_log().find("Thank You"), std::string::npos);
     EXPECT_EQ(library_record(run, 2), test_palette(2));
   }

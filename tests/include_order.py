@@ -12,8 +12,9 @@ the editors' layers, on tile, formats and platform alone):
 The tile layer is the Tile value and its pure operations, which the file
 formats read and write and moxtool links too.
 
-Each edition keeps to its own folder, only platform/sdl/ (and platform/web/,
-what the browser edition adds to it) includes SDL, and
+Each edition keeps to its own folder, only platform/sdl/ and the two hosts
+(platform/desktop/, platform/web/: what platform/host.h declares) include
+SDL, and
 only platform/ and formats/ include giflib or libpng. tests/, bench/, fuzz/
 and tools/ may include anything.
 
@@ -40,7 +41,7 @@ LEVELS_START = "<!-- levels: from tests/include_order.py --levels -->"
 LEVELS_END = "<!-- end of levels -->"
 
 SYSTEM_LIBRARIES = {
-    "SDL": ("platform/sdl/", "platform/web/"),
+    "SDL": ("platform/sdl/", "platform/desktop/", "platform/web/"),
     "gif_lib.h": ("platform/", "formats/"),
     "png.h": ("platform/", "formats/"),
 }
@@ -78,7 +79,7 @@ def problems_in(root, rel):
             if target.split("/")[1] != rel.split("/")[1]:
                 yield f"{where}: one edition may not include another"
         elif layer == "platform" and not rel.startswith(
-                ("platform/sdl/", "platform/web/", "platform/scripted/")):
+                ("platform/sdl/", "platform/desktop/", "platform/web/", "platform/scripted/")):
             if target.startswith(("platform/sdl/", "platform/scripted/")):
                 yield f"{where}: platform's services may not include a backend"
 

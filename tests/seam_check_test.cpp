@@ -17,7 +17,7 @@ namespace {
 // Periodic tiles in the test palette's greys (colour i shows (i + 1) mod
 // 64), without colour 24, which it shows white.
 Tile smooth_tile(unsigned seed, int across = 1, int i = 0) {
-  Tile t{periodic_tile(seed, across, 1, i)};
+  Tile t = periodic_tile(seed, across, 1, i);
   for (uint8_t& v : t.indexes) v = v == 24 ? 25 : v;
   return t;
 }
@@ -41,7 +41,7 @@ TEST(SeamCheck, EMarksTheJumpsAndScoresTheWrapSeamsAndTheNeighboursEdges) {
   StoreRun run;
   // Slot 7 (current) with a black line down its first column; slot 8 to its
   // right cut from the same seamless picture as the unlined tile.
-  const Tile line{with_line(smooth_tile(4, 2, 0).indexes)};
+  const Tile line = with_line(smooth_tile(4, 2, 0));
   const Tile right = smooth_tile(4, 2, 1);
   run.start_with(line);
   run.at(0, [&] {

@@ -10,7 +10,7 @@ namespace mox::test {
 namespace {
 
 void write_tile(SoloRun& run, const std::string& name, const Tile& p) {
-  mox::write_tile(run.files, name + ".mox", p.indexes);
+  mox::write_tile(run.files, name + ".mox", p);
 }
 
 void write_catalogue_entry(SoloRun& run, const std::string& name, int palette) {

@@ -112,7 +112,7 @@ TEST(SoloCommands, EveryCommandLeavesTheNineCopiesEqual) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     SoloRun run;
-    write_tile(run.files, "BRICK.mox", striped_picture().indexes);
+    write_tile(run.files, "BRICK.mox", striped_picture());
     Script s = paint_sample();
     s.append(c.script);
     run.run(park(s));

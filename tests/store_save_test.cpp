@@ -115,7 +115,7 @@ TEST(SaveDialog, TrailingBlanksAreNoPartOfTheFileSoTheNextStartKeepsTheTile) {
 
 TEST(SaveDialog, ANameOfBlanksOnlyIsAFailedSave) {
   EditorRun<> run;
-  Script s = Script{}.press('S').type("  ").press(key::kEnter);
+  Script s = Script{}.press('S').type("  ").press(key::kEnter).press(' ');
   bool asked_again = false;
   const int again = next_pass(s);
   run.backend.on_pass = [&](int pass) {
@@ -181,21 +181,25 @@ TEST(SaveDialog, EscGivesTheTileTheNameThatWasCurrentWhenSWasPressed) {
   EXPECT_FALSE(std::filesystem::exists(run.file("NEW.mox")));
 }
 
-// A failed save never touches the tile that was there; the dialog forgets
-// the names and asks again, without a message.
+// A failed save never touches the tile that was there; the prompt line
+// says why until a key, then the dialog forgets the names and asks again.
 TEST(SaveDialog, AFailedSaveForgetsTheNamesAndAsksAgain) {
   struct Case {
     const char* what;
     std::function<bool(const std::string&)> refuse;
     bool tile_is_a_folder;
     bool tile_replaced;  // the catalogue failed after the tile file was complete
+    const char* said;
   };
   const Case cases[] = {
-      {"the disk is full", [](const std::string& n) { return n == "STONE.mox"; }, false, false},
-      {"the folder takes no writes", [](const std::string&) { return true; }, false, false},
-      {"STONE.mox is a folder", nullptr, true, false},
+      {"the disk is full", [](const std::string& n) { return n == "STONE.mox"; }, false, false,
+       "STONE.mox cannot be written: disk full - press a key"},
+      {"the folder takes no writes", [](const std::string&) { return true; }, false, false,
+       "STONE.mox cannot be written: disk full - press a key"},
+      {"STONE.mox is a folder", nullptr, true, false,
+       "STONE.mox cannot be written: a directory - press a key"},
       {"the catalogue cannot be written", [](const std::string& n) { return n == "moxidx.dat"; },
-       false, true},
+       false, true, "moxidx.dat cannot be written: disk full - press a key"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -211,9 +215,11 @@ TEST(SaveDialog, AFailedSaveForgetsTheNamesAndAsksAgain) {
     const auto names = directory_names(run.dir.path());
 
     Script s = Script{}.idle(1).append(save_as("STONE"));
+    const int told = next_pass(s);
+    s.press(' ');
     const int again = next_pass(s);
     s.press(key::kEsc);
-    bool prompt = false, empty_field = false;
+    bool said = false, prompt = false, empty_field = false;
     std::string name_then = "?", slot_name_then = "?";
     run.backend.on_pass = [&](int pass) {
       if (pass == 0) {
@@ -224,6 +230,7 @@ TEST(SaveDialog, AFailedSaveForgetsTheNamesAndAsksAgain) {
         run.editor.CurrentFileName = "OLD";
         run.files.fail_write = c.refuse;
       }
+      if (pass == told) said = shows_text(run.screen, c.said, 100, 445);
       if (pass == again) {
         prompt = shows_text(run.screen, "Enter Save Filename (8 char.) ->", 100, 445) &&
                  shows_text(run.screen, std::string(10, ' '), 388, 445);
@@ -234,6 +241,7 @@ TEST(SaveDialog, AFailedSaveForgetsTheNamesAndAsksAgain) {
       }
     };
     EXPECT_EQ(run.run(s), 0);
+    EXPECT_TRUE(said);
     EXPECT_TRUE(prompt);
     EXPECT_TRUE(empty_field);
     EXPECT_EQ(name_then, "");

@@ -12,18 +12,9 @@ namespace mox {
 namespace {
 
 using test::periodic_tile;
-using Pixels = test::TileIndexes;
 
 LabColours grey_ramp() {
   return lab_colours(test::grey_palette());
-}
-
-Pixels shifted(const Pixels& px, int dx, int dy) {
-  Pixels out;
-  for (int y = 0; y < 40; ++y) {
-    for (int x = 0; x < 40; ++x) out[((y + dy) % 40) * 40 + (x + dx) % 40] = px[y * 40 + x];
-  }
-  return out;
 }
 
 TEST(SeamColours, SixBitComponentsGoToCielabThroughTheDisplaysStretch) {
@@ -67,16 +58,15 @@ TEST(SeamPercentile, KthOfTwoSortedListsIsTheKthOfBothMerged) {
 TEST(SeamScore, APeriodicTileScoresAboutOneAndAHardLineFarAbove) {
   const LabColours grey = grey_ramp();
   for (unsigned seed = 1; seed <= 5; ++seed) {
-    const Pixels px = periodic_tile(seed);
+    const Tile px = periodic_tile(seed);
     for (const SeamEdge edge : {SeamEdge::Across, SeamEdge::Down}) {
-      const SeamFigure f = wrap_seam(Tile{px}, grey, edge);
+      const SeamFigure f = wrap_seam(px, grey, edge);
       EXPECT_GT(f.score, 0.7) << "seed " << seed;
       EXPECT_LT(f.score, 1.3) << "seed " << seed;
       EXPECT_LE(f.over, 6) << "seed " << seed;
     }
     // A black line down the first column: the wrap seam across shows.
-    const Pixels line = test::with_line(px);
-    const SeamFigure across = wrap_seam(Tile{line}, grey, SeamEdge::Across);
+    const SeamFigure across = wrap_seam(test::with_line(px), grey, SeamEdge::Across);
     EXPECT_GT(across.score, 3) << "seed " << seed;
     EXPECT_GE(across.over, 30) << "seed " << seed;
   }
@@ -85,9 +75,9 @@ TEST(SeamScore, APeriodicTileScoresAboutOneAndAHardLineFarAbove) {
 TEST(SeamScore, ShiftingASeamlessTileByHalfKeepsItsScore) {
   const LabColours grey = grey_ramp();
   for (unsigned seed = 1; seed <= 5; ++seed) {
-    const Pixels px = shifted(periodic_tile(seed), 20, 20);
+    const Tile px = shift(periodic_tile(seed), 20, 20);
     for (const SeamEdge edge : {SeamEdge::Across, SeamEdge::Down}) {
-      const double score = wrap_seam(Tile{px}, grey, edge).score;
+      const double score = wrap_seam(px, grey, edge).score;
       EXPECT_GT(score, 0.7) << "seed " << seed;
       EXPECT_LT(score, 1.3) << "seed " << seed;
     }
@@ -96,25 +86,25 @@ TEST(SeamScore, ShiftingASeamlessTileByHalfKeepsItsScore) {
 
 TEST(SeamScore, AGradientThatWrapsIsASeamEvenThoughItsInsideIsSmooth) {
   const LabColours grey = grey_ramp();
-  Pixels sky;
+  Tile sky;
   for (int y = 0; y < 40; ++y) {
-    for (int x = 0; x < 40; ++x) sky[y * 40 + x] = static_cast<uint8_t>(20 + x / 2);
+    for (int x = 0; x < 40; ++x) sky.at(x, y) = static_cast<uint8_t>(20 + x / 2);
   }
-  const SeamFigure across = wrap_seam(Tile{sky}, grey, SeamEdge::Across);
+  const SeamFigure across = wrap_seam(sky, grey, SeamEdge::Across);
   EXPECT_GT(across.score, 5);
   EXPECT_EQ(across.over, 40);
-  const SeamFigure down = wrap_seam(Tile{sky}, grey, SeamEdge::Down);
+  const SeamFigure down = wrap_seam(sky, grey, SeamEdge::Down);
   EXPECT_EQ(down.score, 0) << "rows are alike: nothing jumps downwards";
   EXPECT_EQ(down.over, 0);
 }
 
 TEST(SeamScore, OnlyTheRowsThatJumpAreMarked) {
   const LabColours grey = grey_ramp();
-  Pixels px = periodic_tile(3);
+  Tile px = periodic_tile(3);
   const int rows[] = {0, 7, 8, 39};
-  for (const int y : rows) px[y * 40 + 39] = 63;
-  for (const int y : rows) px[y * 40] = 0;
-  const SeamFigure f = wrap_seam(Tile{px}, grey, SeamEdge::Across);
+  for (const int y : rows) px.at(39, y) = 63;
+  for (const int y : rows) px.at(0, y) = 0;
+  const SeamFigure f = wrap_seam(px, grey, SeamEdge::Across);
   for (const int y : rows) EXPECT_TRUE(f.marked[y]) << y;
   EXPECT_GE(f.over, 4);
   EXPECT_LE(f.over, 6);
@@ -124,9 +114,9 @@ TEST(SeamScore, TwoTilesAreJudgedAgainstBothInsidesInTheEdgesDirection) {
   const LabColours grey = grey_ramp();
   // Tiles cut from one seamless picture meet as their insides do; the
   // other way round they do not.
-  const SeamProfile left = seam_profile(Tile{periodic_tile(1, 2, 2, 0, 0)}, grey);
-  const SeamProfile right = seam_profile(Tile{periodic_tile(1, 2, 2, 1, 0)}, grey);
-  const SeamProfile below = seam_profile(Tile{periodic_tile(1, 2, 2, 0, 1)}, grey);
+  const SeamProfile left = seam_profile(periodic_tile(1, 2, 2, 0, 0), grey);
+  const SeamProfile right = seam_profile(periodic_tile(1, 2, 2, 1, 0), grey);
+  const SeamProfile below = seam_profile(periodic_tile(1, 2, 2, 0, 1), grey);
   for (const SeamFigure& f :
        {seam_figure(left, right, SeamEdge::Across), seam_figure(left, below, SeamEdge::Down)}) {
     EXPECT_GT(f.score, 0.7);
@@ -134,11 +124,11 @@ TEST(SeamScore, TwoTilesAreJudgedAgainstBothInsidesInTheEdgesDirection) {
   }
   EXPECT_GT(seam_figure(right, below, SeamEdge::Down).score, 1.5);
 
-  Pixels black{};
-  Pixels white;
-  white.fill(63);
-  const SeamProfile pk = seam_profile(Tile{black}, grey);
-  const SeamProfile pw = seam_profile(Tile{white}, grey);
+  const Tile black;
+  Tile white;
+  white.indexes.fill(63);
+  const SeamProfile pk = seam_profile(black, grey);
+  const SeamProfile pw = seam_profile(white, grey);
   const SeamFigure flat = seam_figure(pk, pk, SeamEdge::Across);
   EXPECT_EQ(flat.score, 0);
   EXPECT_EQ(flat.over, 0);

@@ -82,7 +82,7 @@
   }
   // After the page's own handlers (SDL's among them) have run.
   const onInput = () => {
-    if (wakeUp) setTimeout(() => wake(1), 0);
+    if (wakeUp) setTimeout(() => wake(MoxAnswers.wait.inputCame), 0);
   };
   for (const type of ['keydown', 'keyup', 'keypress', 'mousemove', 'mousedown', 'mouseup', 'wheel',
     'focus', 'blur', 'resize', 'visibilitychange', 'touchstart', 'touchmove', 'touchend']) {
@@ -157,25 +157,25 @@
     });
   }
   function answerFor(err) {
-    if (!err) return 0;
+    if (!err) return MoxAnswers.commit.committed;
     const text = String((err && (err.name || err.message)) || err);
     console.warn('mox: the browser\'s storage refused a change:', err);
-    return /quota/i.test(text) ? 1 : 3;
+    return /quota/i.test(text) ? MoxAnswers.commit.storageFull : MoxAnswers.commit.storageFailed;
   }
   // One commit at a time, in the order the program made its changes.
   function commit() {
     const next = commits.then(async () => {
-      if (lost) return 2;
+      if (lost) return MoxAnswers.commit.takenOver;
       const answer = answerFor(await syncfs(false));
-      if (answer === 0 && storageTrouble) {
+      if (answer === MoxAnswers.commit.committed && storageTrouble) {
         storageTrouble = false;
         $('status').textContent = 'The browser\'s storage takes the changes again.';
       }
-      if (answer !== 0) storageTrouble = true;
-      if (answer === 1) {
+      if (answer !== MoxAnswers.commit.committed) storageTrouble = true;
+      if (answer === MoxAnswers.commit.storageFull) {
         $('status').textContent = 'The browser\'s storage for this page is full: ' +
           'the last change was not kept. Download your files (Files) and make room.';
-      } else if (answer !== 0) {
+      } else if (answer !== MoxAnswers.commit.committed) {
         $('status').textContent = 'The browser\'s storage refused the last change.';
       }
       return answer;
@@ -198,7 +198,7 @@
   }
   function quit() {
     if (Module._mox_web_quit) Module._mox_web_quit();
-    wake(1);
+    wake(MoxAnswers.wait.inputCame);
   }
   // Holds the lock until the program has ended and its last change is kept.
   function hold(lock) {
@@ -270,7 +270,7 @@
         wait(timeoutMs, w) {
           wakeUp = w;
           if (timeoutMs >= 0) {
-            timer = setTimeout(() => wake(0), timeoutMs);
+            timer = setTimeout(() => wake(MoxAnswers.wait.timedOut), timeoutMs);
           } else if (audio() && audio().state === 'running') {
             audioAsleep = true;
             audio().suspend();
@@ -500,12 +500,12 @@
         added.push(name);
       }
       const answer = await commit();
-      if (answer !== 0) {
+      if (answer !== MoxAnswers.commit.committed) {
         // Not kept, so not there: later saves do not carry them along.
         for (const name of added) FS.unlink(DIR + '/' + name);
         await commit();
       }
-      $('status').textContent = answer === 0 ? 'Added: ' + done.join(', ') :
+      $('status').textContent = answer === MoxAnswers.commit.committed ? 'Added: ' + done.join(', ') :
         'Not kept: the browser\'s storage is full or refused the files.';
       this.refresh();
     },

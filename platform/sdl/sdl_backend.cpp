@@ -8,16 +8,14 @@
 #include <cstdio>
 #include <thread>
 
+#include "platform/host.h"
 #include "platform/keys.h"
 #include "platform/sdl/beeper.h"
-#include "platform/sdl/display.h"
-#include "platform/sdl/event_wait.h"
 #include "platform/sdl/keyboard.h"
 #include "platform/sdl/mouse.h"
 #include "platform/sdl/pass_pacer.h"
 #include "platform/sdl/session_bus.h"
 #include "platform/sdl/settings.h"
-#include "platform/sdl/text_screen.h"
 #include "platform/sdl/window.h"
 
 namespace mox {
@@ -63,7 +61,7 @@ class SdlBackend final : public Backend {
   }
 
   // Every desktop has a pointer; without a display there is none to read.
-  int detect_mouse() override { return sdl::display_reachable() ? 1 : 0; }
+  int detect_mouse() override { return display_reachable() ? 1 : 0; }
 
   int set_graphics_mode(const Screen& screen) override {
     // What the start-up wrote stays readable beside the window.
@@ -256,12 +254,12 @@ class SdlBackend final : public Backend {
   }
 
   sdl::Settings settings_;
-  sdl::TextScreen text_;
+  TextScreen text_;
   sdl::Window window_;
   sdl::Mouse mouse_;
   sdl::Keyboard keyboard_;
   sdl::Beeper beeper_;
-  sdl::EventWait event_wait_;
+  EventWait event_wait_;
   sdl::PassPacer pacer_;
   bool graphics_ = false;
   bool window_failed_ = false;

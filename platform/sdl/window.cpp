@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/host.h"
+
 namespace mox::sdl {
 
 namespace {
@@ -166,11 +168,10 @@ void Window::present(uint64_t now_ms) {
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     if (all) {
-      SDL_UpdateWindowSurface(window_);
+      present_whole(window_);
       presented_pixels_ += static_cast<uint64_t>(surface->w) * static_cast<uint64_t>(surface->h);
     } else {
-      SDL_UpdateWindowSurfaceRects(window_, window_rects_.data(),
-                                   static_cast<int>(window_rects_.size()));
+      present_rects(window_, window_rects_.data(), static_cast<int>(window_rects_.size()));
       for (const SDL_Rect& r : window_rects_) {
         presented_pixels_ += static_cast<uint64_t>(r.w) * static_cast<uint64_t>(r.h);
       }

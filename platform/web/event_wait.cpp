@@ -1,10 +1,21 @@
 // The browser edition's wait: the page's event loop runs while the editor
-// waits, and any input the page receives ends the wait.
-#include "platform/sdl/event_wait.h"
+// waits, and any input the page receives ends the wait. The input the page
+// hands the editor besides SDL's own events comes in here too: every editor
+// links this file, which keeps the two calls exported.
+#include <SDL.h>
+#include <emscripten.h>
 
+#include "platform/host.h"
 #include "platform/web/page.h"
 
-namespace mox::sdl {
+namespace mox {
+
+// Nothing to keep: the page knows the canvas.
+struct EventWait::State {};
+
+EventWait::EventWait() = default;
+
+EventWait::~EventWait() = default;
 
 void EventWait::attach(SDL_Window*) {
   mox_page_graphics(1);
@@ -17,7 +28,24 @@ void EventWait::detach() {
 bool EventWait::wait(int timeout_ms, uint64_t) {
   // SDL's handlers run inside the page's event loop: events may be waiting.
   if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return true;
-  return mox_page_wait(timeout_ms) == 1;
+  return mox_page_wait(timeout_ms) == kMoxInputCame;
 }
 
-}  // namespace mox::sdl
+}  // namespace mox
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void mox_web_quit() {
+  SDL_Event event{};
+  event.type = SDL_QUIT;
+  SDL_PushEvent(&event);
+}
+
+EMSCRIPTEN_KEEPALIVE void mox_web_text(int character) {
+  SDL_Event event{};
+  event.type = SDL_TEXTINPUT;
+  event.text.text[0] = static_cast<char>(character);
+  event.text.text[1] = '\0';
+  SDL_PushEvent(&event);
+}
+}

@@ -1,37 +1,37 @@
-// The browser edition's later writer. The working directory lives in the
-// page's memory, where a whole write takes microseconds, and the browser
-// gives no threads without special headers from the web host: each hand-over
-// is written at once, and the browser's storage is asked to take it after
+// The browser edition's later writer: each hand-over is written at once
+// into the page's memory, and the browser's storage asked to take it after
 // the delay, without the editor waiting for it.
-#include "platform/later_writer.h"
-
 #include <system_error>
 
 #include "platform/file_error.h"
+#include "platform/host.h"
 #include "platform/replace_file.h"
-#include "platform/storage_commit.h"
 
 namespace mox {
 
+struct LaterWriter::State {
+  uint64_t writes = 0;
+};
+
+LaterWriter::LaterWriter() : state_(std::make_unique<State>()) {}
+
 LaterWriter::~LaterWriter() = default;
 
-void LaterWriter::hand_over(const std::filesystem::path& dir, const std::string& name,
+void LaterWriter::hand_over(std::vector<FilePlace> places,
                             std::optional<std::vector<uint8_t>> bytes,
                             std::chrono::milliseconds delay) {
   // A write that fails leaves the file as it was; the next hand-over tries
   // again.
   try {
-    std::error_code ec;
     if (bytes) {
-      std::filesystem::create_directories(dir, ec);
-      replace_file(dir, name, *bytes);
+      replace_file_at_first(places, *bytes);
     } else {
-      std::filesystem::remove(dir / name, ec);
+      remove_file_everywhere(places);
     }
   } catch (const FileError&) {
   }
-  ++writes_;
-  commit_to_storage_soon(dir, delay);
+  ++state_->writes;
+  for (const FilePlace& place : places) commit_to_storage_soon(place.dir, delay);
 }
 
 void LaterWriter::cancel() {}
@@ -39,9 +39,7 @@ void LaterWriter::cancel() {}
 void LaterWriter::wait_until_written() {}
 
 uint64_t LaterWriter::writes_done() const {
-  return writes_;
+  return state_->writes;
 }
-
-void LaterWriter::run() {}
 
 }  // namespace mox

@@ -1,6 +1,8 @@
 // The C++ side's calls into the page (platform/web/page.h). The page itself
 // (web/mox.js) provides Module.moxPage; these only pass the calls on, and
 // the two that wait set the program's stack aside while the browser runs.
+// Their answers are named in web/codes.js (MoxAnswers), which the page
+// loads first.
 mergeInto(LibraryManager.library, {
   // SDL's browser audio calls these two, which nothing else names: the
   // wait, there in every program, keeps them.
@@ -14,7 +16,7 @@ mergeInto(LibraryManager.library, {
     var dir = UTF8ToString(path);
     return Asyncify.handleSleep(function (wakeUp) {
       Module.moxPage.commit(dir).then(wakeUp, function () {
-        wakeUp(3); // a failure the page could not name
+        wakeUp(MoxAnswers.commit.storageFailed); // a failure the page could not name
       });
     });
   },

@@ -1,12 +1,11 @@
 // The browser edition keeps the working directory in the browser's storage,
 // which takes the changes only when asked: after every completed write, so
 // that a save is kept when its dialog ends.
-#include "platform/storage_commit.h"
-
 #include <cerrno>
 #include <cstring>
 
 #include "platform/file_error.h"
+#include "platform/host.h"
 #include "platform/web/page.h"
 
 namespace mox {

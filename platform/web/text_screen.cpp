@@ -1,10 +1,9 @@
 // The browser edition's text screen is a panel of the page, which keeps its
-// own rows and columns.
-#include "platform/sdl/text_screen.h"
-
+// own rows and columns and shows every text at once: nothing is held.
+#include "platform/host.h"
 #include "platform/web/page.h"
 
-namespace mox::sdl {
+namespace mox {
 
 namespace {
 
@@ -20,9 +19,9 @@ std::string printable(const std::string& text) {
 
 }  // namespace
 
-// The page shows every text at once: nothing is held.
-TextScreen::TextScreen(std::FILE* out, bool unbuffered)
-    : out_(out), terminal_(true), unbuffered_(unbuffered) {}
+struct TextScreen::State {};
+
+TextScreen::TextScreen(std::FILE*, bool) {}
 
 TextScreen::~TextScreen() = default;
 
@@ -44,4 +43,4 @@ void TextScreen::column_one() {
   mox_page_text_column_one();
 }
 
-}  // namespace mox::sdl
+}  // namespace mox

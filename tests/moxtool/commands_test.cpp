@@ -67,8 +67,8 @@ TEST_F(Commands, ExportWritesTheTileIndexedInItsPalette) {
   ASSERT_TRUE(p.indexed);
   EXPECT_EQ(p.width, 40);
   ASSERT_EQ(p.palette.size(), 256u);
-  const Pixels px = pattern_pixels();
-  EXPECT_TRUE(std::equal(px.begin(), px.end(), p.pixels.begin()));
+  const Tile px = pattern_pixels();
+  EXPECT_TRUE(std::equal(px.indexes.begin(), px.indexes.end(), p.pixels.begin()));
   for (int i = 0; i < 256; ++i) {
     const Rgb8 c = shown(3, static_cast<uint8_t>(i));
     EXPECT_EQ(p.palette[i], (Rgba8{c.r, c.g, c.b, 255})) << i;
@@ -84,10 +84,10 @@ TEST_F(Commands, ExportEnlargesAndRepeats) {
   const Picture p = png(here("big.png"));
   ASSERT_EQ(p.width, 240);
   ASSERT_EQ(p.height, 480);
-  const Pixels px = pattern_pixels();
+  const Tile px = pattern_pixels();
   for (int y = 0; y < p.height; y += 7) {
     for (int x = 0; x < p.width; x += 5) {
-      ASSERT_EQ(p.pixels[y * p.width + x], px[((y / 3) % 40) * 40 + (x / 3) % 40]) << x << "," << y;
+      ASSERT_EQ(p.pixels[y * p.width + x], px.at((x / 3) % 40, (y / 3) % 40)) << x << "," << y;
     }
   }
   const Rgb8 c = shown(9, 200);
@@ -103,7 +103,7 @@ TEST_F(Commands, ExportOfSeveralTilesFillsADirectory) {
 }
 
 TEST_F(Commands, ExportThenImportGivesTheSameTileFile) {
-  const Pixels px = pattern_pixels(5);
+  const Tile px = pattern_pixels(5);
   add_tile("BRICK", px, 4);
   ASSERT_EQ(run({"export", "BRICK", "-o", "b.png"}).status, 0);
   std::filesystem::remove(at("BRICK.mox"));
@@ -178,7 +178,7 @@ TEST_F(Commands, SheetInOnePaletteIsIndexedWithATilesetThatCutsItBack) {
   ASSERT_EQ(p.width, 2 + 40 + 3 + 40 + 2);
   ASSERT_EQ(p.height, p.width);
   // B's pixel (5, 6) lies in the second cell of the first row.
-  EXPECT_EQ(p.pixels[(2 + 6) * p.width + 2 + 43 + 5], pattern_pixels(2)[6 * 40 + 5]);
+  EXPECT_EQ(p.pixels[(2 + 6) * p.width + 2 + 43 + 5], pattern_pixels(2).at(5, 6));
   EXPECT_EQ(p.pixels[(2 + 43 + 1) * p.width + 2 + 43 + 1], 0) << "the unused cell";
   const TsxReadResult t = read_tsx(std::string([&] {
     Bytes b = read_bytes(here("s.tsx"));
@@ -309,9 +309,9 @@ GifFrames read_gif(const std::filesystem::path& p) {
 }
 
 TEST_F(Commands, AnimateRotatesTheCyclingColoursOnceAFrame) {
-  Pixels px = solid_pixels(3);
-  px[0] = 102;
-  px[1] = 127;
+  Tile px = solid_pixels(3);
+  px.at(0, 0) = 102;
+  px.at(1, 0) = 127;
   add_tile("WAVE", px, 2);
   const Ran r = run({"animate", "WAVE", "--scale", "2", "--repeat", "3x1", "--delay", "40"});
   ASSERT_EQ(r.status, 0) << r.err;

@@ -179,18 +179,18 @@ using MergeDriverTest = ToolTest;
 // The driver as git runs it: the result in OURS, whole, and the status.
 TEST_F(MergeDriverTest, WritesTheResultIntoOursAndTellsConflicts) {
   write_bytes(here("base"), tile_file_bytes(solid_pixels(3)));
-  Pixels ours = solid_pixels(3), theirs = solid_pixels(3);
-  ours[0] = 7;
-  theirs[1] = 8;
+  Tile ours = solid_pixels(3), theirs = solid_pixels(3);
+  ours.indexes[0] = 7;
+  theirs.indexes[1] = 8;
   write_bytes(here("ours"), tile_file_bytes(ours));
   write_bytes(here("theirs"), tile_file_bytes(theirs));
   Ran r = run({"merge", "base", "ours", "theirs", "--path", "tiles/GRASS.mox"});
   EXPECT_EQ(r.status, 0) << r.err;
-  Pixels both = ours;
-  both[1] = 8;
+  Tile both = ours;
+  both.indexes[1] = 8;
   EXPECT_EQ(read_bytes(here("ours")), tile_file_bytes(both));
 
-  theirs[0] = 9;
+  theirs.indexes[0] = 9;
   write_bytes(here("theirs"), tile_file_bytes(theirs));
   write_bytes(here("ours"), tile_file_bytes(ours));
   fs::create_directories(here("tiles"));

@@ -99,9 +99,9 @@ TEST_F(SeamsTest, ThePictureFramesTheSeamPixelsThatStandOut) {
   const int y = 40 * 4 + 10 * 4;
   EXPECT_EQ(png.picture.colour_at(x, y), (Rgba8{255, 255, 255, 255}));
   EXPECT_EQ(png.picture.colour_at(x + 1, y + 1), (Rgba8{0, 0, 0, 255}));
-  const Pixels line = with_line(periodic_tile(1));
+  const Tile line = with_line(periodic_tile(1));
   const uint8_t grey =
-      static_cast<uint8_t>(((line[10 * 40 + 1] % 64) << 2) | ((line[10 * 40 + 1] % 64) >> 4));
+      static_cast<uint8_t>(((line.at(1, 10) % 64) << 2) | ((line.at(1, 10) % 64) >> 4));
   EXPECT_EQ(png.picture.colour_at(x + 4, y), (Rgba8{grey, grey, grey, 255}));
   // The wrap seam on the picture's own edge is not a seam in the picture.
   EXPECT_EQ(png.picture.colour_at(0, y), (Rgba8{0, 0, 0, 255}));

@@ -10,13 +10,13 @@ namespace mox::test {
 namespace {
 
 // Water in the cycling colours 102 to 127 above a shore of colour 5.
-Pixels water() {
-  Pixels px;
+Tile water() {
+  Tile tile;
   for (int y = 0; y < 40; ++y) {
     for (int x = 0; x < 40; ++x)
-      px[y * 40 + x] = static_cast<uint8_t>(y < 30 ? 102 + (x + y) % 26 : 5);
+      tile.at(x, y) = static_cast<uint8_t>(y < 30 ? 102 + (x + y) % 26 : 5);
   }
-  return px;
+  return tile;
 }
 
 class SheetAnimateTest : public ToolTest {
@@ -68,7 +68,7 @@ TEST_F(SheetAnimateTest, ACyclingTileGetsItsPhasesAsTilesAndAnAnimationThroughTh
   // colour that i - phase had, within 102 to 127.
   const PngReadResult png = read_png(read_bytes(here("s.png")));
   ASSERT_TRUE(png.ok);
-  const Pixels w = water();
+  const auto w = water().indexes;
   for (int phase = 0; phase < 26; ++phase) {
     const int cell = phase == 0 ? 1 : phase + 1;
     for (const int at : {0, 17, 40 * 29 + 39, 40 * 35}) {

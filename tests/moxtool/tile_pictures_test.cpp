@@ -67,12 +67,12 @@ Colours colours_of(const std::array<uint8_t, 768>& palette) {
 }
 
 // Every picture pixel of every tile pixel, at the tile's place.
-void expect_tile_at(const Read& r, tool::PanelPlace at, int scale, const Pixels& px,
+void expect_tile_at(const Read& r, tool::PanelPlace at, int scale, const Tile& px,
                     const Colours& colours, const std::string& what) {
   int wrong = 0;
   for (int y = 0; y < 40 * scale; ++y) {
     for (int x = 0; x < 40 * scale; ++x) {
-      const Rgb8 want = colours[px[static_cast<size_t>(y / scale * 40 + x / scale)]];
+      const Rgb8 want = colours[px.at(x / scale, y / scale)];
       if (!(r.at(at.x + x, at.y + y) == want)) ++wrong;
     }
   }
@@ -146,8 +146,8 @@ TEST_F(TilePicturesTest, RecoverDrawsEachSlotInTheColoursItWasPaintedIn) {
 }
 
 TEST_F(TilePicturesTest, DiffDrawsOldNewAndTheChangedPixelsMarked) {
-  Pixels now = solid_pixels(9);
-  now[static_cast<size_t>(10 * 40 + 20)] = 30;
+  Tile now = solid_pixels(9);
+  now.at(20, 10) = 30;
   add_tile("OLD", solid_pixels(9), 2);
   add_tile("NEW", now, 2);
   const Ran r = run({"diff", "OLD", "NEW", "--png", "d.png", "--scale", "5"});

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/host.h"
 #include "platform/keys.h"
 #include "platform/screen.h"
 #include "platform/sdl/frame.h"
@@ -15,7 +16,6 @@
 #include "platform/sdl/mouse.h"
 #include "platform/sdl/pass_pacer.h"
 #include "platform/sdl/settings.h"
-#include "platform/sdl/text_screen.h"
 #include "platform/sdl/window.h"
 
 namespace mox::sdl {

@@ -1,14 +1,25 @@
-#include "platform/sdl/event_wait.h"
-
+#include <SDL.h>
 #include <SDL_syswm.h>
 #include <poll.h>
 
-namespace mox::sdl {
+#include "platform/host.h"
+
+namespace mox {
 
 namespace {
 // SDL is let to look for events at least this often.
 constexpr uint64_t kLookEveryNs = 100'000'000;
 }  // namespace
+
+struct EventWait::State {
+  void* display = nullptr;  // the X display when the window is on X11
+  int fd = -1;
+  uint64_t last_look_ns = 0;
+};
+
+EventWait::EventWait() : state_(std::make_unique<State>()) {}
+
+EventWait::~EventWait() = default;
 
 void EventWait::attach(SDL_Window* window) {
   detach();
@@ -16,8 +27,8 @@ void EventWait::attach(SDL_Window* window) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
-    display_ = info.info.x11.display;
-    fd_ = ConnectionNumber(info.info.x11.display);
+    state_->display = info.info.x11.display;
+    state_->fd = ConnectionNumber(info.info.x11.display);
   }
 #else
   (void)window;
@@ -25,27 +36,28 @@ void EventWait::attach(SDL_Window* window) {
 }
 
 void EventWait::detach() {
-  display_ = nullptr;
-  fd_ = -1;
+  state_->display = nullptr;
+  state_->fd = -1;
 }
 
 bool EventWait::wait(int timeout_ms, uint64_t now_ns) {
 #if defined(SDL_VIDEO_DRIVER_X11)
-  if (display_ != nullptr) {
+  State& s = *state_;
+  if (s.display != nullptr) {
     if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return true;
     // Events that Xlib has already read off the connection (while SDL sent
     // a frame or moved the pointer) no longer make the connection readable.
-    if (QLength(static_cast<Display*>(display_)) > 0) return true;
+    if (QLength(static_cast<Display*>(s.display)) > 0) return true;
     // A wait without a bound ends on a signal too, which is when SDL raises
     // its own events; a bounded one lets SDL look now and then.
-    if (timeout_ms >= 0 && now_ns - last_look_ns_ >= kLookEveryNs) {
-      last_look_ns_ = now_ns;
+    if (timeout_ms >= 0 && now_ns - s.last_look_ns >= kLookEveryNs) {
+      s.last_look_ns = now_ns;
       return true;
     }
-    pollfd p{fd_, POLLIN, 0};
+    pollfd p{s.fd, POLLIN, 0};
     // Readable, an error, or a signal (Ctrl+C): SDL has a look.
     if (poll(&p, 1, timeout_ms) == 0) return false;
-    last_look_ns_ = now_ns;
+    s.last_look_ns = now_ns;
     return true;
   }
 #else
@@ -54,4 +66,4 @@ bool EventWait::wait(int timeout_ms, uint64_t now_ns) {
   return SDL_WaitEventTimeout(nullptr, timeout_ms) == 1;
 }
 
-}  // namespace mox::sdl
+}  // namespace mox

@@ -1,9 +1,11 @@
-#include "platform/sdl/display.h"
+#include <SDL.h>
 
 #include <cstdlib>
 #include <initializer_list>
 
-namespace mox::sdl {
+#include "platform/host.h"
+
+namespace mox {
 
 // A desktop session names its display in the environment.
 bool display_reachable() {
@@ -14,4 +16,12 @@ bool display_reachable() {
   return false;
 }
 
-}  // namespace mox::sdl
+void present_rects(SDL_Window* window, const SDL_Rect* rects, int count) {
+  SDL_UpdateWindowSurfaceRects(window, rects, count);
+}
+
+void present_whole(SDL_Window* window) {
+  SDL_UpdateWindowSurface(window);
+}
+
+}  // namespace mox

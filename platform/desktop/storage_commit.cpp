@@ -1,4 +1,4 @@
-#include "platform/storage_commit.h"
+#include "platform/host.h"
 
 namespace mox {
 
