@@ -18,6 +18,9 @@ struct Tool {
   std::ostream& out;
   std::ostream& err;
   bool quiet = false;  // -q: no line about what was written
+  // The exit status of a command that ran to its end: 0 unless it tells
+  // an outcome (diff: 1 when the files differ).
+  int status = 0;
 
   // "-" stays the standard output.
   std::filesystem::path user_path(const std::string& p) const;
@@ -26,6 +29,8 @@ struct Tool {
   // The one line that tells what a command wrote: on the error stream when
   // the output itself went to the standard output, and none with -q.
   void wrote(const std::string& what, bool to_standard_output = false) const;
+  // A warning: the work goes on.
+  void warn(const std::string& message) const;
 };
 
 // The whole program: returns the exit status (0 done, 1 the work failed,
