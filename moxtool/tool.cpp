@@ -7,6 +7,7 @@
 #include "moxtool/command_line.h"
 #include "moxtool/commands.h"
 #include "moxtool/errors.h"
+#include "moxtool/working_dir.h"
 
 namespace mox::tool {
 
@@ -28,7 +29,9 @@ const char* const kUsageHead =
     "\n";
 
 const OptionRule kGlobalOptions[] = {
-    {"-C", "DIR", "the working directory (default: the current one)"},
+    {"-C", "DIR",
+     "the working directory (default: the current one when it holds tiles, else $MOX_TILES "
+     "or $XDG_DATA_HOME/mox-tiles)"},
     {"-q", nullptr, "no line about what a command wrote (also after COMMAND)"},
     {"--help", nullptr, "this text; COMMAND --help tells about a command"},
     {"--version", nullptr, "the program's version"},
@@ -98,6 +101,7 @@ void Tool::wrote(const std::string& what, bool to_standard_output) const {
 int run_moxtool(std::span<const std::string> args, const std::filesystem::path& start_dir,
                 std::ostream& out, std::ostream& err) {
   std::filesystem::path dir = start_dir;
+  bool dir_given = false;
   bool quiet = false;
   size_t k = 0;
   try {
@@ -123,6 +127,7 @@ int run_moxtool(std::span<const std::string> args, const std::filesystem::path& 
           d = args[++k];
         }
         dir = std::filesystem::path(d).is_absolute() ? std::filesystem::path(d) : start_dir / d;
+        dir_given = true;
         ++k;
         continue;
       }
@@ -145,6 +150,7 @@ int run_moxtool(std::span<const std::string> args, const std::filesystem::path& 
       throw WorkError(dir.string() + ": no such working directory");
     }
     const Arguments arguments = parse_arguments(rest, command->options);
+    if (!dir_given) dir = default_working_dir(start_dir, err, quiet || arguments.has("-q"));
     Tool tool{Files(dir), start_dir, out, err, quiet || arguments.has("-q")};
     command->run(tool, arguments);
     return 0;
