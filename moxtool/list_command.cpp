@@ -47,8 +47,8 @@ void run_list(Tool& tool, const Arguments& a) {
     }
   }
   if (catalogue.trailing_bytes > 0) {
-    tool.err << "moxtool: moxidx.dat: " << catalogue.trailing_bytes
-             << " bytes at the end are no whole record\n";
+    tool.warn("moxidx.dat: " + std::to_string(catalogue.trailing_bytes) +
+              " bytes at the end are no whole record");
   }
 }
 

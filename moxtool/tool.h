@@ -26,6 +26,8 @@ struct Tool {
   // The one line that tells what a command wrote: on the error stream when
   // the output itself went to the standard output, and none with -q.
   void wrote(const std::string& what, bool to_standard_output = false) const;
+  // A warning: the work goes on.
+  void warn(const std::string& message) const;
 };
 
 // The whole program: returns the exit status (0 done, 1 the work failed,

@@ -75,13 +75,13 @@ struct AfterFailure {
     line = failure + " - press a key";
     run.at(told, [this, &run] {
       PointerHidden hidden(run.editor);
-      said = shows_text(run.screen, line, 100, 445);
+      said = shows_text(run.screen, line, screen_map::kPrompt);
     });
     run.at(again, [this, &run] { look(run); });
   }
   void look(StoreRun& run) {
     PointerHidden hidden(run.editor);
-    prompt = shows_text(run.screen, "Enter Load Filename (8 char.) ->", 100, 445) &&
+    prompt = shows_text(run.screen, "Enter Load Filename (8 char.) ->", screen_map::kPrompt) &&
              shows_text(run.screen, std::string(18, ' '), 356, 445);
     field = name_field_shows(run.screen, run.editor.SlotTable[7].name);
     slot = read_slot(run.screen, 7);
