@@ -20,6 +20,7 @@ const Command* const kCommands[] = {
     &kListCommand,   &kAddCommand,     &kExportCommand,   &kSheetCommand,
     &kImportCommand, &kUnsheetCommand, &kPaletteCommand,  &kAnimateCommand,
     &kSeamsCommand,  &kTerrainCommand, &kVersionsCommand, &kRecoverCommand,
+    &kDiffCommand,   &kShowCommand,    &kMergeCommand,    &kGitCommand,
 };
 
 const char* const kUsageHead =
@@ -153,7 +154,7 @@ int run(std::span<const std::string> args, const std::filesystem::path& start_di
       s.dir_given ? s.dir : default_working_dir(start_dir, err, quiet);
   Tool tool{Files(dir), start_dir, out, err, quiet};
   command->run(tool, arguments);
-  return 0;
+  return tool.status;
 }
 
 }  // namespace
