@@ -121,7 +121,7 @@ TEST(SeamCheck, EMarksTheBreakWhereverItLiesAndScoresTheRepeatAndTheNeighboursEd
 
   const auto check_shown = [&] {
     PointerHidden hidden(run.editor);
-    EXPECT_TRUE(shows_text(run.screen, text, 100, 445));
+    EXPECT_TRUE(shows_text(run.screen, text, screen_map::kPrompt));
     for (int y = 0; y < 40; ++y) {
       for (const int x : {19, 20}) {
         EXPECT_TRUE(
@@ -136,7 +136,7 @@ TEST(SeamCheck, EMarksTheBreakWhereverItLiesAndScoresTheRepeatAndTheNeighboursEd
   const auto check_gone = [&] {
     PointerHidden hidden(run.editor);
     EXPECT_TRUE(grid_shows(run.screen, ramp));
-    EXPECT_TRUE(shows_text(run.screen, std::string(text.size(), ' '), 100, 445));
+    EXPECT_TRUE(shows_text(run.screen, std::string(text.size(), ' '), screen_map::kPrompt));
   };
   run.at(shown, check_shown);
   run.at(gone, check_gone);

@@ -52,7 +52,7 @@ TEST(SoloSeamCheck, EMarksTheCellsBesideTheBreakAndGivesTheTwoScores) {
       EXPECT_LT(across, 99.95);
       char text[64];
       std::snprintf(text, sizeof text, "Seams across %.1f down 0.00 ", across);
-      said = shows_text(sc, text, 100, 445);
+      said = shows_text(sc, text, screen_map::kPrompt);
     } else {
       cleared = !frame && sc.get_point(301, 51) == own && grid_follows_tile(sc);
     }

@@ -99,7 +99,7 @@ TEST(Shift, ArrowKeysMoveTheTileWithWrapAround) {
     EXPECT_EQ(want == c.picture, c.gives_start);
     EXPECT_TRUE(grid_shows(sr.r.run.screen, want));
     EXPECT_TRUE(slot_shows(sr.r.run.screen, 8, sr.neighbour, 7));
-    EXPECT_TRUE(shows_text(sr.r.run.screen, std::string(42, ' '), 100, 445));
+    EXPECT_TRUE(shows_text(sr.r.run.screen, std::string(42, ' '), screen_map::kPrompt));
   }
   // The reference agrees with the plain words: a red top row is at the
   // bottom after one step up and at row 38 after two.
@@ -120,7 +120,7 @@ TEST(Shift, GridKeepsTheOldTileUntilTheModeEnds) {
     EXPECT_TRUE(grid_shows(sr.r.run.screen, start));
     EXPECT_TRUE(same_tile(sr.r.current_tile(),
                           reference_shift(reference_shift(start, key::kUp), key::kRight)));
-    EXPECT_TRUE(shows_text(sr.r.run.screen, kPrompt, 100, 445));
+    EXPECT_TRUE(shows_text(sr.r.run.screen, kPrompt, screen_map::kPrompt));
     // Each step blanks the slot; the name field goes on naming it.
     EXPECT_TRUE(name_field_shows(sr.r.run.screen, "SEVEN"));
   });
@@ -137,12 +137,13 @@ TEST(Shift, EnterOrEscAtOnceStillRebuildsTheGridAndWipesThePrompt) {
     // Spoil the grid behind the slot's back: the end of the mode mends it.
     sr.r.at(sr.star, [&] { sr.r.run.screen.draw_filled_box(kModeReplace, 0, 1, 1, 400, 400); });
     sr.r.skip(sr.star + 1, sr.star + 1);
-    sr.r.at(sr.star + 1, [&] { EXPECT_TRUE(shows_text(sr.r.run.screen, kPrompt, 100, 445)); });
+    sr.r.at(sr.star + 1,
+            [&] { EXPECT_TRUE(shows_text(sr.r.run.screen, kPrompt, screen_map::kPrompt)); });
     sr.r.go(sr.script);
     sr.r.finish();
     EXPECT_TRUE(same_tile(sr.r.current_tile(), start));
     EXPECT_TRUE(grid_shows(sr.r.run.screen, start));
-    EXPECT_TRUE(shows_text(sr.r.run.screen, std::string(42, ' '), 100, 445));
+    EXPECT_TRUE(shows_text(sr.r.run.screen, std::string(42, ' '), screen_map::kPrompt));
     EXPECT_EQ(sr.r.run.editor.SlotTable[7].name, "SEVEN");
   }
 }
@@ -186,7 +187,8 @@ TEST(Shift, EightSelectsSlotEightAndNeverStartsTheMode) {
   s.press('8');
   const int after_eight = next_pass(s);
   s.press(key::kUp).press(key::kEnter);
-  r.at(after_eight, [&] { EXPECT_TRUE(shows_text(r.run.screen, std::string(42, ' '), 100, 445)); });
+  r.at(after_eight,
+       [&] { EXPECT_TRUE(shows_text(r.run.screen, std::string(42, ' '), screen_map::kPrompt)); });
   r.go(s);
   r.finish();
   EXPECT_EQ(r.run.editor.CurrentSlot, 8);
