@@ -86,7 +86,8 @@ class Edition;
 // - CurrentFileName, BrowsePosition, CatalogueExists, WorkTile: the dialogs
 //   in store/, GIF import, and the key table's C;
 // - mouse, PointerState, CellX, CellY, ButtonsHeldFromBlend: the main loop
-//   (shell/main_loop.cpp), the blend, and the key reference for its click;
+//   (shell/main_loop.cpp), the blend, and the key reference and the map
+//   view for their click;
 // - history and stroke_start: shell/undo.cpp; the pointer's fields and
 //   images: canvas/pointer.cpp; window_title: the main loop.
 // A value that goes only from one function to the next is an argument or a
@@ -143,6 +144,9 @@ struct Editor {
   // prompt line: both go at the next key or click.
   std::vector<int> SeamMarks;
   int SeamPromptLength = 0;
+  // The seed of the next map view (T), when one is given (a test's);
+  // otherwise each map draws one at random.
+  std::optional<int> MapSeed;
 
   // Undo and redo; the picture a painting stroke started from.
   History history;
