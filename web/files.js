@@ -48,9 +48,16 @@
   }
 
   // What the directory holds, for the panel.
+  // Until the first start copies it in, tiles are drawn in the default library.
+  let defaultLibrary = new Uint8Array(0);
+  fetch(LIBRARY).then((r) => (r.ok ? r.arrayBuffer() : null)).then((b) => {
+    if (b) defaultLibrary = new Uint8Array(b);
+    refresh();
+  }, () => {});
+
   function survey() {
     const records = catalogue();
-    const library = readOr(LIBRARY, new Uint8Array(0));
+    const library = readOr(LIBRARY, defaultLibrary);
     const listed = new Set(records.map((r) => r.name));
     const top = walk().filter((f) => !f.name.includes('/') && !f.name.startsWith('.'));
     const tiles = [];
@@ -231,7 +238,7 @@
     return canvas;
   }
   function downloadPNG(tile) {
-    tileCanvas(tile, readOr(LIBRARY, new Uint8Array(0))).toBlob((blob) => save(blob, tile.name + '.png'),
+    tileCanvas(tile, readOr(LIBRARY, defaultLibrary)).toBlob((blob) => save(blob, tile.name + '.png'),
       'image/png');
   }
   async function zip() {
