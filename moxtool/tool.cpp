@@ -1,12 +1,15 @@
 #include "moxtool/tool.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "moxtool/command_line.h"
 #include "moxtool/commands.h"
 #include "moxtool/errors.h"
+#include "moxtool/output_file.h"
 
 namespace mox::tool {
 
@@ -108,7 +111,7 @@ Start read_start(std::span<const std::string> args, const std::filesystem::path&
       }
       s.dir = std::filesystem::path(d).is_absolute() ? std::filesystem::path(d) : start_dir / d;
     } else {
-      throw UsageError("unknown option " + a);
+      throw UsageError(unknown_option(kGlobalOptions, a, a));
     }
   }
   if (k >= args.size()) throw UsageError("no command given");
@@ -171,13 +174,29 @@ void Tool::warn(const std::string& message) const {
   write_message(err, message);
 }
 
+std::ostream& Tool::text_out(const std::optional<std::string>& picture_target) const {
+  return picture_target && is_standard_output(*picture_target) ? err : out;
+}
+
 int run_moxtool(std::span<const std::string> args, const std::filesystem::path& start_dir,
                 std::ostream& out, std::ostream& err) {
+  int status = 0;
   try {
-    return run(args, start_dir, out, err);
+    status = run(args, start_dir, out, err);
   } catch (...) {
     return report_failure(err);
   }
+  // What a command printed must have arrived, or a script reading it is
+  // told by the status.
+  errno = 0;
+  out.flush();
+  if (!out) {
+    const int cause = errno;
+    write_message(err, std::string("cannot write the standard output") +
+                           (cause != 0 ? std::string(": ") + std::strerror(cause) : ""));
+    return 1;
+  }
+  return status;
 }
 
 }  // namespace mox::tool
