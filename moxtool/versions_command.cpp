@@ -7,6 +7,7 @@
 #include "moxtool/commands.h"
 #include "moxtool/errors.h"
 #include "moxtool/tiles.h"
+#include "moxtool/uncatalogued.h"
 #include "platform/versions.h"
 
 namespace mox::tool {
@@ -70,7 +71,11 @@ void tile_versions(Tool& tool, const Arguments& a) {
   // The tile there now is kept in turn, so a restore can be undone too.
   tool.files.write_whole_keeping_version(file, version_bytes(v));
   const Catalogue catalogue = read_catalogue(tool.files);
-  if (!catalogue.find(name)) add_to_catalogue(tool.files, name, kFirstPaletteNumber);
+  if (!catalogue.find(name)) {
+    // A tile whose record went while its file was away takes its palette.
+    add_to_catalogue(tool.files, name,
+                     PalettesBefore(tool.files).of(name).value_or(kFirstPaletteNumber));
+  }
   tool.out << file << ": the version replaced at " << when << " is back\n";
 }
 

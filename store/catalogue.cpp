@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "formats/catalogue.h"
+#include "formats/dropped_records.h"
 #include "model/editor.h"
 #include "platform/directory.h"
 #include "platform/replace_file.h"
@@ -18,9 +19,10 @@ namespace {
 
 // Keeps the records whose tile file is in the directory, in their order,
 // and shows each verdict over the last one on the current text row. The
-// directory is listed once for all records.
+// directory is listed once for all records. The others go to `dropped`.
 std::vector<CatalogueRecord> surviving_records(Editor& e, const DirectoryIndex& directory,
-                                               const std::vector<CatalogueRecord>& records) {
+                                               const std::vector<CatalogueRecord>& records,
+                                               std::vector<CatalogueRecord>& dropped) {
   std::vector<CatalogueRecord> kept;
   const std::vector<bool> found_tiles = records_with_tiles(directory, records);
   kept.reserve(records.size());
@@ -30,7 +32,7 @@ std::vector<CatalogueRecord> surviving_records(Editor& e, const DirectoryIndex& 
   for (size_t k = 0; k < records.size(); ++k) {
     const CatalogueRecord& r = records[k];
     const bool found = found_tiles[k];
-    if (found) kept.push_back(r);
+    (found ? kept : dropped).push_back(r);
     verdict.assign(r.begin(), r.begin() + kNameFieldBytes);
     verdict += found ? " = found     " : " = Deleted!!!      ";
     e.backend.text_column_one();
@@ -46,9 +48,19 @@ std::vector<CatalogueRecord> surviving_records(Editor& e, const DirectoryIndex& 
 // went in is in the listing; `listed` keeps the listing.
 void clean_catalogue(Editor& e, const CatalogueLock&, std::optional<DirectoryIndex>& listed) {
   listed.emplace(list_directory(e.files.dir()));
+  std::vector<CatalogueRecord> dropped;
   const std::vector<CatalogueRecord> kept =
-      surviving_records(e, *listed, read_catalogue_records(e.files));
+      surviving_records(e, *listed, read_catalogue_records(e.files), dropped);
   e.files.write_fresh(kNewCatalogueFile, records_bytes(kept));
+  // The dropped records' palette numbers are kept before the catalogue
+  // forgets them; a failure here leaves the old catalogue too.
+  try {
+    keep_dropped_records(e.files, dropped);
+  } catch (const FileError&) {
+    std::error_code ec;
+    std::filesystem::remove(e.files.path(kNewCatalogueFile), ec);
+    throw;
+  }
   try {
     e.files.rename(kNewCatalogueFile, kCatalogueFile);
   } catch (const FileError&) {

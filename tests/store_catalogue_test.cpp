@@ -139,11 +139,12 @@ TEST(CatalogueRebuild, AFailedReplacementKeepsTheOldCatalogueWhole) {
     const char* what;
     const char* refused;  // the name whose writes fail, or null
     bool new_index_is_a_folder;
+    size_t names_left;  // newidx.dat when a folder, .mox-versions with GONE's palette
   };
   const Case cases[] = {
-      {"newidx.dat cannot be written", "newidx.dat", false},
-      {"the rename is refused", "moxidx.dat", false},
-      {"newidx.dat is a folder", nullptr, true},
+      {"newidx.dat cannot be written", "newidx.dat", false, 4},
+      {"the rename is refused", "moxidx.dat", false, 5},
+      {"newidx.dat is a folder", nullptr, true, 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -164,7 +165,7 @@ TEST(CatalogueRebuild, AFailedReplacementKeepsTheOldCatalogueWhole) {
     EXPECT_EQ(read_file(run.file("moxidx.dat")), old);
     EXPECT_EQ(std::filesystem::is_directory(run.file("newidx.dat")), c.new_index_is_a_folder);
     EXPECT_EQ(std::filesystem::exists(run.file("newidx.dat")), c.new_index_is_a_folder);
-    EXPECT_EQ(directory_names(run.dir.path()).size(), c.new_index_is_a_folder ? 5u : 4u);
+    EXPECT_EQ(directory_names(run.dir.path()).size(), c.names_left);
   }
 }
 
