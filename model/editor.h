@@ -138,8 +138,8 @@ struct Editor {
   // A line on the prompt line that goes at the next key (the key then acts
   // as it always does): the version kept by a save over another tile.
   bool PromptNoteShown = false;
-  // The seam check's marks, drawn by exclusive-or into the grid (cell
-  // numbers, row by row), and the length of its line of scores on the
+  // The seam check's marks, frames drawn over grid cells (cell numbers,
+  // row by row), and the length of its line of scores on the
   // prompt line: both go at the next key or click.
   std::vector<int> SeamMarks;
   int SeamPromptLength = 0;

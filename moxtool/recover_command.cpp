@@ -6,6 +6,9 @@
 #include "moxtool/command_line.h"
 #include "moxtool/commands.h"
 #include "moxtool/errors.h"
+#include "moxtool/output_file.h"
+#include "moxtool/side_by_side.h"
+#include "moxtool/tile_png.h"
 #include "moxtool/tiles.h"
 #include "moxtool/uncatalogued.h"
 #include "platform/versions.h"
@@ -20,6 +23,10 @@ const OptionRule kOptions[] = {
     {"--from", "N", "the Nth recovery file as listed (default: 1, the newest)"},
     {"--palette", nullptr, "write the kept colours into their palette (kept as a version)"},
     {"--discard", nullptr, "remove the recovery file once all is recovered"},
+    {"--png", "FILE",
+     "a picture of the recovery file's slots side by side,\n"
+     "each labelled with its slot number and name"},
+    {"--scale", "K", "the picture's pixels K by K (1 to 64, default 4)"},
 };
 
 void list(Tool& tool, const std::vector<RecoveryFile>& found) {
@@ -52,6 +59,28 @@ const RecoveryFile& chosen(const std::vector<RecoveryFile>& found, const Argumen
                     std::to_string(n));
   }
   return found[static_cast<size_t>(n - 1)];
+}
+
+// The slots in the colours they were painted in: the palette on display
+// when the file was written.
+void draw_slots(Tool& tool, const RecoveryFile& f, const Arguments& a) {
+  const int scale =
+      a.value("--scale") ? parse_number(*a.value("--scale"), 1, kMaxScale, "--scale") : 4;
+  Palette palette{};
+  std::copy(f.recovery.palette.begin(), f.recovery.palette.end(), palette.begin());
+  const Colours colours = shown_colours(palette);
+  std::vector<Panel> panels;
+  for (const RecoveredTile& t : f.recovery.tiles) {
+    std::string label = "slot " + std::to_string(t.slot);
+    if (!t.name.empty()) label += " " + printable(t.name);
+    panels.push_back({label, t.pixels, &colours, std::nullopt});
+  }
+  if (panels.empty()) {
+    throw WorkError(f.file.filename().string() + ": holds unsaved colours, but no tiles to draw");
+  }
+  const std::filesystem::path target = tool.user_path(*a.value("--png"));
+  write_side_by_side(target, panels, scale);
+  tool.wrote(tool.shown(target), is_standard_output(target.string()));
 }
 
 void recover_tile(Tool& tool, const RecoveryFile& f, const Arguments& a) {
@@ -96,6 +125,12 @@ void run_recover(Tool& tool, const Arguments& a) {
   const std::vector<RecoveryFile> found = list_recoveries(tool.files.dir());
   if (a.words.size() > 1) throw UsageError("recover takes one slot number");
   const bool palette = a.has("--palette"), discard = a.has("--discard");
+  if (a.value("--png")) {
+    if (!a.words.empty() || palette || discard || a.has("--as")) {
+      throw UsageError("--png only draws; it goes with --from N alone");
+    }
+    return draw_slots(tool, chosen(found, a), a);
+  }
   if (a.words.empty() && !palette && !discard) {
     if (a.has("--as") || a.has("--force")) throw UsageError("--as goes with a slot number");
     return list(tool, found);
@@ -121,6 +156,7 @@ const Command kRecoverCommand = {
     "Usage: moxtool recover\n"
     "       moxtool recover SLOT --as NAME [--force] [--from N]\n"
     "       moxtool recover --palette | --discard [--from N]\n"
+    "       moxtool recover --png FILE [--from N] [--scale K]\n"
     "An editor keeps its unsaved work in .mox-recovery/ of the working\n"
     "directory: every slot whose picture differs from what was last loaded or\n"
     "saved there, with the slots' names and the palette on display. It writes\n"
@@ -130,7 +166,8 @@ const Command kRecoverCommand = {
     "lists the recovery files, newest first, and the slots each holds. SLOT\n"
     "--as NAME writes that slot's picture as the tile NAME, catalogued with the\n"
     "palette it was painted in; --palette writes the kept colours into that\n"
-    "palette; --discard removes the recovery file.\n",
+    "palette; --discard removes the recovery file; --png FILE draws its slots\n"
+    "side by side, each labelled with its slot number and name.\n",
     kOptions,
     run_recover};
 

@@ -22,6 +22,7 @@ const Command* const kCommands[] = {
     &kListCommand,   &kAddCommand,     &kExportCommand,   &kSheetCommand,
     &kImportCommand, &kUnsheetCommand, &kPaletteCommand,  &kAnimateCommand,
     &kSeamsCommand,  &kTerrainCommand, &kVersionsCommand, &kRecoverCommand,
+    &kDiffCommand,   &kShowCommand,    &kMergeCommand,    &kGitCommand,
 };
 
 const char* const kUsageHead =
@@ -148,7 +149,7 @@ int run(std::span<const std::string> args, const std::filesystem::path& start_di
   const Arguments arguments = parse_arguments(rest, command->options);
   Tool tool{Files(s.dir), start_dir, out, err, s.quiet || arguments.has("-q")};
   command->run(tool, arguments);
-  return 0;
+  return tool.status;
 }
 
 }  // namespace

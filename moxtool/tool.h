@@ -19,6 +19,9 @@ struct Tool {
   std::ostream& out;
   std::ostream& err;
   bool quiet = false;  // -q: no line about what was written
+  // The exit status of a command that ran to its end: 0 unless it tells
+  // an outcome (diff: 1 when the files differ).
+  int status = 0;
 
   // "-" stays the standard output.
   std::filesystem::path user_path(const std::string& p) const;

@@ -43,7 +43,7 @@ TEST(SaveDialog, WritesTheTileAsShownAndListsItInCapitals) {
   EXPECT_EQ(run.editor.CurrentFileName, "STONE");
   EXPECT_EQ(run.editor.SlotTable[7].name, "STONE");
   EXPECT_TRUE(name_field_shows(run.screen, "STONE"));
-  EXPECT_TRUE(shows_text(run.screen, std::string(42, ' '), 100, 445));
+  EXPECT_TRUE(shows_text(run.screen, std::string(42, ' '), screen_map::kPrompt));
 }
 
 TEST(SaveDialog, EchoesEightCharactersAndBeepsAtTheNinth) {
@@ -60,7 +60,7 @@ TEST(SaveDialog, EchoesEightCharactersAndBeepsAtTheNinth) {
     if (pass == full) {
       beeps_when_full = run.backend.beeps();
       name_when_full = run.editor.CurrentFileName;
-      prompt = shows_text(run.screen, "Enter Save Filename (8 char.) ->", 100, 445);
+      prompt = shows_text(run.screen, "Enter Save Filename (8 char.) ->", screen_map::kPrompt);
       for (int k = 0; k < 8; ++k) {
         echoed = echoed && shows_text(run.screen, std::string(1, "ABCDEFGH"[k]), 360 + 9 * k, 445);
       }
@@ -232,9 +232,9 @@ TEST(SaveDialog, AFailedSaveForgetsTheNamesAndAsksAgain) {
         run.editor.CurrentFileName = "OLD";
         run.files.fail_write = c.refuse;
       }
-      if (pass == told) said = shows_text(run.screen, c.said, 100, 445);
+      if (pass == told) said = shows_text(run.screen, c.said, screen_map::kPrompt);
       if (pass == again) {
-        prompt = shows_text(run.screen, "Enter Save Filename (8 char.) ->", 100, 445) &&
+        prompt = shows_text(run.screen, "Enter Save Filename (8 char.) ->", screen_map::kPrompt) &&
                  shows_text(run.screen, std::string(10, ' '), 388, 445);
         empty_field = name_field_shows(run.screen, "");
         name_then = run.editor.CurrentFileName;

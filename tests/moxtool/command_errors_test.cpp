@@ -19,15 +19,9 @@ class CommandErrors : public ToolTest {
   void SetUp() override {
     add_tile("BRICK", pattern_pixels(), 3);
     // Damaged tile files, each listed.
-    Bytes short_file = tile_file_bytes(pattern_pixels());
-    short_file.resize(900);
-    write_bytes(at("SHORT.mox"), short_file);
-    Bytes oversized = tile_file_bytes(pattern_pixels());
-    oversized[6] = 0x07;  // 1860, more than a tile buffer holds
-    write_bytes(at("BIG.mox"), oversized);
-    Bytes not_forty = tile_file_bytes(pattern_pixels());
-    not_forty[7] = 19;
-    write_bytes(at("HALF.mox"), not_forty);
+    write_bytes(at("SHORT.mox"), damaged_tile_file(pattern_pixels(), TileDecode::TooShort));
+    write_bytes(at("BIG.mox"), damaged_tile_file(pattern_pixels(), TileDecode::Oversized));
+    write_bytes(at("HALF.mox"), damaged_tile_file(pattern_pixels(), TileDecode::NotATile));
     write_bytes(at("LOOSE.mox"), tile_file_bytes(pattern_pixels()));  // not catalogued
     Bytes cat = read_bytes(at("moxidx.dat"));
     for (const auto& r :
@@ -65,7 +59,10 @@ TEST_F(CommandErrors, GiveTheirStatusAndMessageAndWriteNothing) {
       {"unwritable output", {"export", "BRICK", "-o", "no/such/dir/b.png"}, 1, "b.png"},
       {"output over a directory", {"export", "BRICK", "-o", "taken"}, 0, ""},
       {"sheet without -o", {"sheet"}, 2, "sheet needs -o"},
-      {"sheet of a damaged tile", {"sheet", "BRICK", "HALF", "-o", "s.png"}, 1, "HALF.mox"},
+      {"sheet of a damaged tile: its place blank",
+       {"sheet", "BRICK", "HALF", "-o", "s.png"},
+       0,
+       ""},
       {"sheet too wide",
        {"sheet", "BRICK", "-o", "s.png", "--margin", "1000", "--spacing", "1000", "--columns",
         "1000"},
@@ -113,6 +110,17 @@ TEST_F(CommandErrors, GiveTheirStatusAndMessageAndWriteNothing) {
     EXPECT_EQ(files_in(dir), work_before);
   }
   EXPECT_EQ(read_bytes(at("palettes.dat")), library);
+}
+
+TEST_F(CommandErrors, EveryDamagedTileFileIsRefusedWithItsReason) {
+  for (const DamagedTile& d : damaged_tile_files(pattern_pixels(7))) {
+    SCOPED_TRACE(d.what);
+    write_bytes(at("SHORT.mox"), d.file);
+    const Ran r = run({"export", "SHORT", "-o", "s.png"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("SHORT.mox: " + describe(d.decodes_as)), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(here("s.png")));
+  }
 }
 
 TEST_F(CommandErrors, CommandsThatNeedTheCatalogueSaySoWithoutIt) {
