@@ -113,6 +113,26 @@ TEST(CatalogueRebuild, EmptiesALeftOverNewIndexFirst) {
   EXPECT_EQ(read_file(run.file("moxidx.dat")), catalogue_bytes({{"A", 4}}));
 }
 
+// A tile file moved away for a while loses its record, but not its palette
+// number: each dropped record is kept in the versions folder, a later drop
+// of the same name over the earlier one, and one that no file left alone.
+TEST(CatalogueRebuild, KeepsTheDroppedRecordsPaletteNumbers) {
+  EditorRun<> run;
+  write_catalogue(run, {{"PALTWO", 2}, {"A", 4}, {"GONE", 7}});
+  write_tile(run, "A", Tile{});
+  rebuild_catalogue(run.editor);
+  EXPECT_EQ(read_file(run.file("moxidx.dat")), catalogue_bytes({{"A", 4}}));
+  const std::filesystem::path kept = run.file(".mox-versions") / "dropped-records.dat";
+  EXPECT_EQ(read_file(kept), catalogue_bytes({{"PALTWO", 2}, {"GONE", 7}}));
+
+  write_catalogue(run, {{"A", 4}, {"PALTWO", 3}});
+  rebuild_catalogue(run.editor);
+  EXPECT_EQ(read_file(kept), catalogue_bytes({{"GONE", 7}, {"PALTWO", 3}}));
+  rebuild_catalogue(run.editor);
+  EXPECT_EQ(read_file(kept), catalogue_bytes({{"GONE", 7}, {"PALTWO", 3}}))
+      << "nothing dropped, nothing written";
+}
+
 TEST(CatalogueRebuild, RunsAtStartUpOnTheTextScreen) {
   EditorRun<> run;
   write_catalogue(run, {{"B", 2}, {"A", 1}});
