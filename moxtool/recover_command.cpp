@@ -41,6 +41,12 @@ void list(Tool& tool, const std::vector<RecoveryFile>& found) {
                   printable(r.program).c_str(), local_minute(r.written_at).c_str(),
                   r.palette_number, r.palette_unsaved ? " (its colours were not stored)" : "");
     tool.out << line;
+    // Kept elsewhere than the directory's own folder, or still being
+    // written by an editor that runs.
+    if (found[k].file.parent_path() != tool.files.dir() / kRecoveryFolder) {
+      tool.out << "     in " << found[k].file.parent_path().string() << '\n';
+    }
+    if (found[k].live) tool.out << "     (its editor is still running)\n";
     for (const RecoveredTile& t : r.tiles) {
       tool.out << "     slot " << t.slot;
       if (!t.name.empty()) tool.out << "  " << printable(t.name);

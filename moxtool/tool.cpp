@@ -11,6 +11,7 @@
 #include "moxtool/commands.h"
 #include "moxtool/errors.h"
 #include "moxtool/output_file.h"
+#include "moxtool/working_dir.h"
 
 namespace mox::tool {
 
@@ -33,7 +34,9 @@ const char* const kUsageHead =
     "\n";
 
 const OptionRule kGlobalOptions[] = {
-    {"-C", "DIR", "the working directory (default: the current one)"},
+    {"-C", "DIR",
+     "the working directory (default: the current one when it holds tiles, else $MOX_TILES "
+     "or $XDG_DATA_HOME/mox-tiles)"},
     {"-q", nullptr, "no line about what a command wrote (also after COMMAND)"},
     {"--help", nullptr, "this text; COMMAND --help tells about a command"},
     {"--version", nullptr, "the program's version"},
@@ -131,6 +134,7 @@ struct Start {
   std::filesystem::path dir;
   bool quiet = false;
   size_t command = 0;  // where the command's name is in the words
+  bool dir_given = false;
 };
 
 Start read_start(std::span<const std::string> args, const std::filesystem::path& start_dir) {
@@ -155,6 +159,7 @@ Start read_start(std::span<const std::string> args, const std::filesystem::path&
         d = args[++k];
       }
       s.dir = std::filesystem::path(d).is_absolute() ? std::filesystem::path(d) : start_dir / d;
+      s.dir_given = true;
     } else {
       throw UsageError(unknown_option(kGlobalOptions, a, a));
     }
@@ -191,7 +196,10 @@ int run(std::span<const std::string> args, const std::filesystem::path& start_di
     throw WorkError(s.dir.string() + ": no such working directory");
   }
   const Arguments arguments = parse_arguments(rest, command->options);
-  Tool tool{Files(s.dir), start_dir, out, err, s.quiet || arguments.has("-q")};
+  const bool quiet = s.quiet || arguments.has("-q");
+  const std::filesystem::path dir =
+      s.dir_given ? s.dir : default_working_dir(start_dir, err, quiet);
+  Tool tool{Files(dir), start_dir, out, err, quiet};
   command->run(tool, arguments);
   return tool.status;
 }

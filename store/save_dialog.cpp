@@ -37,7 +37,7 @@ bool save_tile(Editor& e) {
 // key (main loop).
 void show_kept_note(Editor& e, const std::string& name) {
   draw_prompt(e, "Old " + name + " kept: moxtool versions " + name);
-  e.PromptNoteShown = true;
+  e.prompt_note_shown = true;
 }
 
 // "STONE.mox cannot be written: Permission denied".

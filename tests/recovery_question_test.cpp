@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -50,7 +49,7 @@ Recovery edit_work(int64_t at, std::vector<RecoveredTile> tiles, int palette = 1
 }
 
 RecoveredTile tile_in(int slot, const std::string& name, unsigned seed) {
-  return {slot, name, random_tile(seed).indexes};
+  return {slot, name, random_tile(seed)};
 }
 
 // "25.12 14:02", as the question names a time.
@@ -262,7 +261,7 @@ class LiveEditor {
   LiveEditor() {
     pid_ = ::fork();
     if (pid_ == 0) {
-      ::prctl(PR_SET_NAME, "moxedit");
+      std::ofstream("/proc/self/comm") << "moxedit";
       ::pause();
       ::_exit(0);
     }
