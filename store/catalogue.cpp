@@ -77,6 +77,10 @@ Survivors surviving_records(Editor& e, const DirectoryIndex& directory) {
       }
       const bool kept = found[next_named++];
       (kept ? out.kept : out.dropped).push_back(piece[k]);
+      // Only the newest dropped ones are kept in the end (kMaxDroppedRecords).
+      if (out.dropped.size() == 2 * kMaxDroppedRecords) {
+        out.dropped.erase(out.dropped.begin(), out.dropped.begin() + kMaxDroppedRecords);
+      }
       show_verdict(e, verdict, piece[k], kept);
     }
     if (n < kRecordsAtOnce) break;
