@@ -48,9 +48,16 @@
   }
 
   // ---- Whole-factor scaling of the 640x480 screen, crisp. ----
+  // The page's bar lies over the top of the editor when giving it its own
+  // height would cost a whole step of the scale (a 1080p screen's usual
+  // window shows 2x so); it shows while the pointer is over it.
   function fit() {
-    const stage = $('stage');
-    const k = Math.max(1, Math.floor(Math.min(stage.clientWidth / 640, stage.clientHeight / 480)));
+    const bar = document.querySelector('header');
+    const scale = (h) => Math.max(1, Math.floor(Math.min(window.innerWidth / 640, h / 480)));
+    document.body.classList.toggle('bar-over',
+      scale(window.innerHeight) > scale(window.innerHeight - bar.offsetHeight));
+    const k = scale(document.body.classList.contains('bar-over') ? window.innerHeight :
+      window.innerHeight - bar.offsetHeight);
     for (const el of [canvas, textScreen, $('cover')]) {
       el.style.width = 640 * k + 'px';
       el.style.height = 480 * k + 'px';
@@ -90,6 +97,8 @@
   const onInput = () => {
     if (wakeUp) setTimeout(() => wake(MoxAnswers.wait.inputCame), 0);
   };
+  // Input the page hands the editor itself (the key bar).
+  page.input = onInput;
   for (const type of ['keydown', 'keyup', 'keypress', 'mousemove', 'mousedown', 'mouseup', 'wheel',
     'focus', 'blur', 'resize', 'visibilitychange', 'touchstart', 'touchmove', 'touchend']) {
     window.addEventListener(type, onInput, { capture: true, passive: true });
@@ -482,8 +491,12 @@
     },
   });
 
+  $('fullscreen').addEventListener('click', () => {
+    if (document.fullscreenElement) document.exitFullscreen();
+    else if (document.documentElement.requestFullscreen) document.documentElement.requestFullscreen();
+  });
   // The header's buttons hand the keys back to the editor.
-  for (const id of ['files-toggle', 'upload-button', 'zip']) {
+  for (const id of ['files-toggle', 'upload-button', 'zip', 'keys-toggle', 'fullscreen']) {
     $(id).addEventListener('click', () => {
       if (page.state === 'running') canvas.focus();
     });
