@@ -146,8 +146,8 @@ TerrainPlan plan_terrain(const Tool& tool, const TerrainRequest& r) {
   plan.list.colours = {{r.first_name, mean_colour(first.pixels, colours), -1},
                        {r.second_name, mean_colour(second.pixels, colours), -1}};
   plan.list.colour_tiles = {plan.names.front(), plan.names.back()};
+  plan.tiles = terrain_set(first.pixels, second.pixels, r.set, mask, r.border);
   for (size_t k = 0; k < corners.size(); ++k) {
-    plan.tiles.push_back(terrain_tile(first.pixels, second.pixels, mask, corners[k], r.border));
     plan.files.push_back(existing.file(plan.names[k]));
     plan.list.tiles.emplace_back(plan.names[k], wang_id(corners[k]));
   }

@@ -9,10 +9,12 @@
 #include "canvas/text.h"
 #include "colour/current_colour.h"
 #include "colour/palette_library.h"
+#include "formats/palette_library.h"
 #include "model/edition.h"
 #include "model/editor.h"
 #include "model/screen_map.h"
 #include "platform/keys.h"
+#include "platform/links.h"
 #include "shell/command_line.h"
 #include "shell/main_loop.h"
 #include "shell/recovery.h"
@@ -41,7 +43,7 @@ bool start_graphics(Editor& e, const std::string& command_line) {
   e.backend.mouse_enable();
   const Point start = screen_map::kPointerStart;
   e.backend.mouse_move_to(start.x, start.y);
-  e.mouse = e.PointerState = MouseState{start.x, start.y, 0};
+  e.mouse_now = e.PointerState = MouseState{start.x, start.y, 0};
   show_pointer(e);
   return true;
 }
@@ -110,6 +112,11 @@ int run_editor(Editor& e, const std::string& command_line) {
 
   if (palette_library_missing(e)) {
     e.backend.text_write_line("Palettes.dat file is missing!!!");
+    // Both programs refuse a library that is no file, and say what it is.
+    if (const std::string other = what_is_not_a_file(e.files.path(kPaletteLibraryFile));
+        !other.empty()) {
+      e.backend.text_write_line(std::string(kPaletteLibraryFile) + " is " + other + ", not a file");
+    }
     return 1;
   }
   // The general handler: any failure from here on that neither the

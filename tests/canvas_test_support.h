@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "canvas/pointer.h"
+#include "model/screen_map.h"
 #include "tests/harness.h"
 #include "tile/tile.h"
 
@@ -163,9 +164,12 @@ inline testing::AssertionResult shows_text(const Screen& s, const std::string& t
   }
   return testing::AssertionSuccess();
 }
+inline testing::AssertionResult shows_text(const Screen& s, const std::string& text, Point at) {
+  return shows_text(s, text, at.x, at.y);
+}
 
 inline testing::AssertionResult name_field_shows(const Screen& s, const std::string& name) {
-  return shows_text(s, "Filename = " + name + "        ", 410, 135);
+  return shows_text(s, "Filename = " + name + "        ", screen_map::kNameField);
 }
 
 // Right click on colour k of the palette strip, added to `s`.

@@ -40,7 +40,7 @@ TEST(Clipboard, MoxeditPastesASlotsPictureIntoAnotherAsOneUnnamedStep) {
       grid_followed =
           shows_picture(edit.screen, sample_picture(), 491, 231) && grid_follows_tile(edit.screen);
       name_empty = edit.editor.SlotTable[3].name.empty() && edit.editor.CurrentFileName.empty() &&
-                   shows_text(edit.screen, "Filename =         ", 410, 135);
+                   shows_text(edit.screen, "Filename =         ", screen_map::kNameField);
     }
   };
   edit.run(s);

@@ -11,6 +11,7 @@
 #include "formats/tile_file.h"
 #include "tests/gif_fixture.h"
 #include "tests/harness.h"
+#include "tests/tile_files.h"
 
 namespace mox::test {
 namespace {
@@ -35,30 +36,15 @@ TEST(TileFormat, EncodesTheBlockFileAndDecodesItBack) {
 }
 
 TEST(TileFormat, DecodingSaysWhatIsWrong) {
-  const TileFileBytes good = encode_tile(numbered_tile());
-  auto with = [&](auto change) {
-    Bytes b(good.begin(), good.end());
-    change(b);
-    return b;
-  };
-  struct Case {
-    const char* what;
-    Bytes bytes;
-    TileDecode want;
-  };
-  const Case cases[] = {
-      {"whole", with([](Bytes&) {}), TileDecode::Ok},
-      {"extra bytes after the data", with([](Bytes& b) { b.push_back(9); }), TileDecode::Ok},
-      {"empty", {}, TileDecode::TooShort},
-      {"cut in the header", with([](Bytes& b) { b.resize(6); }), TileDecode::TooShort},
-      {"cut in the data", with([](Bytes& b) { b.pop_back(); }), TileDecode::TooShort},
-      {"length word past the buffer", with([](Bytes& b) { b[5] = 0x49; }), TileDecode::Oversized},
-      {"38 wide", with([](Bytes& b) { b[7] = 38; }), TileDecode::NotATile},
-      {"40 high", with([](Bytes& b) { b[9] = 40; }), TileDecode::NotATile},
-  };
-  for (const Case& c : cases) {
+  const Tile tile = numbered_tile();
+  std::vector<DamagedTile> cases = damaged_tile_files(tile);
+  cases.push_back({"whole", tile_file_bytes(tile), TileDecode::Ok});
+  Bytes longer = tile_file_bytes(tile);
+  longer.push_back(9);
+  cases.push_back({"extra bytes after the data", longer, TileDecode::Ok});
+  for (const DamagedTile& c : cases) {
     TileImage block{};
-    EXPECT_EQ(decode_tile(c.bytes, block), c.want) << c.what;
+    EXPECT_EQ(decode_tile(c.file, block), c.decodes_as) << c.what;
   }
 }
 

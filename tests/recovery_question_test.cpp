@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -50,7 +49,7 @@ Recovery edit_work(int64_t at, std::vector<RecoveredTile> tiles, int palette = 1
 }
 
 RecoveredTile tile_in(int slot, const std::string& name, unsigned seed) {
-  return {slot, name, random_tile(seed).indexes};
+  return {slot, name, random_tile(seed)};
 }
 
 // "25.12 14:02", as the question names a time.
@@ -109,9 +108,10 @@ TEST(RecoveryQuestion, YPutsTheSlotsBackWithTheirNamesAndPaletteAsOneUndoStep) {
   bool question = false, back = false, file_gone = false, undone_all = false;
   int palette = 0;
   run.at(asked, [&] {
-    question = shows_text(
-        run.screen,
-        "Recover 2 unsaved tiles from " + day_and_minute(left.written_at) + "? (Y/N) ->", 100, 445);
+    question =
+        shows_text(run.screen,
+                   "Recover 2 unsaved tiles from " + day_and_minute(left.written_at) + "? (Y/N) ->",
+                   screen_map::kPrompt);
   });
   run.at(answered, [&] {
     PointerHidden hidden(run.editor);
@@ -153,7 +153,7 @@ TEST(RecoveryQuestion, NLeavesTheFileAndAsksAboutTheNextEscAboutNoMore) {
     bool asked = false;
     run.at(second, [&] {
       asked = shows_text(run.screen, "Recover 1 unsaved tile from " + day_and_minute(kNow - 120),
-                         100, 445);
+                         screen_map::kPrompt);
     });
     run.run(s);
     EXPECT_EQ(asked, c.second_asked);
@@ -175,7 +175,7 @@ TEST(RecoveryQuestion, TheSingleTileEditionTakesTheCurrentSlotsTileAndTheRestWai
   run.backend.on_pass = [&](int pass) {
     if (pass != told) return;
     said = shows_text(run.screen, "1 more tile waits for moxedit or moxtool recover - press a key",
-                      100, 445);
+                      screen_map::kPrompt);
     PointerHidden hidden(run.editor);
     taken = read_slot(run.screen, 7) == random_tile(7) && run.editor.CurrentFileName == "ROCK";
   };
@@ -246,8 +246,8 @@ TEST(RecoveryQuestion, WhereNothingTakesTheWorkEscSaysSoAndOnlyASecondEscLeavesW
   s.press(key::kEsc);
   bool said = false, said_again = false;
   const std::string line = "Unsaved work cannot be kept: Not a directory - Esc again leaves";
-  run.at(told, [&] { said = shows_text(run.screen, line, 100, 445); });
-  run.at(again, [&] { said_again = shows_text(run.screen, line, 100, 445); });
+  run.at(told, [&] { said = shows_text(run.screen, line, screen_map::kPrompt); });
+  run.at(again, [&] { said_again = shows_text(run.screen, line, screen_map::kPrompt); });
   EXPECT_EQ(run.run(s), 1);
   EXPECT_TRUE(said);
   EXPECT_TRUE(said_again);
@@ -261,7 +261,7 @@ class LiveEditor {
   LiveEditor() {
     pid_ = ::fork();
     if (pid_ == 0) {
-      ::prctl(PR_SET_NAME, "moxedit");
+      std::ofstream("/proc/self/comm") << "moxedit";
       ::pause();
       ::_exit(0);
     }
@@ -301,9 +301,10 @@ TEST(RecoveryQuestion, TheStartLineCountsEachRunThatEndedAndLeavesOutALiveOne) {
   const int none = next_pass(s);
   s.idle(1).press(key::kEsc);
   bool asked_second = false, asked_none = true;
-  run.at(second,
-         [&] { asked_second = shows_text(run.screen, "Recover 1 unsaved tile from", 100, 445); });
-  run.at(none, [&] { asked_none = shows_text(run.screen, "Recover", 100, 445); });
+  run.at(second, [&] {
+    asked_second = shows_text(run.screen, "Recover 1 unsaved tile from", screen_map::kPrompt);
+  });
+  run.at(none, [&] { asked_none = shows_text(run.screen, "Recover", screen_map::kPrompt); });
   EXPECT_EQ(run.run(s), 0);
   EXPECT_NE(run.backend.text_log().find("3 unsaved tiles in 2 runs: 2 from " +
                                         short_time(kNow - 60) + ", 1 from " +

@@ -155,10 +155,11 @@ TEST(SaveOverAnotherTile, ThePromptLineSaysWhereTheOldOneIsUntilTheNextKey) {
   bool note = false, wiped = false;
   Tile mirrored;
   run.at(after_save, [&] {
-    note = bool(shows_text(run.screen, "Old STONE kept: moxtool versions STONE", 100, 445));
+    note =
+        bool(shows_text(run.screen, "Old STONE kept: moxtool versions STONE", screen_map::kPrompt));
   });
   run.at(after_key, [&] {
-    wiped = bool(shows_text(run.screen, std::string(44, ' '), 100, 445));
+    wiped = bool(shows_text(run.screen, std::string(44, ' '), screen_map::kPrompt));
     mirrored = read_slot(run.screen, 7);
   });
   EXPECT_EQ(run.run(s), 0);
@@ -198,11 +199,12 @@ TEST(SaveOverAnotherTile, TheTilesOwnNameOrANewOneLeavesNoNote) {
     const int after_save = next_pass(s);
     s.press(key::kEsc);
     bool blank = false;
-    run.at(after_save,
-           [&] { blank = bool(shows_text(run.screen, std::string(44, ' '), 100, 445)); });
+    run.at(after_save, [&] {
+      blank = bool(shows_text(run.screen, std::string(44, ' '), screen_map::kPrompt));
+    });
     EXPECT_EQ(run.run(s), 0);
     EXPECT_TRUE(blank);
-    EXPECT_FALSE(run.editor.PromptNoteShown);
+    EXPECT_FALSE(run.editor.prompt_note_shown);
     EXPECT_EQ(list_versions(run.dir.path(), std::string(c.saved) + ".mox").size(), c.versions);
   }
 }

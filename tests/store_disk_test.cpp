@@ -82,7 +82,7 @@ void save_fails(StoreRun& run, const Setting& before, const std::string& reason)
   Bytes tile_then, catalogue_then;
   std::vector<std::string> names_then;
   run.at(again, [&] {
-    prompt = shows_text(run.screen, "Enter Save Filename (8 char.) ->", 100, 445);
+    prompt = shows_text(run.screen, "Enter Save Filename (8 char.) ->", screen_map::kPrompt);
     field = name_field_shows(run.screen, "");
     name = run.editor.CurrentFileName;
     tile_then = read_file(run.file("STONE.mox"));

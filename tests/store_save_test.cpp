@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/store_test_support.h"
 
 namespace mox::test {
@@ -41,7 +43,7 @@ TEST(SaveDialog, WritesTheTileAsShownAndListsItInCapitals) {
   EXPECT_EQ(run.editor.CurrentFileName, "STONE");
   EXPECT_EQ(run.editor.SlotTable[7].name, "STONE");
   EXPECT_TRUE(name_field_shows(run.screen, "STONE"));
-  EXPECT_TRUE(shows_text(run.screen, std::string(42, ' '), 100, 445));
+  EXPECT_TRUE(shows_text(run.screen, std::string(42, ' '), screen_map::kPrompt));
 }
 
 TEST(SaveDialog, EchoesEightCharactersAndBeepsAtTheNinth) {
@@ -58,7 +60,7 @@ TEST(SaveDialog, EchoesEightCharactersAndBeepsAtTheNinth) {
     if (pass == full) {
       beeps_when_full = run.backend.beeps();
       name_when_full = run.editor.CurrentFileName;
-      prompt = shows_text(run.screen, "Enter Save Filename (8 char.) ->", 100, 445);
+      prompt = shows_text(run.screen, "Enter Save Filename (8 char.) ->", screen_map::kPrompt);
       for (int k = 0; k < 8; ++k) {
         echoed = echoed && shows_text(run.screen, std::string(1, "ABCDEFGH"[k]), 360 + 9 * k, 445);
       }
@@ -230,9 +232,9 @@ TEST(SaveDialog, AFailedSaveForgetsTheNamesAndAsksAgain) {
         run.editor.CurrentFileName = "OLD";
         run.files.fail_write = c.refuse;
       }
-      if (pass == told) said = shows_text(run.screen, c.said, 100, 445);
+      if (pass == told) said = shows_text(run.screen, c.said, screen_map::kPrompt);
       if (pass == again) {
-        prompt = shows_text(run.screen, "Enter Save Filename (8 char.) ->", 100, 445) &&
+        prompt = shows_text(run.screen, "Enter Save Filename (8 char.) ->", screen_map::kPrompt) &&
                  shows_text(run.screen, std::string(10, ' '), 388, 445);
         empty_field = name_field_shows(run.screen, "");
         name_then = run.editor.CurrentFileName;
@@ -250,9 +252,12 @@ TEST(SaveDialog, AFailedSaveForgetsTheNamesAndAsksAgain) {
     EXPECT_EQ(run.backend.beeps(), 0);
     EXPECT_EQ(read_file(run.file("moxidx.dat")), catalogue);
     // A tile that was replaced is kept as a version, and one that could not
-    // be saved is kept for recovery; nothing else is left.
+    // be saved is kept for recovery; nothing else is left. (A folder in the
+    // tile's place made the start-up drop its record, kept in .mox-versions.)
     auto names_after = names;
-    names_after.insert(names_after.begin(), c.tile_replaced ? ".mox-versions" : ".mox-recovery");
+    names_after.push_back(c.tile_replaced ? ".mox-versions" : ".mox-recovery");
+    if (c.tile_is_a_folder) names_after.push_back(".mox-versions");
+    std::sort(names_after.begin(), names_after.end());
     EXPECT_EQ(directory_names(run.dir.path()), names_after);
     if (c.tile_is_a_folder) {
       EXPECT_TRUE(std::filesystem::is_directory(run.file("STONE.mox")));

@@ -52,22 +52,22 @@ TEST(SideBySide, ACatalogueHeldTooLongIsAFailedSaveAndBrowse) {
   s.press(key::kEsc);
   bool said = false, save_prompt = false, load_prompt = false;
   run.at(told, [&] {
-    said = shows_text(run.screen, "moxidx.dat cannot be read - press a key", 100, 445);
+    said = shows_text(run.screen, "moxidx.dat cannot be read - press a key", screen_map::kPrompt);
   });
   bool save_said = false;
   run.at(save_told, [&] {
     save_said = shows_text(run.screen, "the catalogue is in use by another program - press a key",
-                           100, 445);
+                           screen_map::kPrompt);
   });
   std::string save_name = "?";
   run.at(after_save, [&] {
     PointerHidden hidden(run.editor);
-    save_prompt = shows_text(run.screen, "Enter Save Filename (8 char.) ->", 100, 445);
+    save_prompt = shows_text(run.screen, "Enter Save Filename (8 char.) ->", screen_map::kPrompt);
     save_name = run.editor.SlotTable[7].name;
   });
   run.at(after_browse, [&] {
     PointerHidden hidden(run.editor);
-    load_prompt = shows_text(run.screen, "Enter Load Filename (8 char.) ->", 100, 445);
+    load_prompt = shows_text(run.screen, "Enter Load Filename (8 char.) ->", screen_map::kPrompt);
   });
   run.run(s);
   EXPECT_TRUE(save_said);

@@ -35,14 +35,6 @@ Tile solid_pixels(uint8_t colour) {
   return tile;
 }
 
-Bytes tile_file_bytes(const Tile& tile) {
-  const uint8_t header[11] = {0xFD, 0, 0, 0, 0, 0x44, 0x06, 39, 0, 39, 0};
-  Bytes b(sizeof header + tile.indexes.size());
-  std::copy(std::begin(header), std::end(header), b.begin());
-  std::copy(tile.indexes.begin(), tile.indexes.end(), b.begin() + sizeof header);
-  return b;
-}
-
 Bytes catalogue_bytes(const std::vector<std::pair<std::string, int>>& records) {
   Bytes all;
   for (const auto& [name, palette] : records) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "formats/picture.h"
+#include "tests/tile_files.h"
 #include "tile/tile.h"
 
 namespace mox::test {
@@ -27,9 +28,6 @@ void write_bytes(const std::filesystem::path& p, const Bytes& bytes);
 Tile pattern_pixels(int seed = 0);
 Tile solid_pixels(uint8_t colour);
 
-// The 1611 bytes of a tile file, laid out byte by byte: the mark 0xFD, two
-// zero address words, the length 1604, then 39, 39 and the pixels.
-Bytes tile_file_bytes(const Tile& tile);
 // A catalogue of (name, palette) records.
 Bytes catalogue_bytes(const std::vector<std::pair<std::string, int>>& records);
 
