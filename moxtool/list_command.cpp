@@ -43,7 +43,11 @@ void run_list(Tool& tool, const Arguments& a) {
     } else {
       char line[80];
       std::snprintf(line, sizeof line, "%5s  %-8s  %3s  ", "-", t.name.c_str(), "-");
-      tool.out << line << state << " (" << printable(t.file) << ")\n";
+      tool.out << line << state << " (" << printable(t.file);
+      if (t.palette_before) {
+        tool.out << "; palette " << *t.palette_before << " before its file went missing";
+      }
+      tool.out << ")\n";
     }
   }
   if (catalogue.trailing_bytes > 0) {

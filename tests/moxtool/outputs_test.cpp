@@ -7,10 +7,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <iostream>
+#include <sstream>
 #include <thread>
 
 #include "formats/png_read.h"
+#include "moxtool/tool.h"
 #include "tests/moxtool/tool_fixture.h"
 
 namespace mox::test {
@@ -20,6 +24,27 @@ class Outputs : public ToolTest {
  protected:
   Outputs() { add_tile("BRICK", pattern_pixels(), 3); }
   static bool is_png(const Bytes& b) { return read_png(b).ok; }
+  // The tool run as a user runs it, its standard output the real one sent
+  // to `target` (a file, or /dev/full), its error stream kept.
+  Ran run_with_stdout(const std::filesystem::path& target, std::vector<std::string> args) {
+    args.insert(args.begin(), {"-C", dir.string()});
+    std::fflush(stdout);
+    const int saved = ::dup(1);
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::dup2(fd, 1);
+    ::close(fd);
+    std::ostringstream err;
+    Ran r;
+    r.status = tool::run_moxtool(args, start, std::cout, err);
+    std::cout.flush();
+    std::fflush(stdout);
+    ::dup2(saved, 1);
+    ::close(saved);
+    std::cout.clear();
+    std::clearerr(stdout);
+    r.err = err.str();
+    return r;
+  }
   static mode_t kind(const std::filesystem::path& p) {
     struct stat st {};
     ::lstat(p.c_str(), &st);
@@ -65,6 +90,69 @@ TEST_F(Outputs, DashAndDevStdoutAreTheStandardOutput) {
     EXPECT_NE(r.err.find("wrote"), std::string::npos);
   }
   EXPECT_EQ(run({"export", "BRICK", "BRICK", "-o", "-"}).status, 2);
+}
+
+// A script that reads what a command prints learns from the status when it
+// could not be printed: one line says so, whatever the command.
+TEST_F(Outputs, AStandardOutputThatCannotBeWrittenFailsTheCommand) {
+  add_tile("FLAT", solid_pixels(5), 3);
+  const std::vector<std::string> commands[] = {
+      {"list"},
+      {"list", "--tsv"},
+      {"seams", "FLAT"},
+      {"versions", "FLAT"},
+      {"recover"},
+      {"--help"},
+      {"list", "--help"},
+      {"--version"},
+      {"palette", "export", "3", "-o", "-"},
+  };
+  for (const auto& args : commands) {
+    SCOPED_TRACE(args.front() + " " + args.back());
+    const Ran r = run_with_stdout("/dev/full", args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.starts_with("moxtool: ")) << r.err;
+    EXPECT_NE(r.err.find("No space left on device"), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  }
+  EXPECT_EQ(run_with_stdout("/dev/null", {"list"}).status, 0);
+}
+
+// Text and picture never share the standard output: the score table goes
+// to the error stream when the picture takes it.
+TEST_F(Outputs, ASeamPictureOnTheStandardOutputSendsTheTableToTheErrorStream) {
+  add_tile("FLAT", solid_pixels(5), 3);
+  const std::filesystem::path captured = here("stdout.bin");
+  for (const char* target : {"-", "/dev/stdout"}) {
+    SCOPED_TRACE(target);
+    const Ran r = run_with_stdout(captured, {"seams", "FLAT", "--png", target});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(is_png(read_bytes(captured)));
+    EXPECT_NE(r.err.find("first     second"), std::string::npos) << r.err;
+  }
+  const Ran file = run_with_stdout(captured, {"seams", "FLAT", "--png", "s.png"});
+  EXPECT_EQ(file.status, 0) << file.err;
+  const Bytes table = read_bytes(captured);
+  EXPECT_TRUE(std::string(table.begin(), table.end()).starts_with("first     second"));
+}
+
+// -q is taken before or after any command, whether it writes files or not.
+TEST_F(Outputs, QuietIsTakenBeforeOrAfterAnyCommand) {
+  for (const auto& args : std::vector<std::vector<std::string>>{
+           {"export", "BRICK", "-q"},
+           {"-q", "export", "BRICK"},
+           {"palette", "export", "3", "-o", "p.hex", "-q"},
+           {"list", "-q"},
+           {"versions", "BRICK", "-q"},
+           {"sheet", "-o", "s.png", "-q"},
+           {"unsheet", "s.png", "--names", "BRICK", "--force", "-q"}}) {
+    SCOPED_TRACE(args.front() + " " + args.back());
+    const Ran r = run(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.find("wrote"), std::string::npos) << r.out;
+    EXPECT_EQ(r.err, "");
+  }
+  EXPECT_NE(run({"export", "BRICK", "-o", "b2.png"}).out.find("wrote"), std::string::npos);
 }
 
 TEST_F(Outputs, ReadOnlyPicturesNeedForceAndLinksStay) {
