@@ -38,9 +38,10 @@ target_link_options(moxtool PRIVATE
   -sINVOKE_RUN=0 -sEXIT_RUNTIME=1 -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1
   -sDISABLE_EXCEPTION_CATCHING=0
   "-sEXPORTED_RUNTIME_METHODS=['callMain','FS']"
-  --js-library ${CMAKE_SOURCE_DIR}/platform/web/tool_page.js)
+  "SHELL:--js-library ${CMAKE_SOURCE_DIR}/platform/web/tool_page.js"
+  "SHELL:--js-library ${CMAKE_SOURCE_DIR}/platform/web/libc_extras.js")
 set_target_properties(moxtool PROPERTIES SUFFIX .js
-  LINK_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/tool_page.js)
+  LINK_DEPENDS "${CMAKE_SOURCE_DIR}/platform/web/tool_page.js;${CMAKE_SOURCE_DIR}/platform/web/libc_extras.js")
 
 # The folder as a web host serves it: the pages, the programs, the default
 # library and JSZip for the download of the whole directory.
