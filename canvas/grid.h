@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tile/tile.h"
+
 namespace mox {
 
 struct Editor;
@@ -16,6 +18,9 @@ void plot_cell(Editor& e, int cell_x, int cell_y);
 void fill_cells(Editor& e, int column, int row);
 void copy_grid_to_slot(Editor& e);
 void redraw_grid_from_slot(Editor& e);
+// The grid's cells drawn from `tile`, for a command that has just put it
+// into the tile area.
+void draw_grid(Editor& e, const Tile& tile);
 // Grid and tile to colour 0; the tile loses its name.
 void clear_tile(Editor& e);
 // The blank tile into the tile area; the name field shows the tile's name.

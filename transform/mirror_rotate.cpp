@@ -9,20 +9,21 @@
 namespace mox {
 
 void mirror_tile(Editor& e) {
-  const Tile tile = tile_area(e);
+  const Tile mirrored = mirror(tile_area(e));
   // Clearing first is what takes the slot's name away.
   clear_tile(e);
-  put_tile_area(e, mirror(tile));
+  put_tile_area(e, mirrored);
   e.edition.tile_area_changed(e);
-  redraw_grid_from_slot(e);
+  draw_grid(e, mirrored);
 }
 
 // Every pixel is drawn again, so the slot needs no blanking and keeps its
 // name.
 void rotate_tile(Editor& e) {
-  put_tile_area(e, turn_clockwise(tile_area(e)));
+  const Tile turned = turn_clockwise(tile_area(e));
+  put_tile_area(e, turned);
   e.edition.tile_area_changed(e);
-  redraw_grid_from_slot(e);
+  draw_grid(e, turned);
 }
 
 }  // namespace mox
