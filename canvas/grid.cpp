@@ -87,6 +87,24 @@ void blank_slot(Editor& e) {
   draw_name_field(e, e.edition.tile_name(e));
 }
 
+void mirror_tile(Editor& e) {
+  const Tile mirrored = mirror(tile_area(e));
+  // Clearing first is what takes the slot's name away.
+  clear_tile(e);
+  put_tile_area(e, mirrored);
+  e.edition.tile_area_changed(e);
+  draw_grid(e, mirrored);
+}
+
+// Every pixel is drawn again, so the slot needs no blanking and keeps its
+// name.
+void rotate_tile(Editor& e) {
+  const Tile turned = turn_clockwise(tile_area(e));
+  put_tile_area(e, turned);
+  e.edition.tile_area_changed(e);
+  draw_grid(e, turned);
+}
+
 void set_cell_from(Editor& e, int x, int y) {
   e.CellX = kCellSize * (x / kCellSize) + kGridCells.x1;
   e.CellY = kCellSize * (y / kCellSize) + kGridCells.y1;
