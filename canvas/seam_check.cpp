@@ -111,7 +111,7 @@ void seam_check(Editor& e) {
   for (int cell = 0; cell < kSeamSide * kSeamSide; ++cell) {
     if (!marked[cell]) continue;
     frame_cell(e, cell, farthest_colour(colours, tile.indexes[static_cast<size_t>(cell)]));
-    e.SeamMarks.push_back(cell);
+    e.seam_marks.push_back(cell);
   }
 
   std::string text = "Seams across ";
@@ -129,22 +129,22 @@ void seam_check(Editor& e) {
     }
   }
   draw_prompt(e, text);
-  e.SeamPromptLength = static_cast<int>(text.size());
+  e.seam_prompt_length = static_cast<int>(text.size());
 }
 
 void end_seam_check(Editor& e) {
-  if (e.SeamMarks.empty() && e.SeamPromptLength == 0) return;
+  if (e.seam_marks.empty() && e.seam_prompt_length == 0) return;
   PointerHidden hidden(e);
   // A grid cell is all one colour, and the frame leaves its middle as it was.
-  for (const int cell : e.SeamMarks) {
+  for (const int cell : e.seam_marks) {
     const Point p = cell_corner(cell);
     frame_cell(
         e, cell,
         e.screen.get_point(p.x + screen_map::kCellSize / 2, p.y + screen_map::kCellSize / 2));
   }
-  e.SeamMarks.clear();
-  if (e.SeamPromptLength > 0) wipe_prompt(e, e.SeamPromptLength);
-  e.SeamPromptLength = 0;
+  e.seam_marks.clear();
+  if (e.seam_prompt_length > 0) wipe_prompt(e, e.seam_prompt_length);
+  e.seam_prompt_length = 0;
 }
 
 }  // namespace mox

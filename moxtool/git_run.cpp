@@ -1,15 +1,12 @@
 #include "moxtool/git_run.h"
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 #include "moxtool/errors.h"
-
-extern char** environ;
 
 namespace mox::tool {
 
@@ -22,16 +19,21 @@ GitRun run_git(const std::filesystem::path& dir, const std::vector<std::string>&
 
   int pipe_fds[2];
   if (::pipe2(pipe_fds, O_CLOEXEC) != 0) return {};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  pid_t pid = 0;
-  const int started = ::posix_spawnp(&pid, "git", &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
+  // fork and exec rather than posix_spawn: the browser's build of moxtool
+  // has neither at run time, but links only these.
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const int none = ::open("/dev/null", O_RDONLY);
+    if (none < 0 || ::dup2(none, STDIN_FILENO) < 0 || ::dup2(pipe_fds[1], STDOUT_FILENO) < 0) {
+      ::_exit(127);
+    }
+    ::close(none);
+    ::execvp("git", argv.data());
+    ::_exit(127);
+  }
   ::close(pipe_fds[1]);
   GitRun run;
-  if (started != 0) {
+  if (pid < 0) {
     ::close(pipe_fds[0]);
     return run;
   }
@@ -47,6 +49,8 @@ GitRun run_git(const std::filesystem::path& dir, const std::vector<std::string>&
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+  // exec failed: no git on the path.
+  if (run.status == 127 && run.out.empty()) run.status = -1;
   return run;
 }
 

@@ -1,3 +1,4 @@
+#include "formats/palette_library.h"
 #include "moxtool/colour_match.h"
 #include "moxtool/command_line.h"
 #include "moxtool/commands.h"
@@ -5,6 +6,7 @@
 #include "moxtool/picture_file.h"
 #include "moxtool/tile_intake.h"
 #include "moxtool/tiles.h"
+#include "moxtool/uncatalogued.h"
 #include "platform/replace_file.h"
 
 namespace mox::tool {
@@ -14,7 +16,8 @@ namespace {
 const OptionRule kOptions[] = {
     {"--palette", "N",
      "the palette (1 to 100; default: the one NAME is\n"
-     "catalogued with, else 1)"},
+     "catalogued with, or was before its file went missing,\n"
+     "else 1)"},
     {"--keep-indexes", nullptr, "an indexed picture's indexes as they are"},
     {"--at", "X,Y", "the 40 by 40 area at X,Y of a larger picture"},
     {"--no-cycling", nullptr,
@@ -84,7 +87,15 @@ ImportPlan plan_import(const Tool& tool, const ImportRequest& r) {
   const Catalogue catalogue = read_catalogue(tool.files);
   const CatalogueEntry* entry = catalogue.find(r.name);
   ImportPlan plan;
-  plan.palette = r.palette ? *r.palette : entry ? checked_palette(*entry) : 1;
+  if (r.palette) {
+    plan.palette = *r.palette;
+  } else if (entry) {
+    plan.palette = checked_palette(*entry);
+  } else {
+    // A tile whose record went while its file was away is drawn in that
+    // record's palette.
+    plan.palette = PalettesBefore(tool.files).of(r.name).value_or(kFirstPaletteNumber);
+  }
   const Picture picture = read_picture_file(r.file);
   check_picture(r, picture);
   const Colours colours = shown_colours(read_palette(tool.files, plan.palette));

@@ -105,10 +105,10 @@ Colours tile_colours(const Files& files, const std::string& name, std::optional<
   try {
     int n = palette.value_or(kFirstPaletteNumber);
     if (!palette) {
-      if (const CatalogueEntry* entry = tool::read_catalogue(files).find(name)) {
-        if (entry->palette >= kFirstPaletteNumber && entry->palette <= kLastPaletteNumber) {
-          n = entry->palette;
-        }
+      const Catalogue catalogue = tool::read_catalogue(files);
+      const CatalogueEntry* entry = catalogue.find(name);
+      if (entry && entry->palette >= kFirstPaletteNumber && entry->palette <= kLastPaletteNumber) {
+        n = entry->palette;
       }
     }
     return shown_colours(read_palette(files, n));

@@ -1,3 +1,8 @@
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <optional>
 
 #include "formats/tile_file.h"
@@ -12,6 +17,7 @@
 #include "moxtool/tile_png.h"
 #include "moxtool/tiles.h"
 #include "platform/replace_file.h"
+#include "platform/write_all.h"
 
 namespace mox::tool {
 
@@ -39,10 +45,24 @@ Sides read_sides(const Arguments& a, const Tool& tool, LibraryKind kind) {
   return s;
 }
 
-// The result in OURS's place, whole or not at all.
+// The result in OURS's place, whole or not at all: a new file renamed over
+// it. Not synced: OURS is git's scratch copy, read back at once and removed,
+// and git writes the work tree's file without a sync of its own; a sync
+// here would only slow a merge of many tiles.
 void write_result(const Tool& tool, const std::string& ours, std::span<const uint8_t> bytes) {
   const std::filesystem::path p = tool.user_path(ours);
-  replace_file(p.parent_path(), p.filename().string(), bytes);
+  const std::filesystem::path dir = p.parent_path();
+  const std::string why = p.string() + ": cannot write the merge: ";
+  std::string temp;
+  const int fd = named_new_file(dir, p.filename().string(), temp);
+  if (fd < 0) throw WorkError(why + std::strerror(errno));
+  const bool written = write_all(fd, bytes);
+  const int error = errno;
+  if (::close(fd) != 0 || !written || ::rename((dir / temp).c_str(), p.c_str()) != 0) {
+    const std::string reason = std::strerror(written ? errno : error);
+    ::unlink((dir / temp).c_str());
+    throw WorkError(why + reason);
+  }
 }
 
 // NAME.conflict.png beside the tile, in the palette its directory's

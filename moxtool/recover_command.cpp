@@ -10,6 +10,7 @@
 #include "moxtool/side_by_side.h"
 #include "moxtool/tile_png.h"
 #include "moxtool/tiles.h"
+#include "moxtool/uncatalogued.h"
 #include "platform/versions.h"
 
 namespace mox::tool {
@@ -103,10 +104,12 @@ void recover_tile(Tool& tool, const RecoveryFile& f, const Arguments& a) {
   if (!a.has("--force") && tile_file_exists(tool.files, name)) {
     throw WorkError(name + ".mox: exists already; --force replaces it (the old one is kept)");
   }
+  // The palette it was painted in; for a recovery file without one of the
+  // library's, that of a record dropped while the tile's file was away.
   const int palette = f.recovery.palette_number >= kFirstPaletteNumber &&
                               f.recovery.palette_number <= kLastPaletteNumber
                           ? f.recovery.palette_number
-                          : kFirstPaletteNumber;
+                          : PalettesBefore(tool.files).of(name).value_or(kFirstPaletteNumber);
   write_tile(tool.files, find_tile_file(tool.files, name), tile->pixels);
   add_to_catalogue(tool.files, name, palette);
   tool.out << name << ": slot " << slot << " of " << local_minute(f.recovery.written_at)

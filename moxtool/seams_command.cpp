@@ -203,7 +203,7 @@ void run_seams(Tool& tool, const Arguments& a) {
 
   Worst worst;
   {
-    Lines lines(tool.out);
+    Lines lines(tool.text_out(a.value("--png")));
     if (!tsv) lines.text("first     second    edge    score  over\n");
     const auto edges = [&](const SeamTile& first, const SeamTile& second) {
       for (const SeamEdge edge : {SeamEdge::Across, SeamEdge::Down}) {
@@ -220,7 +220,7 @@ void run_seams(Tool& tool, const Arguments& a) {
       edges(tiles.front(), tiles.back());
     }
   }
-  tool.out.flush();
+  tool.text_out(a.value("--png")).flush();
 
   if (a.value("--png")) {
     std::vector<Colours> colours;

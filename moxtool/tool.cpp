@@ -1,12 +1,16 @@
 #include "moxtool/tool.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <streambuf>
 #include <string>
 #include <vector>
 
 #include "moxtool/command_line.h"
 #include "moxtool/commands.h"
 #include "moxtool/errors.h"
+#include "moxtool/output_file.h"
 #include "moxtool/working_dir.h"
 
 namespace mox::tool {
@@ -81,6 +85,49 @@ void tell_unknown_command(std::ostream& err, const std::string& name) {
   err << command_list();
 }
 
+// The standard output as the commands write it: every write passed on at
+// once, and the cause of the first that fails kept for the message.
+class WatchedOutput : public std::streambuf {
+ public:
+  explicit WatchedOutput(std::streambuf& to) : to_(to) {}
+  bool failed() const { return failed_; }
+  int cause() const { return cause_; }
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return sync() == 0 ? 0 : c;
+    errno = 0;
+    if (traits_type::eq_int_type(to_.sputc(traits_type::to_char_type(c)), traits_type::eof())) {
+      return fail();
+    }
+    return c;
+  }
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    errno = 0;
+    const std::streamsize put = to_.sputn(s, n);
+    if (put != n) fail();
+    return put;
+  }
+  int sync() override {
+    errno = 0;
+    if (to_.pubsync() != 0) {
+      fail();
+      return -1;
+    }
+    return 0;
+  }
+
+ private:
+  int_type fail() {
+    if (!failed_) cause_ = errno;
+    failed_ = true;
+    return traits_type::eof();
+  }
+  std::streambuf& to_;
+  bool failed_ = false;
+  int cause_ = 0;
+};
+
 // What the words before the command ask for.
 struct Start {
   enum class Ask { Command, Help, Version } ask = Ask::Command;
@@ -114,7 +161,7 @@ Start read_start(std::span<const std::string> args, const std::filesystem::path&
       s.dir = std::filesystem::path(d).is_absolute() ? std::filesystem::path(d) : start_dir / d;
       s.dir_given = true;
     } else {
-      throw UsageError("unknown option " + a);
+      throw UsageError(unknown_option(kGlobalOptions, a, a));
     }
   }
   if (k >= args.size()) throw UsageError("no command given");
@@ -180,13 +227,30 @@ void Tool::warn(const std::string& message) const {
   write_message(err, message);
 }
 
+std::ostream& Tool::text_out(const std::optional<std::string>& picture_target) const {
+  return picture_target && is_standard_output(*picture_target) ? err : out;
+}
+
 int run_moxtool(std::span<const std::string> args, const std::filesystem::path& start_dir,
                 std::ostream& out, std::ostream& err) {
+  WatchedOutput watched(*out.rdbuf());
+  std::ostream text(&watched);
+  int status = 0;
   try {
-    return run(args, start_dir, out, err);
+    status = run(args, start_dir, text, err);
   } catch (...) {
     return report_failure(err);
   }
+  // What a command printed must have arrived, or a script reading it is
+  // told by the status.
+  text.flush();
+  if (!text || watched.failed()) {
+    write_message(
+        err, std::string("cannot write the standard output") +
+                 (watched.cause() != 0 ? std::string(": ") + std::strerror(watched.cause()) : ""));
+    return 1;
+  }
+  return status;
 }
 
 }  // namespace mox::tool

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <span>
 #include <string>
@@ -31,6 +32,10 @@ struct Tool {
   void wrote(const std::string& what, bool to_standard_output = false) const;
   // A warning: the work goes on.
   void warn(const std::string& message) const;
+  // Where a command's text goes when its picture goes to `picture_target`:
+  // the error stream when the picture takes the standard output, so that
+  // the two never mix.
+  std::ostream& text_out(const std::optional<std::string>& picture_target) const;
 };
 
 // The whole program: returns the exit status (0 done, 1 the work failed,

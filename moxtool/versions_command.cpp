@@ -11,6 +11,7 @@
 #include "moxtool/side_by_side.h"
 #include "moxtool/tile_png.h"
 #include "moxtool/tiles.h"
+#include "moxtool/uncatalogued.h"
 #include "platform/versions.h"
 
 namespace mox::tool {
@@ -110,7 +111,11 @@ void tile_versions(Tool& tool, const Arguments& a) {
   // The tile there now is kept in turn, so a restore can be undone too.
   tool.files.write_whole_keeping_version(file, version_bytes(v));
   const Catalogue catalogue = tool::read_catalogue(tool.files);
-  if (!catalogue.find(name)) add_to_catalogue(tool.files, name, kFirstPaletteNumber);
+  if (!catalogue.find(name)) {
+    // A tile whose record went while its file was away takes its palette.
+    add_to_catalogue(tool.files, name,
+                     PalettesBefore(tool.files).of(name).value_or(kFirstPaletteNumber));
+  }
   tool.out << file << ": the version replaced at " << when << " is back\n";
 }
 

@@ -71,7 +71,7 @@ PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig emcmake cmake -S "$root" -B "$build" -G 
   -DCMAKE_BUILD_TYPE=Release -DMOX_WERROR=ON -DBUILD_TESTING=$testing \
   -DCMAKE_FIND_ROOT_PATH="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
   "-DCMAKE_CROSSCOMPILING_EMULATOR=$(command -v node);--no-experimental-fetch" >/dev/null
-cmake --build "$build" -j"$(nproc)"
+cmake --build "$build" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 
 if [ "$tests" = yes ]; then
   # puppeteer-core drives Debian's chromium; it never downloads a browser.

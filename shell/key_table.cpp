@@ -19,7 +19,6 @@
 #include "store/clipboard.h"
 #include "store/map_view.h"
 #include "store/save_dialog.h"
-#include "transform/mirror_rotate.h"
 #include "transform/shift.h"
 
 namespace mox {

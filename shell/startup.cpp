@@ -43,7 +43,7 @@ bool start_graphics(Editor& e, const std::string& command_line) {
   e.backend.mouse_enable();
   const Point start = screen_map::kPointerStart;
   e.backend.mouse_move_to(start.x, start.y);
-  e.mouse = e.PointerState = MouseState{start.x, start.y, 0};
+  e.mouse_now = e.PointerState = MouseState{start.x, start.y, 0};
   show_pointer(e);
   return true;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "formats/catalogue.h"
+#include "formats/dropped_records.h"
 #include "model/editor.h"
 #include "platform/directory.h"
 #include "platform/files.h"
@@ -38,6 +39,7 @@ bool holds_a_name(const CatalogueRecord& r) {
 
 struct Survivors {
   std::vector<CatalogueRecord> kept;
+  std::vector<CatalogueRecord> dropped;  // named ones whose tile file is gone
   uint64_t nameless = 0;
 };
 
@@ -74,7 +76,11 @@ Survivors surviving_records(Editor& e, const DirectoryIndex& directory) {
         continue;
       }
       const bool kept = found[next_named++];
-      if (kept) out.kept.push_back(piece[k]);
+      (kept ? out.kept : out.dropped).push_back(piece[k]);
+      // Only the newest dropped ones are kept in the end (kMaxDroppedRecords).
+      if (out.dropped.size() == 2 * kMaxDroppedRecords) {
+        out.dropped.erase(out.dropped.begin(), out.dropped.begin() + kMaxDroppedRecords);
+      }
       show_verdict(e, verdict, piece[k], kept);
     }
     if (n < kRecordsAtOnce) break;
@@ -97,6 +103,15 @@ uint64_t clean_catalogue(Editor& e, const CatalogueLock&, std::optional<Director
   const Survivors survivors = surviving_records(e, *listed);
   const bool damaged = survivors.nameless > kMostNamelessShown;
   e.files.write_fresh(kNewCatalogueFile, records_bytes(survivors.kept));
+  // The dropped records' palette numbers are kept before the catalogue
+  // forgets them; a failure here leaves the old catalogue too.
+  try {
+    keep_dropped_records(e.files, survivors.dropped);
+  } catch (const FileError&) {
+    std::error_code ec;
+    std::filesystem::remove(e.files.path(kNewCatalogueFile), ec);
+    throw;
+  }
   try {
     if (damaged) keep_version(e.files.dir(), kCatalogueFile, kCatalogueFile, TotalBound::Later);
     e.files.rename(kNewCatalogueFile, kCatalogueFile);

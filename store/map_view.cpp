@@ -29,9 +29,9 @@ int wait_for_key(Editor& e) {
 }
 
 int next_seed(Editor& e) {
-  if (e.MapSeed) {
-    const int seed = *e.MapSeed;
-    e.MapSeed.reset();
+  if (e.map_seed) {
+    const int seed = *e.map_seed;
+    e.map_seed.reset();
     return seed;
   }
   std::random_device random;
@@ -69,7 +69,7 @@ void show_map(Editor& e, const std::vector<Tile>& tiles, const std::vector<int>&
   while (e.backend.mouse_status().buttons != 0 && e.backend.read_key() != key::kEsc) {
     cycle_tick(e);
   }
-  e.mouse = e.backend.mouse_status();
+  e.mouse_now = e.backend.mouse_status();
 }
 
 }  // namespace

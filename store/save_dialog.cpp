@@ -3,6 +3,7 @@
 #include <string>
 
 #include "canvas/text.h"
+#include "canvas/tile_area.h"
 #include "colour/message_line.h"
 #include "colour/palette_library.h"
 #include "formats/catalogue.h"
@@ -22,8 +23,7 @@ using screen_map::kPromptBlanks;
 // The tile as the screen shows it, into its file and the catalogue, and
 // its palette into the library. Returns whether a tile of that name was there and is now kept.
 bool save_tile(Editor& e) {
-  const Point o = e.edition.tile_origin(e);
-  e.screen.block_get(o.x, o.y, o.x + kTileSize - 1, o.y + kTileSize - 1, e.WorkTile);
+  e.WorkTile = tile_block(tile_area(e));
   const bool kept = write_tile_file(e, e.CurrentFileName);
   note_stored_picture(e);
   catalogue_add(e.files, e.CurrentFileName, e.PaletteNumber);
@@ -37,7 +37,7 @@ bool save_tile(Editor& e) {
 // key (main loop).
 void show_kept_note(Editor& e, const std::string& name) {
   draw_prompt(e, "Old " + name + " kept: moxtool versions " + name);
-  e.PromptNoteShown = true;
+  e.prompt_note_shown = true;
 }
 
 // "STONE.mox cannot be written: Permission denied".

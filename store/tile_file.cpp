@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "canvas/tile_area.h"
 #include "formats/tile_file.h"
 #include "model/edition.h"
 #include "model/editor.h"
@@ -52,8 +53,7 @@ void put_tile_file_into_tile_area(Editor& e, const std::string& name,
   const TileImage tile = e.WorkTile;
   clear_first(e);
   e.WorkTile = tile;
-  const Point o = e.edition.tile_origin(e);
-  e.screen.block_put(kModeReplace, o.x, o.y, e.WorkTile);
+  put_tile_area(e, block_tile(e.WorkTile));
   note_stored_picture(e);
   e.edition.tile_area_changed(e);
 }

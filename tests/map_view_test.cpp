@@ -61,7 +61,7 @@ TEST(MapView, TWithAnotherSlotShowsTheTwoAsACornerSetMapAndGivesTheEditorBack) {
   run.at(0, [&] {
     PointerHidden hidden(run.editor);
     put_slot_picture(run.editor, 3, stone());
-    run.editor.MapSeed = 77;
+    run.editor.map_seed = 77;
   });
   Script s;
   s.idle(2);
@@ -126,7 +126,7 @@ TEST(MapView, TheCurrentSlotsOwnNumberShowsTheTileAloneAndAClickPaintsNothing) {
 TEST(MapView, AnyOtherKeyAtThePromptGoesBackAndEmptySlotsAreColourZero) {
   StoreRun run;
   run.start_with(grass());
-  run.at(0, [&] { run.editor.MapSeed = 3; });
+  run.at(0, [&] { run.editor.map_seed = 3; });
   Script s;
   s.idle(2);
   const int before = next_pass(s);

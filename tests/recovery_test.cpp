@@ -204,7 +204,7 @@ TEST(SaveOverAnotherTile, TheTilesOwnNameOrANewOneLeavesNoNote) {
     });
     EXPECT_EQ(run.run(s), 0);
     EXPECT_TRUE(blank);
-    EXPECT_FALSE(run.editor.PromptNoteShown);
+    EXPECT_FALSE(run.editor.prompt_note_shown);
     EXPECT_EQ(list_versions(run.dir.path(), std::string(c.saved) + ".mox").size(), c.versions);
   }
 }

@@ -143,7 +143,7 @@ TEST(SeamCheck, EMarksTheBreakWhereverItLiesAndScoresTheRepeatAndTheNeighboursEd
   run.at(again, check_shown);
   run.at(clicked, check_gone);
   run.run(s);
-  EXPECT_TRUE(run.editor.SeamMarks.empty());
+  EXPECT_TRUE(run.editor.seam_marks.empty());
 }
 
 TEST(SeamCheck, EachMarkIsInThePalettesColourFarthestFromItsCell) {

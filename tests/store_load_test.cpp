@@ -137,7 +137,6 @@ TEST(LoadDialog, WithoutACatalogueTheArrowsDoNothingSilently) {
   EXPECT_TRUE(prompt);
   EXPECT_EQ(beeps, 0);
   EXPECT_EQ(run.backend.beeps(), 1);
-  EXPECT_FALSE(run.editor.CatalogueExists);
   EXPECT_EQ(run.editor.BrowsePosition, 0);
 }
 

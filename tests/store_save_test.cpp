@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/store_test_support.h"
 
 namespace mox::test {
@@ -250,9 +252,12 @@ TEST(SaveDialog, AFailedSaveForgetsTheNamesAndAsksAgain) {
     EXPECT_EQ(run.backend.beeps(), 0);
     EXPECT_EQ(read_file(run.file("moxidx.dat")), catalogue);
     // A tile that was replaced is kept as a version, and one that could not
-    // be saved is kept for recovery; nothing else is left.
+    // be saved is kept for recovery; nothing else is left. (A folder in the
+    // tile's place made the start-up drop its record, kept in .mox-versions.)
     auto names_after = names;
-    names_after.insert(names_after.begin(), c.tile_replaced ? ".mox-versions" : ".mox-recovery");
+    names_after.push_back(c.tile_replaced ? ".mox-versions" : ".mox-recovery");
+    if (c.tile_is_a_folder) names_after.push_back(".mox-versions");
+    std::sort(names_after.begin(), names_after.end());
     EXPECT_EQ(directory_names(run.dir.path()), names_after);
     if (c.tile_is_a_folder) {
       EXPECT_TRUE(std::filesystem::is_directory(run.file("STONE.mox")));

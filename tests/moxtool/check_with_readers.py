@@ -176,66 +176,116 @@ for k in (0, 1, 13, 25):
     i = wave[0]
     check(px[(0, 0)] == pal3[102 + (i - 102 - k) % 26], "animate: ImageMagick's frame %d" % k)
 
-# terrain: a corner set whose wang set Tiled reads, and a map drawn from a
-# random grid of corners by the wang ids of the tileset, rendered by Tiled
-# and compared with the tiles.
+# terrain: a corner set and a blob set whose wang sets Tiled reads, and for
+# each a map of 30 by 30 drawn from a random grid of terrains by the wang ids
+# of the tileset, rendered by Tiled and compared with the tiles; moxtool
+# seams finds no edge of either map above its default --max.
 import json
 import random
 import xml.etree.ElementTree as ElementTree
 
 grass = lambda x, y: 40 + (x * 7 + y * 3) % 5
-stone = lambda x, y: 140 + (x * 5 + y * 11) % 7
+stone = lambda x, y: 140 + (x * 5 + y * 10) % 8
 for name, f in (("GRASS", grass), ("STONE", stone)):
     import_drawn(name, f)
-moxtool("terrain", "GRASS", "STONE", "-o", "GS", "--force", "--border", "1")
-set_names = ["GS%02d" % k for k in range(16)]
-moxtool("sheet", *set_names, "-o", "terrain.png", "--tsx", "terrain.tsx", "--renumber")
-subprocess.run(["tiled", "--export-tileset", "json", "terrain.tsx", "terrain.json"], check=True,
-               capture_output=True)
-with open("terrain.json") as f:
-    exported = json.load(f)
-wangsets = exported.get("wangsets", [])
-check(len(wangsets) == 1 and wangsets[0]["type"] == "corner", "terrain: Tiled reads one corner set")
-check([c["name"] for c in wangsets[0]["colors"]] == ["GRASS", "STONE"],
-      "terrain: the set's colours are named after the terrains")
-check(len(wangsets[0]["wangtiles"]) == 16, "terrain: Tiled sees 16 wang tiles")
 
-tileset = ElementTree.parse("terrain.tsx").getroot()
-by_corners = {}
-for wt in tileset.iter("wangtile"):
-    w = [int(v) for v in wt.get("wangid").split(",")]
-    # Tiled's order: top, top right, right, bottom right, bottom, bottom left, left, top left.
-    by_corners[(w[7], w[1], w[3], w[5])] = int(wt.get("tileid"))
-rng = random.Random(5)
-n = 8
-corner = [[rng.randint(1, 2) for _ in range(n + 1)] for _ in range(n + 1)]
-gids = [[by_corners[(corner[y][x], corner[y][x + 1], corner[y + 1][x + 1], corner[y + 1][x])] + 1
-         for x in range(n)] for y in range(n)]
-with open("terrain.tmx", "w") as f:
-    f.write('<?xml version="1.0" encoding="UTF-8"?>\n'
-            '<map version="1.8" orientation="orthogonal" renderorder="right-down" width="%d" '
-            'height="%d" tilewidth="40" tileheight="40" infinite="0" nextlayerid="2" '
-            'nextobjectid="1">\n <tileset firstgid="1" source="terrain.tsx"/>\n'
-            ' <layer id="1" name="ground" width="%d" height="%d">\n  <data encoding="csv">\n'
-            % (n, n, n, n) + ",\n".join(",".join(str(g) for g in row) for row in gids) +
-            '\n</data>\n </layer>\n</map>\n')
-subprocess.run(["tmxrasterizer", "--no-smoothing", "terrain.tmx", "terrain-map.png"], check=True,
-               capture_output=True)
-rendered = Image.open("terrain-map.png").convert("RGBA")
-wrong = 0
-for ty in range(n):
-    for tx in range(n):
-        c = corner
-        # The tile's number: 1 top left, 2 top right, 4 bottom right, 8 bottom left in STONE.
-        number = ((c[ty][tx] == 2) * 1 + (c[ty][tx + 1] == 2) * 2 + (c[ty + 1][tx + 1] == 2) * 4
-                  + (c[ty + 1][tx] == 2) * 8)
-        t = tile_indexes("GS%02d" % number)
-        for y in range(40):
-            for x in range(40):
-                if rendered.getpixel((tx * 40 + x, ty * 40 + y)) != pal3[t[y * 40 + x]] + (255,):
-                    wrong += 1
-check(wrong == 0, "terrain: Tiled renders the map drawn by the wang ids as the tiles the corners "
-      "name (%d pixels differ)" % wrong)
+
+def blob_codes():
+    """The blob set's sums (1 top, 2 right, 4 bottom, 8 left, 16 top left, 32
+    top right, 64 bottom right, 128 bottom left), in the tiles' order."""
+    def fits(c):
+        t, r, b, l = c & 1, c & 2, c & 4, c & 8
+        return ((not c & 16 or (t and l)) and (not c & 32 or (t and r))
+                and (not c & 64 or (b and r)) and (not c & 128 or (b and l)))
+    return [c for c in range(256) if fits(c)]
+
+
+def check_terrain_map(kind, prefix, count, wang_type):
+    moxtool("terrain", "GRASS", "STONE", "-o", prefix, "--force", "--border", "1", "--set", kind)
+    set_names = ["%s%02d" % (prefix, k) for k in range(count)]
+    tsx = prefix + ".tsx"
+    moxtool("sheet", *set_names, "-o", prefix + ".png", "--tsx", tsx, "--renumber")
+    subprocess.run(["tiled", "--export-tileset", "json", tsx, prefix + ".json"], check=True,
+                   capture_output=True)
+    with open(prefix + ".json") as f:
+        wangsets = json.load(f).get("wangsets", [])
+    check(len(wangsets) == 1 and wangsets[0]["type"] == wang_type,
+          "terrain %s: Tiled reads one %s set" % (kind, wang_type))
+    check([c["name"] for c in wangsets[0]["colors"]] == ["GRASS", "STONE"],
+          "terrain %s: the set's colours are named after the terrains" % kind)
+    check(len(wangsets[0]["wangtiles"]) == count,
+          "terrain %s: Tiled sees %d wang tiles" % (kind, count))
+    by_wangid = {}
+    for wt in ElementTree.parse(tsx).getroot().iter("wangtile"):
+        # Tiled's order: top, top right, right, bottom right, bottom, bottom left, left, top left.
+        by_wangid[tuple(int(v) for v in wt.get("wangid").split(","))] = int(wt.get("tileid"))
+
+    # Terrains (1 GRASS, 2 STONE) at the grid's points and, for the blob set,
+    # at the middles of its lines; a point of STONE in the blob set only where
+    # all the lines round it are.
+    rng = random.Random(5)
+    n = 30
+    across = [[rng.randint(1, 2) for _ in range(n)] for _ in range(n + 1)]
+    down = [[rng.randint(1, 2) for _ in range(n + 1)] for _ in range(n)]
+    point = [[rng.randint(1, 2) for _ in range(n + 1)] for _ in range(n + 1)]
+    if kind == "blob":
+        for y in range(n + 1):
+            for x in range(n + 1):
+                round_it = ([across[y][x - 1]] if x > 0 else []) + ([across[y][x]] if x < n else [])
+                round_it += ([down[y - 1][x]] if y > 0 else []) + ([down[y][x]] if y < n else [])
+                if any(v == 1 for v in round_it):
+                    point[y][x] = 1
+    codes = blob_codes()
+    names = [[None] * n for _ in range(n)]
+    gids = [[0] * n for _ in range(n)]
+    for y in range(n):
+        for x in range(n):
+            tl, tr, br, bl = point[y][x], point[y][x + 1], point[y + 1][x + 1], point[y + 1][x]
+            if kind == "blob":
+                t, r, b, l = across[y][x], down[y][x + 1], across[y + 1][x], down[y][x]
+                wangid = (t, tr, r, br, b, bl, l, tl)
+                code = sum(bit for v, bit in zip((t, r, b, l, tl, tr, br, bl),
+                                                 (1, 2, 4, 8, 16, 32, 64, 128)) if v == 2)
+                number = codes.index(code)
+            else:
+                wangid = (0, tr, 0, br, 0, bl, 0, tl)
+                # 1 top left, 2 top right, 4 bottom right, 8 bottom left in STONE.
+                number = (tl == 2) * 1 + (tr == 2) * 2 + (br == 2) * 4 + (bl == 2) * 8
+            gids[y][x] = by_wangid[wangid] + 1
+            names[y][x] = "%s%02d" % (prefix, number)
+    write_map(prefix + ".tmx", tsx, gids)
+    subprocess.run(["tmxrasterizer", "--no-smoothing", prefix + ".tmx", prefix + "-map.png"],
+                   check=True, capture_output=True)
+    rendered = Image.open(prefix + "-map.png").convert("RGB")
+    want = Image.new("RGB", (40 * n, 40 * n))
+    pictures = {}
+    for name in set_names:
+        im = Image.new("RGB", (40, 40))
+        im.putdata([pal3[i] for i in tile_indexes(name)])
+        pictures[name] = im
+    for y in range(n):
+        for x in range(n):
+            want.paste(pictures[names[y][x]], (40 * x, 40 * y))
+    got, expected = rendered.tobytes(), want.tobytes()
+    wrong = sum(1 for k in range(0, len(expected), 3) if got[k:k + 3] != expected[k:k + 3])
+    check(rendered.size == want.size and wrong == 0,
+          "terrain %s: Tiled renders the map drawn by the wang ids as the tiles the terrains "
+          "name (%d pixels differ)" % (kind, wrong))
+
+    scores = {}
+    for line in moxtool("seams", "--pairs", *set_names, "--tsv", "--max", "1000").splitlines():
+        first, second, edge, score, _ = line.split("\t")
+        scores[(first, second, edge)] = float(score)
+    worst = max(max(scores[(names[y][x], names[y][x + 1], "across")]
+                    for y in range(n) for x in range(n - 1)),
+                max(scores[(names[y][x], names[y + 1][x], "down")]
+                    for y in range(n - 1) for x in range(n)))
+    check(worst <= 2.0, "terrain %s: every edge of the map scores within seams' default "
+          "--max 2.0 (the worst %.2f)" % (kind, worst))
+
+
+check_terrain_map("corner", "GS", 16, "corner")
+check_terrain_map("blob", "GB", 47, "mixed")
 
 # sheet --animate: WAVE's 26 phases as tiles and an animation at 100 ms a
 # step (delay 99); Tiled's renderer, advanced by T ms, shows phase T // 100,

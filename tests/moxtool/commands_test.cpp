@@ -6,6 +6,7 @@
 
 #include "formats/colour_depth.h"
 #include "formats/png_read.h"
+#include "formats/png_write.h"
 #include "formats/tsx.h"
 #include "tests/moxtool/tool_fixture.h"
 
@@ -272,6 +273,54 @@ TEST_F(Commands, PaletteImportKeepsTheColoursPastTheFilesAndExtendsTheLibrary) {
   EXPECT_TRUE(std::all_of(grown.begin() + 768 * 2, grown.begin() + 768 * 4,
                           [](uint8_t b) { return b == 0; }));
   EXPECT_EQ(grown[768 * 4], 63);
+}
+
+// A picture's own colour table as a palette: a GIF's (the global one, else
+// its first picture's) and, with --table, an indexed PNG's, each colour the
+// nearest six-bit one, the entries past the table kept; without --table a
+// PNG is swatches as before.
+TEST_F(Commands, PaletteImportTakesAPicturesOwnColourTable) {
+  const std::vector<Rgb8> table = {{255, 255, 0}, {10, 20, 30}, {0, 0, 0}, {250, 5, 128}};
+  Bytes gif = {'G', 'I', 'F', '8', '9', 'a', 2, 0, 1, 0, 0x81, 0, 0};
+  for (const Rgb8& c : table) gif.insert(gif.end(), {c.r, c.g, c.b});
+  gif.insert(gif.end(), {0x2C, 0, 0, 0, 0, 2, 0, 1, 0, 0, 2, 2, 0x44, 0x01, 0, 0x3B});
+  write_bytes(here("meadow.gif"), gif);
+  {
+    std::FILE* f = std::fopen(here("indexed.png").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    PngWriter w(f, 16, 16, table);
+    const uint8_t row[16] = {};  // every pixel colour 0: as swatches, all yellow
+    for (int y = 0; y < 16; ++y) w.write_row(row);
+    w.finish();
+    std::fclose(f);
+  }
+  const auto before = palette(12);
+  const auto taken = [&](const std::array<uint8_t, 768>& after) {
+    for (size_t i = 0; i < table.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(after[3 * i], eight_to_six(table[i].r));
+      EXPECT_EQ(after[3 * i + 1], eight_to_six(table[i].g));
+      EXPECT_EQ(after[3 * i + 2], eight_to_six(table[i].b));
+    }
+    EXPECT_TRUE(std::equal(before.begin() + 12, before.end(), after.begin() + 12));
+  };
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"palette", "import", "meadow.gif", "12", "--force"},
+           {"palette", "import", "meadow.gif", "12", "--force", "--table"},
+           {"palette", "import", "indexed.png", "12", "--force", "--table"}}) {
+    SCOPED_TRACE(args[2] + " " + args.back());
+    write_bytes(at("palettes.dat"), read_bytes(MOX_DEFAULT_PALETTES));
+    const Ran r = run(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("palette 12: 4 colours from "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("'s colour table, 252 as they were\n"), std::string::npos) << r.out;
+    taken(palette(12));
+  }
+  const Ran swatches = run({"palette", "import", "indexed.png", "12", "--force"});
+  ASSERT_EQ(swatches.status, 0) << swatches.err;
+  EXPECT_NE(swatches.out.find("256 colours from"), std::string::npos) << swatches.out;
+  const auto all_yellow = palette(12);
+  for (size_t i = 0; i < 256; ++i) EXPECT_EQ(all_yellow[3 * i + 2], 0) << i;
 }
 
 // The GIF's frames as giflib decodes them.

@@ -1,6 +1,7 @@
 // The library's files compared, shown as text and merged three-way, on
 // values; then the drivers and git setup's files as moxtool runs them.
 
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -232,6 +233,21 @@ TEST_F(MergeDriverTest, FilesItCannotTakeAreStatusTwoAndOursStays) {
   const Ran shown = run({"show", "./short", "--as", "tile", "--text"});
   EXPECT_EQ(shown.status, 0);
   EXPECT_EQ(shown.out.rfind("# not a tile:", 0), 0u) << shown.out;
+}
+
+using GitSetupTest = ToolTest;
+
+TEST_F(GitSetupTest, OutsideAGitWorkTreeItWritesNothing) {
+  if (std::system("git --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no git";
+  // Whatever holds the temporary directory, git looks no higher.
+  ::setenv("GIT_CEILING_DIRECTORIES", dir.parent_path().c_str(), 1);
+  const std::vector<std::string> before = files_in(dir);
+  const Ran r = run({"git", "setup"});
+  ::unsetenv("GIT_CEILING_DIRECTORIES");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("not in a git work tree"), std::string::npos) << r.err;
+  EXPECT_EQ(files_in(dir), before);
+  EXPECT_EQ(run({"git", "set-up"}).status, 2);
 }
 
 }  // namespace

@@ -103,7 +103,7 @@ TEST_F(WorkingDirTest, RecoverListsTheWorkKeptInTheStateFolderToo) {
   Recovery r;
   r.program = "moxedit";
   r.written_at = 1'800'000'000;
-  r.tiles = {{4, "", pattern_pixels(4).indexes}};
+  r.tiles = {{4, "", pattern_pixels(4)}};
   r.working_dir = fs::weakly_canonical(dir).string();
   const fs::path folder = recovery_state_folder();
   fs::create_directories(folder);

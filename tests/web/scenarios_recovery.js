@@ -20,7 +20,7 @@ exports.scenario_reload_with_unsaved_work_answered_y = async (t) => {
   t.check('F2 changed the painted colour', !h.same(changed, t.colour(1, 40)),
     JSON.stringify(changed));
   await page.reload();
-  await h.startEditor(page);
+  await h.startEditor(page, { keepRecovery: false });
   const text = await h.textScreen(page);
   t.check('the start says what can be recovered', /1 unsaved tile from .* can be recovered/
     .test(text), JSON.stringify(text));
