@@ -6,12 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <optional>
 #include <set>
-#include <system_error>
-#include <thread>
 
 #include "platform/directory.h"
 #include "platform/file_error.h"
@@ -208,32 +207,29 @@ void FileBatch::finish(Entry& e) {
 // own on the way. Several threads give the names side by side: a file
 // system makes many entries at once faster than one after another.
 void FileBatch::link_new_files(std::vector<char>& linked) {
-  constexpr size_t kThreads = 4;
   linked.assign(entries_.size(), 0);
-  const auto link_every = [&](size_t first) {
-    for (size_t k = first; k < entries_.size(); k += kThreads) {
-      const Entry& e = entries_[k];
-      if (!e.temp.empty() || e.existed) continue;
-      const std::string self = "/proc/self/fd/" + std::to_string(e.fd);
-      const std::filesystem::path target = dirs_[e.dir].path / e.name;
-      linked[k] =
-          ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0;
+  // Linked through the descriptor itself where the process may (it takes
+  // no look-up of /proc), else through its name under /proc.
+  std::atomic<bool> by_descriptor{true};
+  const auto link = [&](size_t k) {
+    const Entry& e = entries_[k];
+    if (!e.temp.empty() || e.existed) return;
+    const std::filesystem::path target = dirs_[e.dir].path / e.name;
+    if (by_descriptor) {
+      if (::linkat(e.fd, "", AT_FDCWD, target.c_str(), AT_EMPTY_PATH) == 0) {
+        linked[k] = 1;
+        return;
+      }
+      if (errno == EEXIST) return;
+      by_descriptor = false;
     }
+    const std::string self = "/proc/self/fd/" + std::to_string(e.fd);
+    linked[k] = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0;
   };
-  // A few files are linked here; a thread that cannot be started leaves
-  // its share to this one.
-  std::vector<std::thread> threads;
-  std::vector<size_t> here{0};
-  for (size_t t = 1; t < kThreads; ++t) {
-    try {
-      if (entries_.size() < 64 * kThreads) throw std::system_error({}, "few files");
-      threads.emplace_back(link_every, t);
-    } catch (const std::system_error&) {
-      here.push_back(t);
-    }
-  }
-  for (const size_t t : here) link_every(t);
-  for (std::thread& t : threads) t.join();
+  // A few files are linked here alone.
+  constexpr size_t kThreads = 4;
+  WorkPool pool(entries_.size() < 64 * kThreads ? 0 : kThreads - 1);
+  pool.run(entries_.size(), link);
 }
 
 void FileBatch::commit() {

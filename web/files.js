@@ -237,10 +237,6 @@
     }
     return canvas;
   }
-  function downloadPNG(tile) {
-    tileCanvas(tile, readOr(LIBRARY, defaultLibrary)).toBlob((blob) => save(blob, tile.name + '.png'),
-      'image/png');
-  }
   async function zip() {
     // JSZip is large and needed only here: loaded on the first use.
     if (!window.JSZip) {
@@ -314,8 +310,13 @@
     const bar = document.createElement('div');
     bar.className = 'actions';
     if (!actions.catalogued) bar.append(button('Catalogue', () => addToCatalogue(tile)));
-    bar.append(button('.mox', () => download(tile.file)), button('PNG', () => downloadPNG(tile)),
-      button('Rename', () => rename(tile)), button('Delete', () => remove(tile)));
+    const tool = (what) => () => window.moxToolPanel.actions[what](tile);
+    bar.append(button('.mox', () => download(tile.file)));
+    if (actions.catalogued) {
+      bar.append(button('PNG', tool('png')), button('Seams', tool('seams')), button('GIF', tool('gif')),
+        button('Versions', tool('versions')));
+    }
+    bar.append(button('Rename', () => rename(tile)), button('Delete', () => remove(tile)));
     fig.append(tileCanvas(tile, library), caption, bar);
     return fig;
   }

@@ -30,6 +30,12 @@ def moxtool(*args):
     return r.stdout
 
 
+def moxtool_status(*args):
+    """The status, standard output and standard error of a run that may fail."""
+    r = subprocess.run([tool, "-C", wd, *args], capture_output=True, text=True)
+    return r.returncode, r.stdout, r.stderr
+
+
 def stretch(v):
     v &= 63
     return (v << 2) | (v >> 4)
@@ -322,6 +328,20 @@ for t_ms in (0, 150, 1250, 2550, 2750):
     check(wrong == 0, "animate: after %d ms Tiled shows phase %d (%d pixels differ)"
           % (t_ms, phase, wrong))
 
+# An edit painted with ImageMagick on a phase: unsheet names it and takes
+# nothing in, --force or not; --skip-phases takes the rest.
+wave_file = tile_indexes("WAVE")
+subprocess.run([convert, "animated.png", "-fill", "#ff0000", "-draw", "rectangle 325,5 335,15",
+                "animated.png"], check=True)
+status, out, err = moxtool_status("unsheet", "animated.png", "--tsx", "animated.tsx", "--force")
+check(status == 1 and "WAVE phase 7: 121 pixels edited; phases are made from WAVE: edit WAVE "
+      "and sheet again" in err, "unsheet refuses an edited phase: %d %r" % (status, err))
+status, out, err = moxtool_status("unsheet", "animated.png", "--tsx", "animated.tsx", "--force",
+                                  "--skip-phases")
+check(status == 0 and "WAVE phase 7: 121 pixels edited, left out" in out,
+      "unsheet --skip-phases says which edit it left out: %d %r" % (status, out))
+check(tile_indexes("WAVE") == wave_file, "unsheet --skip-phases: WAVE as it was")
+
 # Palette files: GIMP's palette as Pillow reads it, the swatch picture.
 moxtool("palette", "export", "3", "-o", "p.gpl")
 with open("p.gpl", "rb") as f:
@@ -369,6 +389,29 @@ for ty, row in enumerate(map_gids):
                     moved += 1
 check(moved == 0, "Tiled: the map shows the same tiles, TREE's place blank (%d pixels differ)"
       % moved)
+
+# TREE comes back: it takes its old id, and the map drawn before the
+# removal shows it again.
+import_drawn("TREE", lambda x, y: 60 + (x + 2 * y) % 30)
+moxtool("sheet", "FLOWER", "GRASS", "TREE", "WATER", "-o", "ids.png", "--tsx", "ids.tsx")
+back = render("ids-back.png")
+check(back.size == before.size and back.tobytes() == before.tobytes(),
+      "Tiled: TREE back at its old id, the map as it was drawn")
+
+# The sheet edited with ImageMagick: sheet does not paint over it until
+# unsheet has taken the edit in.
+subprocess.run([convert, "ids.png", "-fill", "#ff0000", "-draw", "rectangle 2,2 12,12",
+                "ids.png"], check=True)
+with open("ids.png", "rb") as f:
+    edited = f.read()
+status, out, err = moxtool_status("sheet", "FLOWER", "GRASS", "TREE", "WATER", "-o", "ids.png",
+                                  "--tsx", "ids.tsx")
+with open("ids.png", "rb") as f:
+    check(status == 1 and "edited since sheet wrote it" in err and f.read() == edited,
+          "sheet refuses to replace a sheet edited in ImageMagick: %d %r" % (status, err))
+out = moxtool("unsheet", "ids.png", "--tsx", "ids.tsx", "--force")
+check("GRASS: palette 3, 121 pixels changed index" in out, "unsheet takes the edit in: %r" % out)
+moxtool("sheet", "FLOWER", "GRASS", "TREE", "WATER", "-o", "ids.png", "--tsx", "ids.tsx")
 
 # A round trip through ImageMagick over a palette with two equal colours:
 # only the edited pixels change, and an untouched tile is not rewritten.

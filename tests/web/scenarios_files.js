@@ -214,3 +214,5 @@ exports.scenario_full_storage = async (t) => {
 
 exports.save = save;
 exports.reloadAndStart = reloadAndStart;
+exports.downloadsTo = downloadsTo;
+exports.downloaded = downloaded;
