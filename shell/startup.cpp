@@ -54,12 +54,11 @@ bool start_graphics(Editor& e, const std::string& command_line) {
 // the exit status is then 1.
 int shut_down(Editor& e) {
   keep_unsaved_work(e);
-  const bool was_unsaved = e.palette_not_stored;
   try {
     save_palette(e);
-    // A palette whose store failed before is stored now: the work kept
-    // holds it no more.
-    if (was_unsaved) keep_unsaved_work(e);
+    // The palette's changes are stored now: the work kept holds them no
+    // more.
+    keep_unsaved_work(e);
   } catch (const FileError& error) {
     keep_unsaved_work(e, /*palette_unsaved=*/true);
     e.backend.set_text_mode();

@@ -330,6 +330,8 @@
       download(f.name);
     };
     li.append(a, ' ' + f.size + ' bytes');
+    const offers = window.moxToolPanel ? window.moxToolPanel.fileActions(f.name) : [];
+    for (const [label, action] of offers) li.append(' ', button(label, action));
     return li;
   }
   function fill(id, items) {

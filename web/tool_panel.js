@@ -45,8 +45,19 @@
       $('tool-output').textContent += '\n(not kept: the directory could not take the change)';
     }
   }
-  // Runs the words, shows what it said; resolves to its result.
-  async function run(args, zipName = 'moxtool.zip') {
+  // A picture moxtool wrote, shown below what it said.
+  function showPicture(file) {
+    if (!file) return;
+    const img = document.createElement('img');
+    img.src = URL.createObjectURL(new Blob([file.bytes], { type: 'image/png' }));
+    img.alt = file.name;
+    img.className = 'tool-picture';
+    $('tool-output').append('\n', img);
+  }
+
+  // Runs the words, shows what it said, offers what it wrote under /out;
+  // resolves to its result.
+  async function run(args, { zipName = 'moxtool.zip', offer: offering = true } = {}) {
     $('tool-output').textContent = '$ moxtool ' + args.join(' ') + '\n...';
     let result;
     try {
@@ -56,7 +67,7 @@
       return null;
     }
     show(args.join(' '), result);
-    await offer(result.downloads, zipName);
+    if (offering) await offer(result.downloads, zipName);
     return result;
   }
 
@@ -66,13 +77,46 @@
     seams: (tile) => run(['seams', tile.name, '--png', `${OUT}/${tile.name}-seams.png`]),
     gif: (tile) => run(['animate', tile.name, '-o', `${OUT}/${tile.name}.gif`]),
     async versions(tile) {
-      const listed = await run(['versions', tile.name, '--png', `${OUT}/${tile.name}-versions.png`]);
+      const picture = `${OUT}/${tile.name}-versions.png`;
+      const listed = await run(['versions', tile.name, '--png', picture], { offer: false });
       if (!listed || listed.code !== 0) return;
+      showPicture(listed.downloads[0]);
       const typed = window.prompt(`${listed.out}\nRestore which version of ${tile.name}? (a number; ` +
         'empty: none)', '');
       if (typed && /^\s*\d+\s*$/.test(typed)) await run(['versions', tile.name, '--restore', typed.trim()]);
     },
   };
+
+  // What a file of the directory offers: a picture comes in as a tile or
+  // as the tiles of an edited sheet, a palette file into a palette.
+  function ask(question, fallback) {
+    const typed = window.prompt(question, fallback);
+    return typed === null ? null : typed.trim();
+  }
+  function fileActions(name) {
+    const out = [];
+    if (/\.png$/i.test(name)) {
+      out.push(['Import as a tile', () => {
+        const tile = ask(`Import ${name} as the tile named (1 to 8 characters):`,
+          name.replace(/\.png$/i, '').slice(0, 8).toUpperCase());
+        if (tile) run(['import', name, tile]);
+      }]);
+      out.push(['Unsheet', () => {
+        const tsx = name.replace(/\.png$/i, '.tsx');
+        const names = window.moxFiles.list().some((f) => f.name === tsx) ? null :
+          ask(`No ${tsx} here: the names of the sheet's cells in order (A,B,...):`, '');
+        if (names === '') return;
+        run(['unsheet', name, ...(names === null ? ['--tsx', tsx] : ['--names', names]), '--force']);
+      }]);
+    }
+    if (/\.(gpl|pal|hex)$/i.test(name)) {
+      out.push(['Palette import', () => {
+        const n = ask(`Read ${name} into palette number (1 to 100):`, '');
+        if (n) run(['palette', 'import', name, n, '--force']);
+      }]);
+    }
+    return out;
+  }
 
   async function tileset() {
     const result = await run(['sheet', '-o', 'tiles.png', '--tsx', 'tiles.tsx', '--force']);
@@ -88,5 +132,5 @@
   });
   $('tool-tileset').addEventListener('click', tileset);
 
-  window.moxToolPanel = { run, actions, tileset };
+  window.moxToolPanel = { run, actions, tileset, fileActions };
 })();

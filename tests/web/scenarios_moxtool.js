@@ -166,6 +166,22 @@ im.save(${JSON.stringify(png)})
   fs.rmSync(desk, { recursive: true, force: true });
   fs.rmSync(got, { recursive: true, force: true });
 
+  // A picture of the directory comes in as a tile; a tile's versions show.
+  page.removeAllListeners('dialog');
+  answering(page, 'snap');
+  await page.evaluate(() => window.moxFiles.refresh());
+  const [importButton] = await page.$$('xpath/.//ul[@id="file-list"]//li[a[text()="photo.png"]]' +
+    '//button[text()="Import as a tile"]');
+  await importButton.click();
+  await t.holds(page, 'Import as a tile makes the picture a catalogued tile', () =>
+    FS.analyzePath('/tiles/SNAP.mox').exists &&
+    window.moxFormats.readCatalogue(FS.readFile('/tiles/moxidx.dat')).some((r) => r.name === 'SNAP'));
+  page.removeAllListeners('dialog');
+  answering(page, '');
+  await page.click('#gallery figure[data-name="ROCK"] button[data-action="Versions"]');
+  await t.holds(page, 'Versions shows the kept versions as a picture', () =>
+    !!document.querySelector('#tool-output img.tool-picture'));
+
   // What the editor sees: the terrain's tiles at its next load.
   await page.focus('#canvas');
   t.check('the editor sees the tiles moxtool made', await page.evaluate(() =>
