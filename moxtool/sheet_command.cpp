@@ -34,14 +34,18 @@ const OptionRule kOptions[] = {
      "its property \"name\". When FILE is there already, each tile\n"
      "it names keeps its id (its place in the picture), so maps\n"
      "made on it stay as they are: new tiles take the places after\n"
-     "the earlier ones, and a tile that is gone leaves its place\n"
-     "blank"},
+     "the earlier ones, and a tile that is gone (or whose file is\n"
+     "missing or damaged) leaves its place blank, to take it again\n"
+     "when it comes back"},
     {"--renumber", nullptr, "with --tsx: the tiles in order again, without gaps"},
     {"--animate", nullptr,
      "with --tsx: a tile with cycling colours (102 to 127) gets its 26\n"
      "phases as tiles and an animation through them, at the editor's pace"},
     {"--delay", "D", "with --animate: the editor's cycle delay, 0 to 750 (default 150)"},
-    {"--force", nullptr, "replace a read-only picture or tileset too"},
+    {"--force", nullptr,
+     "replace a read-only picture or tileset too, and a picture\n"
+     "edited since sheet wrote it that unsheet has not taken in\n"
+     "(kept in .mox-versions first)"},
     {"-q", nullptr, "no line about what was written"},
 };
 

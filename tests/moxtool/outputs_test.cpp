@@ -119,6 +119,11 @@ TEST_F(Outputs, AStandardOutputThatCannotBeWrittenFailsTheCommand) {
     EXPECT_NE(r.err.find("No space left on device"), std::string::npos) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
   }
+  // A command whose status tells an outcome (1: the tiles differ) fails
+  // with 2, as its other failures do.
+  const Ran diff = run_with_stdout("/dev/full", {"diff", "FLAT", "BRICK"});
+  EXPECT_EQ(diff.status, 2) << diff.err;
+  EXPECT_NE(diff.err.find("No space left on device"), std::string::npos) << diff.err;
   EXPECT_EQ(run_with_stdout("/dev/null", {"list"}).status, 0);
 }
 
