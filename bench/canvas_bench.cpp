@@ -24,7 +24,6 @@
 #include "platform/files.h"
 #include "platform/screen.h"
 #include "platform/scripted/scripted_backend.h"
-#include "transform/mirror_rotate.h"
 #include "transform/shift.h"
 
 namespace {

@@ -10,7 +10,7 @@
 //    of the whole process and the window pixels sent a second while cycling
 //    at delay 0, at scales 1 and 2, with the context switches a second, each
 //    beside the same run with MOX_WHOLE_FRAMES=1 (the whole window sent on
-//    every palette change, as earlier builds did); each of these in five
+//    every palette change); each of these in five
 //    rounds, judged by the median.
 //
 // Usage: cycling_bench [SECONDS [cost]]  (window time for delay 0; 150 takes

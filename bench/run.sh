@@ -52,7 +52,7 @@ run() {
 for src in "$root"/bench/*.cpp; do
   name=$(basename "$src" .cpp)
   case "$name" in
-    cycling_bench) run "$name" "${xvfb[@]}" "$build/bench/$name" ;;
+    cycling_bench | map_view_bench) run "$name" "${xvfb[@]}" "$build/bench/$name" ;;
     *) run "$name" "$build/bench/$name" ;;
   esac
 done

@@ -4,7 +4,7 @@
 # starts it from one, over an empty start and with 100,000 and 1,000,000
 # catalogued tiles. Each figure is the time over the empty start, the
 # median of a few rounds; beside it the same with MOX_UNBUFFERED_TEXT=1,
-# which sends each text to the terminal at once as earlier builds did, and
+# which sends each text to the terminal at once, unbuffered, and
 # whether both printed the same bytes. Nothing is asserted.
 #
 #   startup_bench.sh BUILD        (BUILD/moxedit and BUILD/palettes.dat)

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # moxtool's tileset commands at their targets: `seams --pairs` of 1,000
-# tiles (a million pairs, both edges of each, two million rows) under 2 s,
+# tiles (a million pairs, both edges of each, two million rows) under 1.5 s,
 # beside `sheet` of the same tiles, which reads them as seams does; and
 # `terrain --set blob` (47 tiles written and catalogued) under 50 ms, beside
 # `terrain --set corner` (16). Each time is the median of five runs.
@@ -66,13 +66,13 @@ corner_s=$(median_seconds "$moxtool" -C "$work/tiles" terrain GRASS STONE -o "C{
 python3 - "$seams_s" "$sheet_s" "$blob_s" "$corner_s" <<'PY'
 import os, sys
 seams, sheet, blob, corner = map(float, sys.argv[1:5])
-print(f"moxtool seams --pairs, 1,000 tiles  {seams:8.3f} s   (target: under 2 s; sheet of them {sheet:.3f} s)")
+print(f"moxtool seams --pairs, 1,000 tiles  {seams:8.3f} s   (target: under 1.5 s; sheet of them {sheet:.3f} s)")
 print(f"moxtool terrain --set blob          {blob * 1000:8.1f} ms  (target: under 50 ms; corner set {corner * 1000:.1f} ms)")
 figures = os.environ.get("MOX_BENCH_FIGURES")
 if figures:
     with open(figures, "a") as f:
-        f.write(f"moxtool seams --pairs, 1000 tiles\t{seams:.3f}\ts\t< 2\t"
-                f"{'met' if seams < 2 else 'MISSED'}\tsheet of them {sheet:.3f} s\n")
+        f.write(f"moxtool seams --pairs, 1000 tiles\t{seams:.3f}\ts\t< 1.5\t"
+                f"{'met' if seams < 1.5 else 'MISSED'}\tsheet of them {sheet:.3f} s\n")
         f.write(f"moxtool terrain --set blob\t{blob * 1000:.1f}\tms\t< 50\t"
                 f"{'met' if blob < 0.05 else 'MISSED'}\tcorner set {corner * 1000:.1f} ms\n")
 PY

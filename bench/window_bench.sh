@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Figures of moxedit in a real window on a private X server (Xvfb). Two
 # editors run side by side over the same seconds: one as built, one with
-# MOX_TIMED_WAITS=1, which never waits for input without a time bound (the
-# pacing of earlier builds). Printed: processor use and wake-ups a second
+# MOX_TIMED_WAITS=1, which never waits for input without a time bound (it
+# wakes at every pass). Printed: processor use and wake-ups a second
 # (context switches of all the process's threads) while idle, processor use
 # while the mouse moves, the passes a second against the configured rate,
 # and resident memory. Targets are printed beside the figures; nothing is

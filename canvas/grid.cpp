@@ -43,7 +43,7 @@ void fill_cells(Editor& e, int column, int row) {
   if (after == before) return;
   put_tile_area(e, after);
   e.edition.tile_area_changed(e);
-  redraw_grid_from_slot(e);
+  draw_grid(e, after);
 }
 
 void copy_grid_to_slot(Editor& e) {
@@ -59,7 +59,10 @@ void copy_grid_to_slot(Editor& e) {
 }
 
 void redraw_grid_from_slot(Editor& e) {
-  const Tile tile = tile_area(e);
+  draw_grid(e, tile_area(e));
+}
+
+void draw_grid(Editor& e, const Tile& tile) {
   for (int j = 0; j < kTileSize; ++j) {
     for (int i = 0; i < kTileSize; ++i) {
       e.screen.draw_filled_box(kModeReplace, tile.at(i, j), cell_start(i), cell_start(j),
@@ -71,17 +74,35 @@ void redraw_grid_from_slot(Editor& e) {
 void clear_tile(Editor& e) {
   e.screen.draw_filled_box(kModeReplace, 0, kGridCells.x1, kGridCells.y1, kGridCells.x2,
                            kGridCells.y2);
-  put_tile_area(e, clear(tile_area(e)));
+  put_tile_area(e, Tile{});
   e.edition.tile_area_changed(e);
   e.edition.set_tile_name(e, "");
   draw_name_field(e, e.edition.tile_name(e));
 }
 
 void blank_slot(Editor& e) {
-  put_tile_area(e, clear(tile_area(e)));
+  put_tile_area(e, Tile{});
   e.edition.tile_area_changed(e);
   // The field names the tile being edited, which the blank does not rename.
   draw_name_field(e, e.edition.tile_name(e));
+}
+
+void mirror_tile(Editor& e) {
+  const Tile mirrored = mirror(tile_area(e));
+  // Clearing first is what takes the slot's name away.
+  clear_tile(e);
+  put_tile_area(e, mirrored);
+  e.edition.tile_area_changed(e);
+  draw_grid(e, mirrored);
+}
+
+// Every pixel is drawn again, so the slot needs no blanking and keeps its
+// name.
+void rotate_tile(Editor& e) {
+  const Tile turned = turn_clockwise(tile_area(e));
+  put_tile_area(e, turned);
+  e.edition.tile_area_changed(e);
+  draw_grid(e, turned);
 }
 
 void set_cell_from(Editor& e, int x, int y) {

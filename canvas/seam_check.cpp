@@ -28,11 +28,45 @@ std::string score_text(double score) {
   return text;
 }
 
-void toggle_cell_mark(Editor& e, int cell) {
-  const int x = screen_map::kGridCells.x1 + (cell % kSeamSide) * screen_map::kCellSize;
-  const int y = screen_map::kGridCells.y1 + (cell / kSeamSide) * screen_map::kCellSize;
-  e.screen.draw_box(kModeXor, e.InterfaceColour, x, y, x + screen_map::kCellSize - 1,
-                    y + screen_map::kCellSize - 1);
+Point cell_corner(int cell) {
+  return {screen_map::kGridCells.x1 + (cell % kSeamSide) * screen_map::kCellSize,
+          screen_map::kGridCells.y1 + (cell / kSeamSide) * screen_map::kCellSize};
+}
+
+void frame_cell(Editor& e, int cell, int colour) {
+  const Point p = cell_corner(cell);
+  e.screen.draw_box(kModeReplace, colour, p.x, p.y, p.x + screen_map::kCellSize - 1,
+                    p.y + screen_map::kCellSize - 1);
+}
+
+// The palette's colour farthest from `colour`, so that a mark shows on any
+// cell; the lowest index among equals.
+int farthest_colour(const LabColours& colours, int colour) {
+  int best = 0;
+  float best_distance = -1;
+  for (int k = 0; k < static_cast<int>(colours.size()); ++k) {
+    const float d = colour_difference(colours[colour], colours[k]);
+    if (d > best_distance) {
+      best = k;
+      best_distance = d;
+    }
+  }
+  return best;
+}
+
+// The cells on both sides of each marked pixel of the boundary that stands
+// out most, wherever it lies in the tile.
+void mark_boundary(std::array<bool, kSeamSide * kSeamSide>& cells, const SeamFigure& f,
+                   SeamEdge edge) {
+  const int next = (f.boundary + 1) % kSeamSide;
+  for (int k = 0; k < kSeamSide; ++k) {
+    if (!f.marked[k]) continue;
+    if (edge == SeamEdge::Across) {
+      cells[k * kSeamSide + f.boundary] = cells[k * kSeamSide + next] = true;
+    } else {
+      cells[f.boundary * kSeamSide + k] = cells[next * kSeamSide + k] = true;
+    }
+  }
 }
 
 // Slot k's neighbours in the keypad's three by three block, with the edge
@@ -72,14 +106,12 @@ void seam_check(Editor& e) {
   const SeamFigure down = seam_figure(profile, profile, SeamEdge::Down);
 
   std::array<bool, kSeamSide * kSeamSide> marked{};
-  for (int k = 0; k < kSeamSide; ++k) {
-    if (across.marked[k]) marked[k * kSeamSide] = marked[k * kSeamSide + kSeamSide - 1] = true;
-    if (down.marked[k]) marked[k] = marked[(kSeamSide - 1) * kSeamSide + k] = true;
-  }
+  mark_boundary(marked, across, SeamEdge::Across);
+  mark_boundary(marked, down, SeamEdge::Down);
   for (int cell = 0; cell < kSeamSide * kSeamSide; ++cell) {
     if (!marked[cell]) continue;
-    toggle_cell_mark(e, cell);
-    e.SeamMarks.push_back(cell);
+    frame_cell(e, cell, farthest_colour(colours, tile.indexes[static_cast<size_t>(cell)]));
+    e.seam_marks.push_back(cell);
   }
 
   std::string text = "Seams across ";
@@ -97,16 +129,22 @@ void seam_check(Editor& e) {
     }
   }
   draw_prompt(e, text);
-  e.SeamPromptLength = static_cast<int>(text.size());
+  e.seam_prompt_length = static_cast<int>(text.size());
 }
 
 void end_seam_check(Editor& e) {
-  if (e.SeamMarks.empty() && e.SeamPromptLength == 0) return;
+  if (e.seam_marks.empty() && e.seam_prompt_length == 0) return;
   PointerHidden hidden(e);
-  for (const int cell : e.SeamMarks) toggle_cell_mark(e, cell);
-  e.SeamMarks.clear();
-  if (e.SeamPromptLength > 0) wipe_prompt(e, e.SeamPromptLength);
-  e.SeamPromptLength = 0;
+  // A grid cell is all one colour, and the frame leaves its middle as it was.
+  for (const int cell : e.seam_marks) {
+    const Point p = cell_corner(cell);
+    frame_cell(
+        e, cell,
+        e.screen.get_point(p.x + screen_map::kCellSize / 2, p.y + screen_map::kCellSize / 2));
+  }
+  e.seam_marks.clear();
+  if (e.seam_prompt_length > 0) wipe_prompt(e, e.seam_prompt_length);
+  e.seam_prompt_length = 0;
 }
 
 }  // namespace mox

@@ -51,7 +51,7 @@ bool pick_blend_ends(Editor& e, int& first, int& last) {
       set_cell_from(e, m.x, m.y);
       if (!waiting_for_first) {
         last = e.screen.get_point(m.x, m.y);
-        e.ButtonsHeldFromBlend = true;
+        e.buttons_held_from_blend = true;
         return true;
       }
       first = e.screen.get_point(m.x, m.y);
@@ -122,7 +122,7 @@ void blend_colours(Editor& e) {
   // The main loop's pass goes on with the mouse where the blend leaves the
   // pointer: its own reading from before B would move the pointer back and
   // act on the blend's last click there.
-  e.mouse = e.PointerState;
+  e.mouse_now = e.PointerState;
 }
 
 }  // namespace mox

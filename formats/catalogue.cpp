@@ -45,7 +45,7 @@ std::vector<uint8_t> records_bytes(const std::vector<CatalogueRecord>& records) 
   return bytes;
 }
 
-std::vector<CatalogueRecord> read_catalogue(const Files& files) {
+std::vector<CatalogueRecord> read_catalogue_records(const Files& files) {
   return parse_records(files.read_whole(kCatalogueFile));
 }
 

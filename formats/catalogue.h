@@ -39,7 +39,7 @@ std::vector<CatalogueRecord> parse_records(std::span<const uint8_t> bytes);
 std::vector<uint8_t> records_bytes(const std::vector<CatalogueRecord>& records);
 // All whole records of the catalogue. Throws FileError when it cannot be
 // read.
-std::vector<CatalogueRecord> read_catalogue(const Files& files);
+std::vector<CatalogueRecord> read_catalogue_records(const Files& files);
 
 // Both programs (and moxtool) may work on one directory side by side. Every
 // read, change and write back of the catalogue holds this lock file

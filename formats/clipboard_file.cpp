@@ -1,16 +1,14 @@
 #include "formats/clipboard_file.h"
 
-#include <algorithm>
 #include <vector>
 
 namespace mox {
 
-void write_clipboard(const Files& files, const TilePicture& picture) {
-  const TileFileBytes bytes = encode_tile(picture);
-  files.write_whole(kClipboardFile, bytes);
+void write_clipboard(const Files& files, const Tile& tile) {
+  files.write_whole(kClipboardFile, encode_tile(tile));
 }
 
-std::optional<TilePicture> read_clipboard(const Files& files) {
+std::optional<Tile> read_clipboard(const Files& files) {
   std::vector<uint8_t> bytes;
   try {
     // One byte more than a tile file, so that a longer file is told apart.
@@ -22,9 +20,7 @@ std::optional<TilePicture> read_clipboard(const Files& files) {
   if (bytes.size() != kTileFileBytes || decode_tile(bytes, block) != TileDecode::Ok) {
     return std::nullopt;
   }
-  TilePicture picture;
-  std::copy_n(block.begin() + 4, kTilePixels, picture.begin());
-  return picture;
+  return block_tile(block);
 }
 
 }  // namespace mox

@@ -1,6 +1,9 @@
 #include "formats/palette_text.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <cstring>
 
 #include "formats/text_lines.h"
 
@@ -144,6 +147,48 @@ std::string write_hex_palette(std::span<const Rgb8> colours) {
     out += line;
   }
   return out;
+}
+
+namespace {
+
+std::string lower(std::string_view text) {
+  std::string s(text);
+  std::transform(s.begin(), s.end(), s.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return s;
+}
+
+bool starts_with(std::span<const uint8_t> bytes, const char* mark) {
+  const size_t n = std::strlen(mark);
+  return bytes.size() >= n && std::memcmp(bytes.data(), mark, n) == 0;
+}
+
+// GIMP and Paint Shop Pro write their mark on the first line; a byte-order
+// mark or blanks before it are taken.
+bool first_line_has(std::span<const uint8_t> bytes, const char* mark) {
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data()),
+                              std::min<size_t>(bytes.size(), 64));
+  return text.substr(0, text.find('\n')).find(mark) != std::string_view::npos;
+}
+
+}  // namespace
+
+PaletteFileKind palette_file_kind(std::string_view extension, std::span<const uint8_t> start) {
+  if (starts_with(start, "\x89PNG\r\n\x1a\n")) return PaletteFileKind::Png;
+  if (starts_with(start, "GIF87a") || starts_with(start, "GIF89a")) return PaletteFileKind::Gif;
+  if (first_line_has(start, "GIMP Palette")) return PaletteFileKind::Gpl;
+  if (first_line_has(start, "JASC-PAL")) return PaletteFileKind::JascPal;
+  return lower(extension) == ".hex" ? PaletteFileKind::Hex : PaletteFileKind::None;
+}
+
+std::string unknown_palette_file(std::string_view extension) {
+  const std::string ext = lower(extension);
+  if (ext == ".png") return "not a PNG picture";
+  if (ext == ".gif") return "not a GIF picture";
+  if (ext == ".gpl") return "not a GIMP palette (its first line says \"GIMP Palette\")";
+  if (ext == ".pal") return "not a JASC-PAL palette (its first line says \"JASC-PAL\")";
+  return "not a palette file of a known kind: a GIMP palette (.gpl), a JASC-PAL file (.pal), "
+         "hex colours (.hex), a swatch picture (.png) or a GIF's colour table (.gif)";
 }
 
 }  // namespace mox

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include <system_error>
 
 #include "formats/catalogue.h"
+#include "platform/live_run.h"
 
 namespace mox {
 
@@ -22,6 +24,7 @@ constexpr size_t kMagicBytes = 8;
 constexpr size_t kProgramBytes = 16;
 constexpr size_t kNameBytes = kNameFieldBytes;
 constexpr size_t kMostBytes = 1 << 20;
+constexpr size_t kMostDirBytes = 4096;
 
 void put(std::vector<uint8_t>& out, uint64_t value, int bytes) {
   for (int k = 0; k < bytes; ++k) out.push_back(static_cast<uint8_t>(value >> (8 * k)));
@@ -107,8 +110,13 @@ std::vector<uint8_t> encode_recovery(const Recovery& r) {
   for (const RecoveredTile& t : r.tiles) {
     put(out, static_cast<uint64_t>(t.slot), 1);
     put_text(out, t.name, kNameBytes, ' ');
-    out.insert(out.end(), t.pixels.begin(), t.pixels.end());
+    out.insert(out.end(), t.pixels.indexes.begin(), t.pixels.indexes.end());
   }
+  put(out, static_cast<uint64_t>(r.current_slot), 1);
+  const size_t dir_bytes = std::min(r.working_dir.size(), kMostDirBytes);
+  put(out, dir_bytes, 2);
+  out.insert(out.end(), r.working_dir.begin(),
+             r.working_dir.begin() + static_cast<std::ptrdiff_t>(dir_bytes));
   return out;
 }
 
@@ -129,9 +137,18 @@ std::optional<Recovery> decode_recovery(std::span<const uint8_t> bytes) {
     RecoveredTile t;
     t.slot = static_cast<int>(in.number(1));
     t.name = in.text(kNameBytes, ' ');
-    in.block(t.pixels);
+    in.block(t.pixels.indexes);
     if (t.slot < 1 || t.slot > 9) return std::nullopt;
     r.tiles.push_back(std::move(t));
+  }
+  // Files of earlier versions end here.
+  if (in.ok() && !in.at_end()) {
+    r.current_slot = static_cast<int>(in.number(1));
+    const size_t dir_bytes = static_cast<size_t>(in.number(2));
+    for (size_t k = 0; k < dir_bytes && in.ok(); ++k) {
+      r.working_dir.push_back(static_cast<char>(in.number(1)));
+    }
+    if (r.current_slot < 0 || r.current_slot > 9) return std::nullopt;
   }
   if (!in.ok() || !in.at_end()) return std::nullopt;
   return r;
@@ -146,17 +163,90 @@ std::string recovery_file_name(const std::string& program) {
   return program + "-" + stamp + "-" + std::to_string(::getpid());
 }
 
-std::vector<RecoveryFile> list_recoveries(const std::filesystem::path& dir) {
-  std::vector<RecoveryFile> found;
+namespace {
+
+// FNV-1a over the directory's name: a short mark that tells directories
+// apart in one folder; the file itself names the directory in full.
+std::string directory_mark(const std::filesystem::path& dir) {
+  uint64_t hash = 14695981039346656037ull;
+  for (const char c : dir.string()) {
+    hash ^= static_cast<uint8_t>(c);
+    hash *= 1099511628211ull;
+  }
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+  return text;
+}
+
+std::filesystem::path absolute_dir(const std::filesystem::path& dir) {
   std::error_code ec;
-  for (std::filesystem::directory_iterator it(dir / kRecoveryFolder, ec), end; !ec && it != end;
+  std::filesystem::path p =
+      std::filesystem::weakly_canonical(std::filesystem::absolute(dir, ec), ec);
+  return ec ? dir : p;
+}
+
+std::string program_of(const std::string& file_name) {
+  const size_t dash = file_name.find('-');
+  return dash == std::string::npos ? "" : file_name.substr(0, dash);
+}
+
+// The files of one folder that hold work; `dir` set: only that directory's.
+void add_recoveries(const std::filesystem::path& folder, const std::string& mark,
+                    const std::string& dir, std::vector<RecoveryFile>& found) {
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
        it.increment(ec)) {
+    const std::string name = it->path().filename().string();
     // A dot starts the name of a file that is still being written.
-    if (it->path().filename().string().starts_with(".")) continue;
+    if (name.starts_with(".")) continue;
+    if (!mark.empty() && !name.starts_with(mark + "-")) continue;
     std::error_code kind;
     if (!it->is_regular_file(kind)) continue;
     const std::optional<Recovery> r = decode_recovery(read_small_file(it->path()));
-    if (r && r->holds_work()) found.push_back({it->path(), *r});
+    // A directory's own folder moves with it; the state folder holds the
+    // work of many.
+    if (!r || !r->holds_work() || (!mark.empty() && r->working_dir != dir)) continue;
+    const std::string own_name = mark.empty() ? name : name.substr(mark.size() + 1);
+    std::error_code size;
+    found.push_back({it->path(), *r, run_is_live(recovery_file_pid(own_name), program_of(own_name)),
+                     it->file_size(size)});
+  }
+}
+
+}  // namespace
+
+std::filesystem::path recovery_state_folder() {
+  if (const char* state = std::getenv("XDG_STATE_HOME"); state && *state == '/') {
+    return std::filesystem::path(state) / "mox" / "recovery";
+  }
+  if (const char* home = std::getenv("HOME"); home && *home == '/') {
+    return std::filesystem::path(home) / ".local" / "state" / "mox" / "recovery";
+  }
+  return {};
+}
+
+std::string state_file_name(const std::filesystem::path& dir, const std::string& file_name) {
+  return directory_mark(absolute_dir(dir)) + "-" + file_name;
+}
+
+int recovery_file_pid(const std::string& file_name) {
+  const size_t dash = file_name.rfind('-');
+  if (dash == std::string::npos || dash + 1 >= file_name.size()) return 0;
+  int pid = 0;
+  for (size_t k = dash + 1; k < file_name.size(); ++k) {
+    const char c = file_name[k];
+    if (c < '0' || c > '9' || pid > 100000000) return 0;
+    pid = pid * 10 + (c - '0');
+  }
+  return pid;
+}
+
+std::vector<RecoveryFile> list_recoveries(const std::filesystem::path& dir) {
+  std::vector<RecoveryFile> found;
+  add_recoveries(dir / kRecoveryFolder, "", "", found);
+  if (const std::filesystem::path state = recovery_state_folder(); !state.empty()) {
+    const std::filesystem::path full = absolute_dir(dir);
+    add_recoveries(state, directory_mark(full), full.string(), found);
   }
   std::sort(found.begin(), found.end(), [](const RecoveryFile& a, const RecoveryFile& b) {
     if (a.recovery.written_at != b.recovery.written_at) {
@@ -165,6 +255,25 @@ std::vector<RecoveryFile> list_recoveries(const std::filesystem::path& dir) {
     return a.file.filename() > b.file.filename();
   });
   return found;
+}
+
+size_t bound_recoveries(std::vector<RecoveryFile>& found) {
+  size_t kept = 0, removed = 0;
+  uintmax_t bytes = 0;
+  std::vector<RecoveryFile> staying;
+  for (RecoveryFile& f : found) {
+    const bool room = kept < kMostRecoveryFiles && bytes + f.bytes <= kMostRecoveryBytes;
+    if (f.live || room) {
+      ++kept;
+      bytes += f.bytes;
+      staying.push_back(std::move(f));
+      continue;
+    }
+    std::error_code ec;
+    if (std::filesystem::remove(f.file, ec)) ++removed;
+  }
+  found = std::move(staying);
+  return removed;
 }
 
 }  // namespace mox

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <vector>
 
 namespace mox {
 
@@ -21,13 +22,13 @@ void put_word(uint8_t* at, int word) {
 
 }  // namespace
 
-TileFileBytes encode_tile(std::span<const uint8_t, kTilePixels> pixels) {
+TileFileBytes encode_tile(const Tile& tile) {
   TileFileBytes bytes{};
   bytes[0] = kBlockMark;
   put_word(&bytes[kLengthAt], static_cast<int>(kTileBlockBytes));
   put_word(&bytes[kBlockFileHeaderBytes], kTileSize - 1);
   put_word(&bytes[kBlockFileHeaderBytes + 2], kTileSize - 1);
-  std::copy(pixels.begin(), pixels.end(), bytes.begin() + kBlockFileHeaderBytes + 4);
+  std::copy(tile.indexes.begin(), tile.indexes.end(), bytes.begin() + kBlockFileHeaderBytes + 4);
   return bytes;
 }
 
@@ -64,27 +65,49 @@ std::string find_tile_file(const Files& files, const std::string& name) {
   return file.empty() ? file : files.find(file);
 }
 
-TileDecode read_tile(const Files& files, const std::string& file, TileImage& block) {
+TileRead read_tile(const Files& files, const std::string& name) {
+  TileRead r;
+  r.file = find_tile_file(files, name);
+  if (r.file.empty()) {
+    r.file = name + kTileExtension;
+    return r;
+  }
+  if (!files.opens_for_reading(r.file)) return r;
+  TileImage block{};
+  const std::vector<uint8_t> bytes = files.read_start(r.file, kBlockFileHeaderBytes + block.size());
+  r.state = decode_tile(bytes, block);
+  // The editors take a shorter length word's data over an older tile; on
+  // its own such a file holds only part of a tile.
+  if (r.state == TileDecode::Ok &&
+      static_cast<size_t>(word_at(bytes, kLengthAt)) < kTileBlockBytes) {
+    r.state = TileDecode::TooShort;
+  }
+  if (r.state == TileDecode::Ok) r.pixels = block_tile(block);
+  return r;
+}
+
+TileDecode read_tile_over(const Files& files, const std::string& file, TileImage& block) {
   return decode_tile(files.read_start(file, kBlockFileHeaderBytes + block.size()), block);
 }
 
-bool write_tile(const Files& files, const std::string& file,
-                std::span<const uint8_t, kTilePixels> pixels, TotalBound total) {
-  return files.write_whole_keeping_version(file, encode_tile(pixels), total);
+bool write_tile(const Files& files, const std::string& file, const Tile& tile, TotalBound total) {
+  return files.write_whole_keeping_version(file, encode_tile(tile), total);
 }
 
 std::string describe(TileDecode result) {
   switch (result) {
     case TileDecode::Ok:
-      return "holds a tile";
+      return "ok";
+    case TileDecode::Missing:
+      return "missing";
     case TileDecode::TooShort:
-      return "ends too early";
+      return "damaged: too short";
     case TileDecode::Oversized:
-      return "announces more data than a tile";
+      return "damaged: oversized length word";
     case TileDecode::NotATile:
-      return "does not hold a 40 by 40 tile";
+      return "damaged: header not 39 by 39";
   }
-  return "is damaged";
+  return "damaged";
 }
 
 }  // namespace mox

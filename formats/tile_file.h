@@ -16,20 +16,26 @@ namespace mox {
 // little-endian word (1604), then the block: 1611 bytes in all.
 constexpr size_t kBlockFileHeaderBytes = 7;
 constexpr size_t kTileFileBytes = kBlockFileHeaderBytes + kTileBlockBytes;
+// A tile file's bytes, as written.
 using TileFileBytes = std::array<uint8_t, kTileFileBytes>;
 
 inline constexpr const char* kTileExtension = ".mox";
 
-// What decoding a tile file found.
+// What reading a tile file found.
 enum class TileDecode {
   Ok,         // the block holds a 40 by 40 tile
+  Missing,    // there is no file to read (read_tile only)
   TooShort,   // the file ends inside its header or its data
   Oversized,  // the length word announces more than a tile buffer holds
   NotATile,   // the block's header words are not 39 and 39
 };
 
-// The file's bytes for a tile's 1600 pixels, row by row.
-TileFileBytes encode_tile(std::span<const uint8_t, kTilePixels> pixels);
+// "ok", "missing", "damaged: too short", ...: the words of moxtool's
+// listing and messages.
+std::string describe(TileDecode result);
+
+// The file's bytes for a tile.
+TileFileBytes encode_tile(const Tile& tile);
 
 // The file's data into `block`, as many bytes as its length word says. A
 // shorter length word leaves the rest of `block` as it was, and the check
@@ -57,19 +63,29 @@ std::string tile_file_name(const std::string& name);
 // go by it, so a save of STONE writes the STONE.MOX that is there.
 std::string find_tile_file(const Files& files, const std::string& name);
 
-// The tile file `file` (a file name, not a tile name) into `block`. Throws
-// FileError when the file cannot be opened or read; reads no more of it
-// than a tile file can hold.
-TileDecode read_tile(const Files& files, const std::string& file, TileImage& block);
+// A tile read on its own, by its name.
+struct TileRead {
+  TileDecode state = TileDecode::Missing;
+  std::string file;  // the tile file's name in the working directory
+  Tile pixels;       // the tile, when state is Ok
+};
+
+// The tile a name stands for (find_tile_file). Missing when there is no
+// such file or it does not open for reading; a length word shorter than a
+// whole tile's is TooShort, as such a file holds only part of a tile.
+TileRead read_tile(const Files& files, const std::string& name);
+
+// The tile file `file` (a file name, not a tile name) over `block`, as
+// decode_tile: the editors' load, which lets a short file's data replace
+// only the start of the tile before. Throws FileError when the file cannot
+// be opened or read; reads no more of it than a tile file can hold.
+TileDecode read_tile_over(const Files& files, const std::string& file, TileImage& block);
 
 // Writes the tile file `file`, replacing an old one only once the new one
 // is complete; the old one is kept as a version first. Throws FileError
 // when that fails. A batch of many tiles passes TotalBound::Later and calls
 // bound_versions at its end. Returns whether an old tile was kept.
-bool write_tile(const Files& files, const std::string& file,
-                std::span<const uint8_t, kTilePixels> pixels, TotalBound total = TotalBound::Check);
-
-// A sentence for a decoding failure, for messages.
-std::string describe(TileDecode result);
+bool write_tile(const Files& files, const std::string& file, const Tile& tile,
+                TotalBound total = TotalBound::Check);
 
 }  // namespace mox

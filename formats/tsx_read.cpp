@@ -14,6 +14,9 @@ struct Tag {
   std::map<std::string, std::string> attributes;
   bool closing = false;       // </name>
   bool self_closing = false;  // <name/>
+  // Where the text of the attribute `value` lies, entities unreplaced.
+  size_t value_at = 0;
+  size_t value_length = 0;
 };
 
 bool is_space(char c) {
@@ -95,7 +98,7 @@ std::optional<std::string> unescaped(std::string_view s) {
 // comments, doctype, CDATA and the text between tags.
 class Scanner {
  public:
-  explicit Scanner(std::string_view text) : s_(text) {}
+  explicit Scanner(std::string_view text) : s_(text), start_(text.data()) {}
 
   // The next tag, nullopt at the end; sets error() on bad markup.
   std::optional<Tag> next() {
@@ -177,12 +180,17 @@ class Scanner {
       if (end == std::string_view::npos) return fail("unfinished attribute");
       auto value = unescaped(s_.substr(1, end - 1));
       if (!value) return fail("unknown character reference");
+      if (key == "value") {
+        t.value_at = static_cast<size_t>(s_.data() + 1 - start_);
+        t.value_length = end - 1;
+      }
       s_.remove_prefix(end + 1);
       t.attributes[key] = std::move(*value);
     }
   }
 
   std::string_view s_;
+  const char* start_;
   std::string error_;
 };
 
@@ -255,11 +263,29 @@ TsxReadResult read_tsx(std::string_view text) {
       if (!number(*tag, "id", t.id, true)) return failure("a tile without an id");
       ts.tiles.push_back(t);
       tile = &ts.tiles.back();
+    } else if (tag->name == "property" && parent == "properties" && open.size() == 2) {
+      const auto key = tag->attributes.find("name");
+      const auto value = tag->attributes.find("value");
+      if (key != tag->attributes.end() && value != tag->attributes.end() &&
+          key->second == "pixels_digest") {
+        ts.pixels_digest = value->second;
+        result.digest_at = tag->value_at;
+        result.digest_length = tag->value_length;
+      }
     } else if (tag->name == "property" && parent == "properties" && tile && open.size() == 3) {
       const auto key = tag->attributes.find("name");
       const auto value = tag->attributes.find("value");
       if (key != tag->attributes.end() && value != tag->attributes.end()) {
         if (key->second == "name") tile->name = value->second;
+        if (key->second == "gone" || key->second == "gone_phase") {
+          if (ts.gone.empty() || ts.gone.back().id != tile->id)
+            ts.gone.push_back({tile->id, "", 0});
+          TilesetGone& g = ts.gone.back();
+          if (key->second == "gone") g.name = value->second;
+          if (key->second == "gone_phase" && !number(*tag, "value", g.phase, true)) {
+            return failure("tile " + std::to_string(tile->id) + ": a phase that is not a number");
+          }
+        }
         if (key->second == "palette" && !number(*tag, "value", tile->palette, true)) {
           return failure("tile " + std::to_string(tile->id) + ": a palette that is not a number");
         }

@@ -15,10 +15,17 @@ std::string tsx_head(const Tileset& t) {
 }
 
 std::string tsx_tile(const TilesetTile& tile, const TilesetPhase* phase,
-                     const std::vector<TileFrame>& animation) {
+                     const std::vector<TileFrame>& animation, const TilesetGone* gone) {
   std::string out = " <tile" + xml_attribute("id", tile.id) + ">\n  <properties>\n";
   if (!tile.name.empty()) {
     out += "   <property name=\"name\"" + xml_attribute("value", tile.name) + "/>\n";
+  }
+  if (gone) {
+    out += "   <property name=\"gone\"" + xml_attribute("value", gone->name) + "/>\n";
+  }
+  if (gone && gone->phase > 0) {
+    out += "   <property name=\"gone_phase\" type=\"int\"" + xml_attribute("value", gone->phase) +
+           "/>\n";
   }
   if (tile.palette > 0) {
     out += "   <property name=\"palette\" type=\"int\"" + xml_attribute("value", tile.palette) +
@@ -33,14 +40,29 @@ std::string tsx_tile(const TilesetTile& tile, const TilesetPhase* phase,
   return out;
 }
 
-std::string tsx_tail() {
-  return "</tileset>\n";
+std::string tsx_tail(const std::string& pixels_digest) {
+  if (pixels_digest.empty()) return "</tileset>\n";
+  return " <properties>\n  <property name=\"pixels_digest\"" +
+         xml_attribute("value", pixels_digest) + "/>\n </properties>\n</tileset>\n";
 }
 
 std::string write_tsx(const Tileset& t) {
   std::string out = tsx_head(t);
   for (const TilesetTile& tile : t.tiles) out += tsx_tile(tile);
-  return out + tsx_tail();
+  for (const TilesetGone& g : t.gone) out += tsx_tile({g.id, "", 0}, nullptr, {}, &g);
+  return out + tsx_tail(t.pixels_digest);
+}
+
+}  // namespace mox
+
+namespace mox {
+
+std::string with_pixels_digest(std::string_view text, const TsxReadResult& read,
+                               const std::string& digest) {
+  std::string out(text.substr(0, read.digest_at));
+  out += digest;
+  out += text.substr(read.digest_at + read.digest_length);
+  return out;
 }
 
 }  // namespace mox

@@ -147,11 +147,9 @@ inline void tile_bytes_case(std::span<const uint8_t> input) {
       if (block[0] != 39 || block[1] != 0 || block[2] != 39 || block[3] != 0) {
         broken_reader("a tile read whose block is not 40 by 40");
       }
-      const std::span<const uint8_t, kTilePixels> pixels(block.data() + 4, kTilePixels);
-      const TileFileBytes again = encode_tile(pixels);
+      const Tile tile = block_tile(block);
       TileImage back{};
-      if (decode_tile(again, back) != TileDecode::Ok ||
-          !std::equal(pixels.begin(), pixels.end(), back.begin() + 4)) {
+      if (decode_tile(encode_tile(tile), back) != TileDecode::Ok || block_tile(back) != tile) {
         broken_reader("a tile read does not write back the same");
       }
       break;

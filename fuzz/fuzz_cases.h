@@ -176,7 +176,7 @@ inline void tile_reader_case(const WorkDir& dir, std::span<const uint8_t> input)
   dir.write("TILE.mox", input);
   TileImage from_bytes{}, from_file{};
   const TileDecode by_bytes = decode_tile(input, from_bytes);
-  const TileDecode by_file = read_tile(Files(dir.path()), "TILE.mox", from_file);
+  const TileDecode by_file = read_tile_over(Files(dir.path()), "TILE.mox", from_file);
   if (by_bytes != by_file || from_bytes != from_file) {
     broken("a tile file decoded differently from its bytes");
   }

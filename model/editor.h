@@ -38,9 +38,10 @@ struct TileSlot {
 // Where the run keeps its unsaved work (shell/recovery.h): its recovery
 // file, written a few seconds after a change by a thread of its own.
 struct RecoveryState {
-  std::string file;     // under the recovery folder; named at the first need
-  Recovery handed;      // the work last handed to the writer or written
-  int delay_ms = 3000;  // below 0: written only on the way out
+  std::string file;         // under the recovery folder; named at the first need
+  std::string working_dir;  // the directory's full name, which the file records
+  Recovery handed;          // the work last handed to the writer or written
+  int delay_ms = 3000;      // below 0: written only on the way out
   LaterWriter writer;
   std::chrono::steady_clock::time_point painting_noted{};
 };
@@ -82,14 +83,23 @@ class Edition;
 // - the slots (SlotTable, CurrentSlot): editions/moxedit/ and undo;
 // - the palette, PaletteNumber, CurrentColour and the cycling fields:
 //   colour/ (and undo for the palette; start-up for the first ones);
-// - CurrentFileName, BrowsePosition, CatalogueExists, WorkTile: the dialogs
-//   in store/, GIF import, and the key table's C;
-// - mouse, PointerState, CellX, CellY, ButtonsHeldFromBlend: the main loop
-//   (shell/main_loop.cpp), the blend, and the key reference for its click;
+// - CurrentFileName, BrowsePosition, WorkTile: the dialogs in store/, GIF
+//   import, and the key table's C;
+// - mouse_now, PointerState, CellX, CellY, buttons_held_from_blend: the main loop
+//   (shell/main_loop.cpp), the blend, and the key reference and the map
+//   view for their click;
 // - history and stroke_start: shell/undo.cpp; the pointer's fields and
 //   images: canvas/pointer.cpp; window_title: the main loop.
 // A value that goes only from one function to the next is an argument or a
 // result, not a field here.
+//
+// Names: the editor's long-standing state keeps its long-standing names,
+// in PascalCase: SmallPointer, LargePointer, WorkTile, SlotTable,
+// CurrentSlot, InterfaceColour, PaletteNumber, Min/MaxPaletteNumber,
+// CurrentColour, CurrentFileName, BrowsePosition, CycleDelay, CycleCounter,
+// CyclingOn, PointerState, CellX and CellY. (The working palette is
+// `palette`, as `Palette` is its type.) Every other field, and every new
+// one, is snake_case.
 struct Editor {
   Editor(Screen& screen, Backend& backend, Files& files, Edition& edition)
       : screen(screen), backend(backend), files(files), edition(edition) {}
@@ -119,29 +129,32 @@ struct Editor {
   static constexpr int MaxPaletteNumber = kLastPaletteNumber;
   CurrentColourState CurrentColour;
   std::string CurrentFileName;
-  const std::string TileExtension = kTileExtension;
   int BrowsePosition = 0;
   int CycleDelay = kStartCycleDelay;
   int CycleCounter = 0;
   bool CyclingOn = false;
-  MouseState mouse{200, 200, 0};
+  // The mouse as the main loop last read it, and where the pointer image
+  // was last drawn: the pointer is redrawn when the two differ.
+  MouseState mouse_now{200, 200, 0};
   MouseState PointerState{200, 200, 0};
   int CellX = 0;
   int CellY = 0;
-  bool CatalogueExists = false;
   // The click that ended a blend does nothing else: the main loop takes no
   // button until all of them have been released once.
-  bool ButtonsHeldFromBlend = false;
+  bool buttons_held_from_blend = false;
 
   RecoveryState recovery;
   // A line on the prompt line that goes at the next key (the key then acts
   // as it always does): the version kept by a save over another tile.
-  bool PromptNoteShown = false;
-  // The seam check's marks, drawn by exclusive-or into the grid (cell
-  // numbers, row by row), and the length of its line of scores on the
+  bool prompt_note_shown = false;
+  // The seam check's marks, frames drawn over grid cells (cell numbers,
+  // row by row), and the length of its line of scores on the
   // prompt line: both go at the next key or click.
-  std::vector<int> SeamMarks;
-  int SeamPromptLength = 0;
+  std::vector<int> seam_marks;
+  int seam_prompt_length = 0;
+  // The seed of the next map view (T), when one is given (a test's);
+  // otherwise each map draws one at random.
+  std::optional<int> map_seed;
 
   // Undo and redo; the picture a painting stroke started from.
   History history;
@@ -152,11 +165,10 @@ struct Editor {
   std::optional<Point> shift_offset;
   std::string title_hint;
 
-  // The picture last copied with Ctrl+Insert, kept here besides the
-  // clipboard file; it stands in for the file while that could not be
-  // written.
-  std::optional<std::array<uint8_t, kTilePixels>> copied_picture;
-  bool copied_picture_unwritten = false;
+  // The tile last copied with Ctrl+Insert, kept here besides the clipboard
+  // file; it stands in for the file while that could not be written.
+  std::optional<Tile> copied_tile;
+  bool copied_tile_unwritten = false;
 
   // Pointer hiding nests: the image is off the screen while the depth is
   // above zero, and comes back when the outermost hider shows it again.

@@ -1,22 +1,47 @@
+#include <map>
+#include <optional>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "formats/catalogue.h"
+#include "formats/palette_library.h"
 #include "moxtool/command_line.h"
 #include "moxtool/commands.h"
 #include "moxtool/errors.h"
 #include "moxtool/tiles.h"
+#include "moxtool/uncatalogued.h"
 
 namespace mox::tool {
 
 namespace {
 
 const OptionRule kOptions[] = {
-    {"--palette", "N", "the palette the tiles were drawn in (1 to 100, default 1)"},
+    {"--palette", "N",
+     "the palette the tiles were drawn in (1 to 100; default: the\n"
+     "one an editor's start-up dropped with the tile's record while\n"
+     "its file was away, else 1)"},
 };
+
+// "N tiles catalogued in palette P", or in each palette when they differ.
+std::string added_line(const std::vector<std::pair<std::string, int>>& records) {
+  std::map<int, size_t> per_palette;
+  for (const auto& [name, palette] : records) ++per_palette[palette];
+  const auto tiles = [](size_t n) { return std::to_string(n) + (n == 1 ? " tile" : " tiles"); };
+  std::string line = tiles(records.size()) + " catalogued";
+  if (per_palette.size() == 1) return line + " in palette " + std::to_string(records[0].second);
+  const char* between = ": ";
+  for (const auto& [palette, n] : per_palette) {
+    line += between + std::to_string(n) + " in palette " + std::to_string(palette);
+    between = ", ";
+  }
+  return line;
+}
 
 void run_add(Tool& tool, const Arguments& a) {
   if (a.words.empty()) throw UsageError("add needs at least one tile name");
-  const int palette = palette_option(a.value("--palette")).value_or(1);
+  const std::optional<int> given = palette_option(a.value("--palette"));
   std::vector<std::string> names;
   std::set<std::string> seen;
   for (const std::string& w : a.words) {
@@ -28,15 +53,21 @@ void run_add(Tool& tool, const Arguments& a) {
   for (const std::string& name : names) {
     if (catalogue.find(name)) throw WorkError(name + ": in the catalogue already");
     const TileRead r = read_tile(tool.files, name);
-    if (r.state == TileState::Missing) throw WorkError(name + ": no tile file " + r.file);
-    if (r.state != TileState::Ok) throw WorkError(r.file + ": " + describe(r.state));
+    const std::string state = tile_state(tool.files, r);
+    if (r.state == TileDecode::Missing && state == describe(r.state)) {
+      throw WorkError(name + ": no tile file " + r.file);
+    }
+    if (r.state != TileDecode::Ok) throw WorkError(r.file + ": " + state);
   }
-  {
-    CatalogueUpdate update(tool.files);
-    for (const std::string& name : names) update.set(name, palette);
+  // Without --palette, a tile whose record the editors dropped while its
+  // file was away takes that record's palette again.
+  const PalettesBefore before(tool.files);
+  std::vector<std::pair<std::string, int>> records;
+  for (const std::string& name : names) {
+    records.emplace_back(name, given ? *given : before.of(name).value_or(kFirstPaletteNumber));
   }
-  tool.out << names.size() << (names.size() == 1 ? " tile" : " tiles") << " catalogued in palette "
-           << palette << '\n';
+  CatalogueUpdate(tool.files).set_all(records);
+  tool.out << added_line(records) << '\n';
 }
 
 }  // namespace

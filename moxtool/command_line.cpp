@@ -25,7 +25,26 @@ const OptionRule* find_rule(std::span<const OptionRule> rules, const std::string
   return nullptr;
 }
 
+// -q is every command's: no line about what was written.
+constexpr const char* kQuiet = "-q";
+
 }  // namespace
+
+std::string unknown_option(std::span<const OptionRule> rules, const std::string& name,
+                           const std::string& typed) {
+  const auto bare = [](const char* option) {
+    while (*option == '-') ++option;
+    return option;
+  };
+  std::vector<const char*> names;
+  for (const OptionRule& r : rules) names.push_back(bare(r.name));
+  std::string text = "unknown option " + typed;
+  const char* near = *bare(name.c_str()) ? nearest_name(bare(name.c_str()), names) : nullptr;
+  for (size_t k = 0; k < names.size(); ++k) {
+    if (near == names[k]) text += " (did you mean " + std::string(rules[k].name) + "?)";
+  }
+  return text;
+}
 
 Arguments parse_arguments(std::span<const std::string> args, std::span<const OptionRule> rules) {
   Arguments out;
@@ -52,8 +71,12 @@ Arguments parse_arguments(std::span<const std::string> args, std::span<const Opt
       name = a.substr(0, 2);
       attached = a.substr(2);
     }
+    if (a == kQuiet) {
+      out.flags.push_back(kQuiet);
+      continue;
+    }
     const OptionRule* rule = find_rule(rules, name);
-    if (!rule) throw UsageError("unknown option " + a);
+    if (!rule) throw UsageError(unknown_option(rules, name, a));
     if (rule->value == nullptr) {
       if (attached) throw UsageError("option " + name + " takes no value");
       out.flags.push_back(name);

@@ -28,8 +28,15 @@ struct Arguments {
 };
 
 // Throws UsageError for an unknown option or one without its value. A long
-// option's value may also follow an "=", a short one's follow at once.
+// option's value may also follow an "=", a short one's follow at once. -q
+// is taken by every command.
 Arguments parse_arguments(std::span<const std::string> args, std::span<const OptionRule> rules);
+
+// "unknown option TYPED", with the nearest of the rules' names when one is
+// near enough (nearest_name, the dashes left out): "did you mean
+// --columns?". `name` is the option without a value attached.
+std::string unknown_option(std::span<const OptionRule> rules, const std::string& name,
+                           const std::string& typed);
 
 // The help of each option, one to a line or more, with the help texts in a
 // column after the longest option.

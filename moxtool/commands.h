@@ -33,5 +33,9 @@ extern const Command kSeamsCommand;
 extern const Command kTerrainCommand;
 extern const Command kVersionsCommand;
 extern const Command kRecoverCommand;
+extern const Command kDiffCommand;
+extern const Command kShowCommand;
+extern const Command kMergeCommand;
+extern const Command kGitCommand;
 
 }  // namespace mox::tool

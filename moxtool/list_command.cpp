@@ -22,7 +22,7 @@ void run_list(Tool& tool, const Arguments& a) {
   const Catalogue catalogue = read_catalogue(tool.files);
   for (const CatalogueEntry& e : catalogue.entries) {
     const std::string name = printable(e.name);
-    const std::string state = describe(read_tile(tool.files, e.name).state);
+    const std::string state = tile_state(tool.files, read_tile(tool.files, e.name));
     if (tsv) {
       tool.out << e.record << '\t' << name << '\t' << e.palette << '\t' << state << '\n';
     } else {
@@ -37,18 +37,22 @@ void run_list(Tool& tool, const Arguments& a) {
              << "Not in the catalogue (moxtool add NAME... takes them in):\n";
   }
   for (const UncataloguedTile& t : loose) {
-    const std::string state = describe(read_tile(tool.files, t.name).state);
+    const std::string state = tile_state(tool.files, read_tile(tool.files, t.name));
     if (tsv) {
       tool.out << "-\t" << t.name << "\t-\t" << state << '\n';
     } else {
       char line[80];
       std::snprintf(line, sizeof line, "%5s  %-8s  %3s  ", "-", t.name.c_str(), "-");
-      tool.out << line << state << " (" << printable(t.file) << ")\n";
+      tool.out << line << state << " (" << printable(t.file);
+      if (t.palette_before) {
+        tool.out << "; palette " << *t.palette_before << " before its file went missing";
+      }
+      tool.out << ")\n";
     }
   }
   if (catalogue.trailing_bytes > 0) {
-    tool.err << "moxtool: moxidx.dat: " << catalogue.trailing_bytes
-             << " bytes at the end are no whole record\n";
+    tool.warn("moxidx.dat: " + std::to_string(catalogue.trailing_bytes) +
+              " bytes at the end are no whole record");
   }
 }
 

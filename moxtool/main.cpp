@@ -4,6 +4,7 @@
 #include <system_error>
 #include <vector>
 
+#include "moxtool/errors.h"
 #include "moxtool/tool.h"
 
 int main(int argc, char** argv) {
@@ -11,7 +12,7 @@ int main(int argc, char** argv) {
   std::error_code ec;
   const std::filesystem::path here = std::filesystem::current_path(ec);
   if (ec) {
-    std::cerr << "moxtool: cannot tell the current directory: " << ec.message() << "\n";
+    mox::tool::write_message(std::cerr, "cannot tell the current directory: " + ec.message());
     return 1;
   }
   return mox::tool::run_moxtool(args, here, std::cout, std::cerr);

@@ -42,12 +42,13 @@ OutputFile::OutputFile(std::filesystem::path target, bool force)
   open(*own_, force);
 }
 
-OutputFile::OutputFile(FileBatch& batch, std::filesystem::path target, bool force)
+OutputFile::OutputFile(FileBatch& batch, std::filesystem::path target, bool force,
+                       FileBatch::Old old)
     : target_(std::move(target)) {
-  open(batch, force);
+  open(batch, force, old);
 }
 
-void OutputFile::open(FileBatch& batch, bool force) {
+void OutputFile::open(FileBatch& batch, bool force, FileBatch::Old old) {
   int fd = stream_descriptor(target_);
   stream_ = fd >= 0;
   if (!stream_) {
@@ -69,7 +70,8 @@ void OutputFile::open(FileBatch& batch, bool force) {
     try {
       // The batch owns its descriptor; the stream writes through a copy.
       fd = ::fcntl(
-          batch.add(target_, force ? FileBatch::ReadOnly::Replace : FileBatch::ReadOnly::Refuse),
+          batch.add(target_, force ? FileBatch::ReadOnly::Replace : FileBatch::ReadOnly::Refuse,
+                    old),
           F_DUPFD_CLOEXEC, 0);
     } catch (const FileError& e) {
       throw WorkError(e.what());

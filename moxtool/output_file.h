@@ -22,8 +22,10 @@ class OutputFile {
  public:
   // A file of its own batch, committed by commit().
   explicit OutputFile(std::filesystem::path target, bool force = false);
-  // A file of a batch that the caller commits, after commit() here.
-  OutputFile(FileBatch& batch, std::filesystem::path target, bool force = false);
+  // A file of a batch that the caller commits, after commit() here; `old`
+  // says whether a replaced file is kept as a version.
+  OutputFile(FileBatch& batch, std::filesystem::path target, bool force = false,
+             FileBatch::Old old = FileBatch::Old::Drop);
   ~OutputFile();
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
@@ -36,7 +38,7 @@ class OutputFile {
   void commit();
 
  private:
-  void open(FileBatch& batch, bool force);
+  void open(FileBatch& batch, bool force, FileBatch::Old old = FileBatch::Old::Drop);
   std::filesystem::path target_;
   std::unique_ptr<FileBatch> own_;
   std::FILE* file_ = nullptr;

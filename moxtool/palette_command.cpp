@@ -2,6 +2,7 @@
 #include <cctype>
 #include <stdexcept>
 
+#include "formats/gif_colour_table.h"
 #include "formats/palette_library.h"
 #include "formats/palette_text.h"
 #include "formats/png_read.h"
@@ -24,9 +25,14 @@ const OptionRule kOptions[] = {
      "import: replace a palette that is in the library already;\n"
      "export: replace a read-only palette file too"},
     {"-q", nullptr, "no line about what was written"},
+    {"--table", nullptr,
+     "import: an indexed PNG's own colour table, in index\n"
+     "order, instead of its pixels as swatches"},
 };
 
 enum class Format { Gpl, Pal, Hex, Png };
+
+constexpr size_t kColoursPerPalette = kPaletteBytes / 3;
 
 Format format_of(const std::filesystem::path& path) {
   std::string ext = path.extension().string();
@@ -83,27 +89,60 @@ std::vector<Rgb8> swatch_colours(const Picture& p, const std::filesystem::path& 
   return colours;
 }
 
-// The colours of a palette file, whose kind is known by its first bytes.
-std::vector<Rgb8> read_palette_file(const std::filesystem::path& path) {
-  const std::vector<uint8_t> bytes = read_user_file(path, size_t{64} << 20);
-  const std::string text = as_text(bytes);
-  if (text.starts_with("\x89PNG")) {
-    const PngReadResult png = read_png(bytes);
-    if (!png.ok) throw WorkError(path.string() + ": " + png.error);
-    return swatch_colours(png.picture, path);
+// The colours a palette file holds, and what they are to the user.
+struct PaletteFileColours {
+  std::vector<Rgb8> colours;
+  const char* from = "";  // after the file's name: "" or "'s colour table"
+};
+
+// An indexed PNG's colour table (PLTE) in index order.
+std::vector<Rgb8> png_table(const Picture& p, const std::filesystem::path& path) {
+  if (!p.indexed || p.palette.empty()) {
+    throw WorkError(path.string() +
+                    ": --table takes an indexed PNG's colour table, and this PNG has none");
   }
-  const std::string start = text.substr(0, 16);
+  std::vector<Rgb8> colours;
+  for (const Rgba8& c : p.palette) colours.push_back({c.r, c.g, c.b});
+  return colours;
+}
+
+// The colours of a palette file, whose kind its content and its extension
+// tell (palette_file_kind).
+PaletteFileColours read_palette_file(const std::filesystem::path& path, bool table) {
+  const std::vector<uint8_t> bytes = read_user_file(path, size_t{64} << 20);
+  const PaletteFileKind kind = palette_file_kind(path.extension().string(), bytes);
+  if (table && kind != PaletteFileKind::Png && kind != PaletteFileKind::Gif) {
+    throw WorkError(path.string() + ": --table takes the colour table of an indexed PNG");
+  }
   PaletteTextResult r;
-  if (start.find("GIMP Palette") != std::string::npos) {
-    r = read_gpl(text);
-  } else if (start.find("JASC-PAL") != std::string::npos) {
-    r = read_jasc_pal(text);
-  } else {
-    r = read_hex_palette(text);
+  const std::string text = as_text(bytes);
+  switch (kind) {
+    case PaletteFileKind::Png: {
+      const PngReadResult png = read_png(bytes);
+      if (!png.ok) throw WorkError(path.string() + ": " + png.error);
+      if (table) return {png_table(png.picture, path), "'s colour table"};
+      return {swatch_colours(png.picture, path), ""};
+    }
+    case PaletteFileKind::Gif: {
+      const GifColourTable gif = read_gif_colour_table(bytes);
+      if (!gif.ok) throw WorkError(path.string() + ": " + gif.error);
+      return {gif.colours, "'s colour table"};
+    }
+    case PaletteFileKind::Gpl:
+      r = read_gpl(text);
+      break;
+    case PaletteFileKind::JascPal:
+      r = read_jasc_pal(text);
+      break;
+    case PaletteFileKind::Hex:
+      r = read_hex_palette(text);
+      break;
+    case PaletteFileKind::None:
+      throw WorkError(path.string() + ": " + unknown_palette_file(path.extension().string()));
   }
   if (!r.ok) throw WorkError(path.string() + ": " + r.error);
   if (r.colours.empty()) throw WorkError(path.string() + ": no colours in the file");
-  return r.colours;
+  return {r.colours, ""};
 }
 
 void palette_export(Tool& tool, const Arguments& a) {
@@ -147,7 +186,8 @@ void palette_import(Tool& tool, const Arguments& a) {
     throw WorkError("palettes.dat: palette " + std::to_string(n) +
                     " is in the library already; --force replaces it");
   }
-  const std::vector<Rgb8> colours = read_palette_file(file);
+  const PaletteFileColours read = read_palette_file(file, a.has("--table"));
+  const std::vector<Rgb8>& colours = read.colours;
   Palette palette{};
   if (palette_exists(tool.files, n)) palette = read_palette(tool.files, n);
   for (size_t i = 0; i < colours.size(); ++i) {
@@ -159,7 +199,12 @@ void palette_import(Tool& tool, const Arguments& a) {
   keep_palette_version(tool.files, n);
   write_palette(tool.files, n, palette);
   tool.out << "palette " << n << ": " << colours.size()
-           << (colours.size() == 1 ? " colour" : " colours") << " from " << file.string() << '\n';
+           << (colours.size() == 1 ? " colour" : " colours") << " from " << file.string()
+           << read.from;
+  if (colours.size() < kColoursPerPalette) {
+    tool.out << ", " << kColoursPerPalette - colours.size() << " as they were";
+  }
+  tool.out << '\n';
 }
 
 void run_palette(Tool& tool, const Arguments& a) {
@@ -176,11 +221,15 @@ const Command kPaletteCommand = {
     "export|import",
     "palettes as .gpl, .pal, .hex or .png files",
     "Usage: moxtool palette export N -o FILE.gpl|.pal|.hex|.png [--force] [-q]\n"
-    "       moxtool palette import FILE N [--force]\n"
+    "       moxtool palette import FILE N [--force] [--table]\n"
     "Writes palette N (1 to 100) of the library as a GIMP palette (.gpl), a\n"
     "JASC-PAL file (.pal), one hex colour a line (.hex) or a 16 by 16 swatch\n"
     "picture (.png), or reads such a file (up to 256 colours) into palette N.\n"
-    "Colours past the file's keep their values; only palette N is written.\n",
+    "A GIF gives its colour table (the global one, else its first picture's),\n"
+    "so that a GIF drawn elsewhere comes in with its own colours; a PNG gives\n"
+    "its pixels as swatches, or with --table an indexed PNG's colour table.\n"
+    "Each colour becomes the nearest of the library's six-bit values; colours\n"
+    "past the file's keep their values; only palette N is written.\n",
     kOptions,
     run_palette};
 

@@ -6,7 +6,11 @@
 #include "moxtool/command_line.h"
 #include "moxtool/commands.h"
 #include "moxtool/errors.h"
+#include "moxtool/output_file.h"
+#include "moxtool/side_by_side.h"
+#include "moxtool/tile_png.h"
 #include "moxtool/tiles.h"
+#include "moxtool/uncatalogued.h"
 #include "platform/versions.h"
 
 namespace mox::tool {
@@ -19,6 +23,10 @@ const OptionRule kOptions[] = {
     {"--from", "N", "the Nth recovery file as listed (default: 1, the newest)"},
     {"--palette", nullptr, "write the kept colours into their palette (kept as a version)"},
     {"--discard", nullptr, "remove the recovery file once all is recovered"},
+    {"--png", "FILE",
+     "a picture of the recovery file's slots side by side,\n"
+     "each labelled with its slot number and name"},
+    {"--scale", "K", "the picture's pixels K by K (1 to 64, default 4)"},
 };
 
 void list(Tool& tool, const std::vector<RecoveryFile>& found) {
@@ -33,6 +41,12 @@ void list(Tool& tool, const std::vector<RecoveryFile>& found) {
                   printable(r.program).c_str(), local_minute(r.written_at).c_str(),
                   r.palette_number, r.palette_unsaved ? " (its colours were not stored)" : "");
     tool.out << line;
+    // Kept elsewhere than the directory's own folder, or still being
+    // written by an editor that runs.
+    if (found[k].file.parent_path() != tool.files.dir() / kRecoveryFolder) {
+      tool.out << "     in " << found[k].file.parent_path().string() << '\n';
+    }
+    if (found[k].live) tool.out << "     (its editor is still running)\n";
     for (const RecoveredTile& t : r.tiles) {
       tool.out << "     slot " << t.slot;
       if (!t.name.empty()) tool.out << "  " << printable(t.name);
@@ -53,6 +67,28 @@ const RecoveryFile& chosen(const std::vector<RecoveryFile>& found, const Argumen
   return found[static_cast<size_t>(n - 1)];
 }
 
+// The slots in the colours they were painted in: the palette on display
+// when the file was written.
+void draw_slots(Tool& tool, const RecoveryFile& f, const Arguments& a) {
+  const int scale =
+      a.value("--scale") ? parse_number(*a.value("--scale"), 1, kMaxScale, "--scale") : 4;
+  Palette palette{};
+  std::copy(f.recovery.palette.begin(), f.recovery.palette.end(), palette.begin());
+  const Colours colours = shown_colours(palette);
+  std::vector<Panel> panels;
+  for (const RecoveredTile& t : f.recovery.tiles) {
+    std::string label = "slot " + std::to_string(t.slot);
+    if (!t.name.empty()) label += " " + printable(t.name);
+    panels.push_back({label, t.pixels, &colours, std::nullopt});
+  }
+  if (panels.empty()) {
+    throw WorkError(f.file.filename().string() + ": holds unsaved colours, but no tiles to draw");
+  }
+  const std::filesystem::path target = tool.user_path(*a.value("--png"));
+  write_side_by_side(target, panels, scale);
+  tool.wrote(tool.shown(target), is_standard_output(target.string()));
+}
+
 void recover_tile(Tool& tool, const RecoveryFile& f, const Arguments& a) {
   const int slot = parse_number(a.words[0], 1, 9, "the slot");
   const RecoveredTile* tile = nullptr;
@@ -68,11 +104,13 @@ void recover_tile(Tool& tool, const RecoveryFile& f, const Arguments& a) {
   if (!a.has("--force") && tile_file_exists(tool.files, name)) {
     throw WorkError(name + ".mox: exists already; --force replaces it (the old one is kept)");
   }
+  // The palette it was painted in; for a recovery file without one of the
+  // library's, that of a record dropped while the tile's file was away.
   const int palette = f.recovery.palette_number >= kFirstPaletteNumber &&
                               f.recovery.palette_number <= kLastPaletteNumber
                           ? f.recovery.palette_number
-                          : kFirstPaletteNumber;
-  write_tile(tool.files, name, Tile{tile->pixels});
+                          : PalettesBefore(tool.files).of(name).value_or(kFirstPaletteNumber);
+  write_tile(tool.files, find_tile_file(tool.files, name), tile->pixels);
   add_to_catalogue(tool.files, name, palette);
   tool.out << name << ": slot " << slot << " of " << local_minute(f.recovery.written_at)
            << ", palette " << palette << '\n';
@@ -93,6 +131,12 @@ void run_recover(Tool& tool, const Arguments& a) {
   const std::vector<RecoveryFile> found = list_recoveries(tool.files.dir());
   if (a.words.size() > 1) throw UsageError("recover takes one slot number");
   const bool palette = a.has("--palette"), discard = a.has("--discard");
+  if (a.value("--png")) {
+    if (!a.words.empty() || palette || discard || a.has("--as")) {
+      throw UsageError("--png only draws; it goes with --from N alone");
+    }
+    return draw_slots(tool, chosen(found, a), a);
+  }
   if (a.words.empty() && !palette && !discard) {
     if (a.has("--as") || a.has("--force")) throw UsageError("--as goes with a slot number");
     return list(tool, found);
@@ -118,6 +162,7 @@ const Command kRecoverCommand = {
     "Usage: moxtool recover\n"
     "       moxtool recover SLOT --as NAME [--force] [--from N]\n"
     "       moxtool recover --palette | --discard [--from N]\n"
+    "       moxtool recover --png FILE [--from N] [--scale K]\n"
     "An editor keeps its unsaved work in .mox-recovery/ of the working\n"
     "directory: every slot whose picture differs from what was last loaded or\n"
     "saved there, with the slots' names and the palette on display. It writes\n"
@@ -127,7 +172,8 @@ const Command kRecoverCommand = {
     "lists the recovery files, newest first, and the slots each holds. SLOT\n"
     "--as NAME writes that slot's picture as the tile NAME, catalogued with the\n"
     "palette it was painted in; --palette writes the kept colours into that\n"
-    "palette; --discard removes the recovery file.\n",
+    "palette; --discard removes the recovery file; --png FILE draws its slots\n"
+    "side by side, each labelled with its slot number and name.\n",
     kOptions,
     run_recover};
 

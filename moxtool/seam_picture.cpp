@@ -39,12 +39,10 @@ void mark_seam(Canvas& c, const MarkedSeam& s) {
   const int y0 = s.row * kTileSize;
   for (int k = 0; k < kSeamSide; ++k) {
     if (!s.marked[k]) continue;
-    if (s.edge == SeamEdge::Across) {
-      c.mark[c.at(x0 + kTileSize - 1, y0 + k)] = true;
-      c.mark[c.at(x0 + kTileSize, y0 + k)] = true;
-    } else {
-      c.mark[c.at(x0 + k, y0 + kTileSize - 1)] = true;
-      c.mark[c.at(x0 + k, y0 + kTileSize)] = true;
+    for (const int side : {s.boundary, s.boundary + 1}) {
+      const int x = s.edge == SeamEdge::Across ? x0 + side : x0 + k;
+      const int y = s.edge == SeamEdge::Across ? y0 + k : y0 + side;
+      if (x < c.width && y < c.height) c.mark[c.at(x, y)] = true;
     }
   }
 }

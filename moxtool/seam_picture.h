@@ -23,6 +23,9 @@ struct MarkedSeam {
   int column = 0;  // the first tile's place
   int row = 0;
   SeamEdge edge = SeamEdge::Across;
+  // Between the tile's column (or row) `boundary` and the next one, which
+  // for 39 is the next tile's first.
+  int boundary = kSeamSide - 1;
   std::array<bool, kSeamSide> marked{};
 };
 

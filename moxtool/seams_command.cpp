@@ -1,4 +1,6 @@
-#include <charconv>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 
 #include "moxtool/command_line.h"
@@ -22,7 +24,9 @@ const OptionRule kOptions[] = {
      "score, over"},
     {"--png", "FILE",
      "the tile 3 by 3 times, or NAME|NEXT and NAME over NEXT,\n"
-     "enlarged, with the pixels counted in `over` framed"},
+     "enlarged, with the pixels counted in `over` framed,\n"
+     "wherever in the tile the boundary lies (- for the standard\n"
+     "output: the table then goes to the error stream)"},
     {"--scale", "K", "the picture's pixels a tile pixel (1 to 64, default 8)"},
     {"--max", "S", "the highest score that passes (default 2.0)"},
     {"--palette", "N", "all tiles in this palette, not their catalogued ones"},
@@ -38,11 +42,19 @@ struct SeamTile {
 };
 
 // A decimal such as 2, 1.5 or .75, from 0 to 1000.
+// (strtod on the checked text: the browser's library has no from_chars for
+// floating point; the program never sets a locale, so '.' is the point.)
+bool is_fixed_decimal(const std::string& text) {
+  const size_t start = !text.empty() && text[0] == '-' ? 1 : 0;
+  const size_t point = text.find('.', start);
+  const std::string digits = text.substr(start, point == text.npos ? text.npos : point - start) +
+                             (point == text.npos ? "" : text.substr(point + 1));
+  return !digits.empty() && digits.find_first_not_of("0123456789") == digits.npos;
+}
+
 double parse_decimal(const std::string& text, const std::string& what) {
-  double v = 0;
-  const char* end = text.data() + text.size();
-  const auto [p, ec] = std::from_chars(text.data(), end, v, std::chars_format::fixed);
-  if (text.empty() || ec != std::errc() || p != end || !(v >= 0 && v <= 1000)) {
+  const double v = is_fixed_decimal(text) ? std::strtod(text.c_str(), nullptr) : -1;
+  if (!(v >= 0 && v <= 1000)) {
     throw UsageError(what + " must be a number from 0 to 1000, not '" + printable(text) + "'");
   }
   return v;
@@ -64,9 +76,8 @@ class Lines {
   }
   void number(double v, int decimals, size_t width = 0) {
     char digits[32];
-    const auto r =
-        std::to_chars(digits, digits + sizeof digits, v, std::chars_format::fixed, decimals);
-    const size_t n = static_cast<size_t>(r.ptr - digits);
+    const int written = std::snprintf(digits, sizeof digits, "%.*f", decimals, v);
+    const size_t n = std::min(sizeof digits - 1, static_cast<size_t>(std::max(written, 0)));
     if (n < width) buffer_.append(width - n, ' ');
     buffer_.append(digits, n);
   }
@@ -147,17 +158,20 @@ void draw_seams(const std::filesystem::path& target, const std::vector<SeamTile>
   std::vector<MarkedSeam> seams;
   const SeamTile& a = tiles.front();
   const SeamTile& b = tiles.back();
-  const auto marks = [](const SeamTile& first, const SeamTile& second, SeamEdge edge) {
-    return seam_figure(first.profile, second.profile, edge).marked;
-  };
   if (tiles.size() == 1) {
-    // The tile 3 by 3 times: its wrap seams inside the picture.
+    // The tile 3 by 3 times, the boundary that stands out marked in each
+    // repeat; the wrap seam only where a repeat follows inside the picture.
+    const SeamFigure& across = a.profile.across.repeat;
+    const SeamFigure& down = a.profile.down.repeat;
     for (int row = 0; row < 3; ++row) {
       for (int column = 0; column < 3; ++column) {
         placed.push_back({&a.tile.pixels, &colours.front(), column, row});
-        if (column < 2)
-          seams.push_back({column, row, SeamEdge::Across, marks(a, a, SeamEdge::Across)});
-        if (row < 2) seams.push_back({column, row, SeamEdge::Down, marks(a, a, SeamEdge::Down)});
+        if (column < 2 || across.boundary < kSeamSide - 1) {
+          seams.push_back({column, row, SeamEdge::Across, across.boundary, across.marked});
+        }
+        if (row < 2 || down.boundary < kSeamSide - 1) {
+          seams.push_back({column, row, SeamEdge::Down, down.boundary, down.marked});
+        }
       }
     }
     write_seam_picture(target, 3, 3, placed, seams, scale);
@@ -168,8 +182,10 @@ void draw_seams(const std::filesystem::path& target, const std::vector<SeamTile>
             {&b.tile.pixels, &colours.back(), 1, 0},
             {&a.tile.pixels, &colours.front(), 2, 0},
             {&b.tile.pixels, &colours.back(), 2, 1}};
-  seams = {{0, 0, SeamEdge::Across, marks(a, b, SeamEdge::Across)},
-           {2, 0, SeamEdge::Down, marks(a, b, SeamEdge::Down)}};
+  const SeamFigure across = seam_figure(a.profile, b.profile, SeamEdge::Across);
+  const SeamFigure down = seam_figure(a.profile, b.profile, SeamEdge::Down);
+  seams = {{0, 0, SeamEdge::Across, across.boundary, across.marked},
+           {2, 0, SeamEdge::Down, down.boundary, down.marked}};
   write_seam_picture(target, 3, 2, placed, seams, scale);
 }
 
@@ -197,7 +213,7 @@ void run_seams(Tool& tool, const Arguments& a) {
 
   Worst worst;
   {
-    Lines lines(tool.out);
+    Lines lines(tool.text_out(a.value("--png")));
     if (!tsv) lines.text("first     second    edge    score  over\n");
     const auto edges = [&](const SeamTile& first, const SeamTile& second) {
       for (const SeamEdge edge : {SeamEdge::Across, SeamEdge::Down}) {
@@ -214,7 +230,7 @@ void run_seams(Tool& tool, const Arguments& a) {
       edges(tiles.front(), tiles.back());
     }
   }
-  tool.out.flush();
+  tool.text_out(a.value("--png")).flush();
 
   if (a.value("--png")) {
     std::vector<Colours> colours;
@@ -242,16 +258,20 @@ const Command kSeamsCommand = {
     "how much the seams stand out where tiles meet",
     "Usage: moxtool seams NAME [NEXT] [--tsv] [--png FILE] [--scale K] [--max S]\n"
     "       moxtool seams --pairs [NAME...] [--tsv] [--max S]\n"
-    "Measures how much the seams stand out where tiles meet. One tile: its wrap\n"
-    "seams, as it repeats. Two: NAME's right edge against NEXT's left (across)\n"
-    "and NAME's bottom against NEXT's top (down).\n"
-    "Colours are compared in CIELAB, and each seam against the jumps between\n"
-    "neighbouring pixels inside both tiles in the same direction:\n"
-    "  score  the mean jump across the seam over the mean jump inside: 1 is as\n"
-    "         busy as the inside (an inside too smooth to see counts as the\n"
+    "Measures how much the seams stand out where tiles meet. One tile: its\n"
+    "repeat, the same wherever the tile is cut. Two: NAME's right edge against\n"
+    "NEXT's left (across) and NAME's bottom against NEXT's top (down).\n"
+    "Colours are compared in CIELAB. A boundary between two columns (or rows)\n"
+    "jumps as far as its step goes beyond the steps beside it, and is judged\n"
+    "against the other boundaries in the same direction: for one tile its\n"
+    "boundary that stands out most against its other 39, for two tiles the\n"
+    "edge against the boundaries inside both. A line drawn along the border\n"
+    "shows inside too (into it and out of it), so it is no seam.\n"
+    "  score  the boundary's mean jump over the largest mean jump of the\n"
+    "         others: 1 is like them (those too smooth to see count as the\n"
     "         least difference an eye sees, 2.3)\n"
-    "  over   how many of the seam's 40 pixels jump more than 95 in 100 of the\n"
-    "         inside's jumps\n"
+    "  over   how many of its 40 pixels jump more than twice as far as any\n"
+    "         other boundary on the same line\n"
     "The exit status is 1 when an edge scores above the --max.\n",
     kOptions,
     run_seams};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "formats/tsx.h"
 
@@ -12,6 +13,8 @@ namespace mox::tool {
 // placed under a key that no tile name can be.
 std::string phase_key(const std::string& name, int phase);
 bool is_phase_key(const std::string& key);
+// The tile's name and the phase (0 for a tile's own key).
+std::pair<std::string, int> split_phase_key(const std::string& key);
 
 // The earlier tileset with each phase under its key.
 Tileset with_phase_keys(Tileset earlier);

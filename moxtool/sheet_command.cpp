@@ -1,24 +1,23 @@
 #include <algorithm>
-#include <array>
-#include <cstring>
-#include <map>
 #include <set>
-#include <stdexcept>
 #include <unordered_map>
+#include <unordered_set>
 
-#include "formats/png_write.h"
 #include "formats/tsx.h"
-#include "formats/tsx_sets.h"
 #include "moxtool/command_line.h"
 #include "moxtool/commands.h"
 #include "moxtool/cycling_frames.h"
 #include "moxtool/errors.h"
 #include "moxtool/output_file.h"
 #include "moxtool/sheet_animation.h"
+#include "moxtool/sheet_cells.h"
+#include "moxtool/sheet_digest.h"
 #include "moxtool/sheet_layout.h"
-#include "moxtool/sheet_places.h"
+#include "moxtool/sheet_picture.h"
 #include "moxtool/sheet_terrains.h"
 #include "moxtool/tiles.h"
+#include "platform/file_error.h"
+#include "platform/versions.h"
 
 namespace mox::tool {
 
@@ -50,103 +49,43 @@ constexpr int kMaxColumns = 1000;
 constexpr int kMaxGap = 1000;
 constexpr int kMaxSide = 65535;
 
-// A tile of the sheet, small so that ten thousand of them take little room.
-// A cell with no name is a blank place.
-struct Cell {
-  std::array<char, 8> field{};
-  uint8_t length = 0;
-  int16_t palette = 0;
-  uint8_t phase = 0;  // a phase of the named tile's colour cycling, 1 to 25
-
-  Cell() = default;
-  Cell(const std::string& name, int palette_number)
-      : palette(static_cast<int16_t>(palette_number)) {
-    length = static_cast<uint8_t>(std::min(name.size(), field.size()));
-    std::copy_n(name.begin(), length, field.begin());
-  }
-  std::string name() const { return std::string(field.data(), length); }
-  bool blank() const { return length == 0; }
-  // What the tile's place goes by.
-  std::string key() const { return phase ? phase_key(name(), phase) : name(); }
+// What the command line asks for, checked.
+struct SheetRequest {
+  std::filesystem::path picture;
+  bool to_standard_output = false;
+  std::optional<std::filesystem::path> tsx;
+  std::optional<int> palette;
+  int spacing = 0;
+  int margin = 0;
+  int columns = 0;  // 0: not given
+  bool renumber = false;
+  bool animate = false;
+  int delay = kStartCycleDelay;
+  bool force = false;
 };
 
-// Which tiles, in which palettes; no tile file is read yet.
-std::vector<Cell> sheet_cells(const Tool& tool, const std::vector<std::string>& words,
-                              std::optional<int> palette) {
-  std::vector<Cell> cells;
-  if (words.empty()) {
-    const Catalogue catalogue = required_catalogue(tool);
-    if (catalogue.entries.empty()) throw WorkError("moxidx.dat: the catalogue lists no tiles");
-    cells.reserve(catalogue.entries.size());
-    for (const CatalogueEntry& e : catalogue.entries) {
-      cells.emplace_back(e.name, palette ? *palette : checked_palette(e));
-    }
-    return cells;
-  }
-  const Catalogue catalogue = read_catalogue(tool.files);
-  for (const std::string& w : words) {
-    const std::string name = checked_tile_name(w);
-    const CatalogueEntry* e = catalogue.find(name);
-    if (!palette && !e) {
-      if (!tile_file_exists(tool.files, name)) {
-        throw WorkError(name + ": no such tile (no " + name + ".mox and not in the catalogue)");
-      }
-      throw WorkError(name +
-                      ": not in the catalogue, so its palette is unknown; give it with "
-                      "--palette N");
-    }
-    cells.emplace_back(name, palette ? *palette : checked_palette(*e));
-  }
-  return cells;
-}
-
-Tile cell_pixels(const Tool& tool, const Cell& cell) {
-  const TileRead read = read_tile(tool.files, cell.name());
-  if (read.state != TileState::Ok) throw WorkError(read.file + ": " + describe(read.state));
-  return cell.phase ? cycling_phase(read.pixels, cell.phase) : read.pixels;
-}
-
-// With the cycling tiles' further phases after all the tiles.
-std::vector<Cell> with_phases(const Tool& tool, std::vector<Cell> cells) {
-  const size_t tiles = cells.size();
-  for (size_t k = 0; k < tiles; ++k) {
-    if (!uses_cycling_colour(cell_pixels(tool, cells[k]))) continue;
-    for (int phase = 1; phase < kCycledColours; ++phase) {
-      Cell c = cells[k];
-      c.phase = static_cast<uint8_t>(phase);
-      cells.push_back(c);
-    }
-  }
-  return cells;
-}
-
-// Each cycling tile's animation: itself, then its phases, a step each.
-using Animations = std::unordered_map<std::string, std::vector<TileFrame>>;
-Animations animations(const std::vector<Cell>& cells, int step_ms) {
-  Animations out;
-  for (size_t k = 0; k < cells.size(); ++k) {
-    if (cells[k].blank()) continue;
-    std::vector<TileFrame>& frames = out[cells[k].name()];
-    frames.resize(kCycledColours, {-1, step_ms});
-    frames[cells[k].phase].tile = static_cast<int>(k);
-  }
-  std::erase_if(out, [](const auto& entry) {
-    return std::any_of(entry.second.begin(), entry.second.end(),
-                       [](const TileFrame& f) { return f.tile < 0; });
-  });
-  return out;
-}
-
-// The tileset's entry for the cell at `id`: a tile with its animation, or
-// a phase.
-std::string tileset_tile(const Cell& cell, int id, const Animations& animated) {
-  if (cell.phase) {
-    const TilesetPhase phase{id, cell.name(), cell.phase};
-    return tsx_tile({id, "", cell.palette}, &phase);
-  }
-  const auto frames = animated.find(cell.name());
-  return tsx_tile({id, cell.name(), cell.palette}, nullptr,
-                  frames == animated.end() ? std::vector<TileFrame>{} : frames->second);
+SheetRequest checked_request(const Tool& tool, const Arguments& a) {
+  if (!a.value("-o")) throw UsageError("sheet needs -o FILE.png");
+  if (a.has("--renumber") && !a.has("--tsx")) throw UsageError("--renumber goes with --tsx");
+  if (a.has("--animate") && !a.has("--tsx")) throw UsageError("--animate goes with --tsx");
+  if (a.has("--delay") && !a.has("--animate")) throw UsageError("--delay goes with --animate");
+  const auto number = [&](const char* option, int min, int max, int fallback) {
+    const auto v = a.value(option);
+    return v ? parse_number(*v, min, max, option) : fallback;
+  };
+  SheetRequest r;
+  r.picture = tool.user_path(*a.value("-o"));
+  r.to_standard_output = is_standard_output(*a.value("-o"));
+  if (a.value("--tsx")) r.tsx = tool.user_path(*a.value("--tsx"));
+  r.palette = palette_option(a.value("--palette"));
+  r.spacing = number("--spacing", 0, kMaxGap, 0);
+  r.margin = number("--margin", 0, kMaxGap, 0);
+  r.columns = number("--columns", 1, kMaxColumns, 0);
+  r.renumber = a.has("--renumber");
+  r.animate = a.has("--animate");
+  r.delay = number("--delay", 0, kSlowestCycleDelay, kStartCycleDelay);
+  r.force = a.has("--force");
+  return r;
 }
 
 std::string palette_list(const std::set<int>& palettes) {
@@ -164,85 +103,6 @@ std::string palette_list(const std::set<int>& palettes) {
   return text;
 }
 
-void put_text(OutputFile& out, const std::string& text) {
-  if (std::fwrite(text.data(), 1, text.size(), out.file()) != text.size()) {
-    throw WorkError(out.target().string() + ": cannot write");
-  }
-}
-
-// The picture, written a row of tiles at a time: only that row's tiles are
-// in memory. The tileset's entries for them follow as they go.
-void write_sheet(const Tool& tool, OutputFile& out, const std::vector<Cell>& cells,
-                 const SheetLayout& layout, bool indexed, OutputFile* tsx,
-                 const Animations& animated) {
-  const std::filesystem::path& target = out.target();
-  std::map<int, Colours> colours;
-  for (const Cell& c : cells) {
-    if (!c.blank() && !colours.contains(c.palette)) {
-      colours[c.palette] = shown_colours(read_palette(tool.files, c.palette));
-    }
-  }
-  const int width = layout.width();
-  const size_t bytes_per_pixel = indexed ? 1 : 4;
-  try {
-    std::optional<PngWriter> png;
-    if (indexed) {
-      png.emplace(out.file(), width, layout.height(), colours.begin()->second);
-    } else {
-      png.emplace(out.file(), width, layout.height());
-    }
-    // Margins, spacing and unused cells: colour 0, or transparent.
-    const std::vector<uint8_t> blank(static_cast<size_t>(width) * bytes_per_pixel, 0);
-    std::vector<uint8_t> row(blank.size());
-    for (int m = 0; m < layout.margin; ++m) png->write_row(blank.data());
-    std::vector<Tile> tiles;
-    for (int r = 0; r < layout.rows; ++r) {
-      if (r > 0) {
-        for (int s = 0; s < layout.spacing; ++s) png->write_row(blank.data());
-      }
-      const size_t first = static_cast<size_t>(r) * static_cast<size_t>(layout.columns);
-      const size_t end = std::min(cells.size(), first + static_cast<size_t>(layout.columns));
-      tiles.clear();
-      for (size_t k = first; k < end; ++k) {
-        if (cells[k].blank()) {
-          tiles.emplace_back();
-          continue;
-        }
-        tiles.push_back(cell_pixels(tool, cells[k]));
-        if (tsx) put_text(*tsx, tileset_tile(cells[k], static_cast<int>(k), animated));
-      }
-      for (int y = 0; y < kTileSize; ++y) {
-        row = blank;
-        for (size_t k = first; k < end; ++k) {
-          if (cells[k].blank()) continue;
-          const uint8_t* source = tiles[k - first].indexes.data() + y * kTileSize;
-          const size_t x0 = static_cast<size_t>(layout.cell_x(static_cast<int>(k)));
-          if (indexed) {
-            std::memcpy(row.data() + x0, source, kTileSize);
-            continue;
-          }
-          const Colours& c = colours[cells[k].palette];
-          uint8_t* p = row.data() + 4 * x0;
-          for (int x = 0; x < kTileSize; ++x, p += 4) {
-            const Rgb8 rgb = c[source[x]];
-            p[0] = rgb.r;
-            p[1] = rgb.g;
-            p[2] = rgb.b;
-            p[3] = 255;
-          }
-        }
-        png->write_row(row.data());
-      }
-    }
-    for (int m = 0; m < layout.margin; ++m) png->write_row(blank.data());
-    png->finish();
-  } catch (const std::runtime_error& e) {
-    if (dynamic_cast<const WorkError*>(&e)) throw;
-    throw WorkError(target.string() + ": " + e.what());
-  }
-  out.commit();
-}
-
 // The picture's path as seen from the tileset's directory.
 std::string relative_image_path(const std::filesystem::path& picture,
                                 const std::filesystem::path& tileset) {
@@ -253,9 +113,8 @@ std::string relative_image_path(const std::filesystem::path& picture,
   return (ec || rel.empty() ? picture : rel).generic_string();
 }
 
-// The tileset that an earlier sheet wrote at `path`, or null when there is
-// none.
-std::optional<Tileset> earlier_tileset(const std::filesystem::path& path) {
+// The tileset that an earlier sheet wrote at `path`, when there is one.
+std::optional<TsxReadResult> earlier_tileset(const std::filesystem::path& path) {
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) return std::nullopt;
   const std::vector<uint8_t> bytes = read_user_file(path, size_t{64} << 20);
@@ -265,97 +124,112 @@ std::optional<Tileset> earlier_tileset(const std::filesystem::path& path) {
     r.ok = false;
     r.error = "its tiles are not 40 by 40";
   }
-  if (!r.ok) {
-    throw WorkError(path.string() + ": " + r.error +
+  return r;
+}
+
+// Whether the picture that the tileset was written with has been edited
+// since: its pixels are not those the tileset records. A picture that
+// cannot be read counts as edited; without a record nothing can be told.
+bool picture_edited(const SheetRequest& r, const TsxReadResult* earlier) {
+  if (r.to_standard_output || !earlier || !earlier->ok || earlier->tileset.pixels_digest.empty()) {
+    return false;
+  }
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(r.picture, ec)) return false;
+  const auto recorded =
+      std::filesystem::weakly_canonical(r.tsx->parent_path() / earlier->tileset.image_source, ec);
+  if (ec || recorded != std::filesystem::weakly_canonical(r.picture, ec)) return false;
+  return picture_file_digest(r.picture) != earlier->tileset.pixels_digest;
+}
+
+// What will be written: every place of the sheet and how it is laid out.
+struct SheetPlan {
+  std::vector<Cell> cells;
+  std::vector<GonePlace> newly_gone;
+  Animations animated;
+  SheetLayout layout;
+  std::set<int> palettes;
+  bool indexed = true;
+  bool keep_old_picture = false;  // edited, and --force replaces it
+};
+
+SheetPlan sheet_plan(const Tool& tool, const SheetRequest& r,
+                     const std::vector<std::string>& words) {
+  std::optional<TsxReadResult> earlier;
+  if (r.tsx) earlier = earlier_tileset(*r.tsx);
+  if (earlier && !earlier->ok && !r.renumber) {
+    throw WorkError(r.tsx->string() + ": " + earlier->error +
                     "; the tiles' ids cannot be kept (--renumber writes a new tileset)");
   }
-  return std::move(r.tileset);
-}
-
-// The cells in their places: each tile where the earlier tileset had it.
-std::vector<Cell> placed_cells(const Tool& tool, const std::vector<Cell>& cells,
-                               const Tileset* earlier, const std::filesystem::path& tsx_path) {
-  std::vector<std::string> names;
-  names.reserve(cells.size());
-  for (const Cell& c : cells) names.push_back(c.key());
-  const SheetPlaces places = place_tiles(names, earlier);
-  std::vector<Cell> placed(static_cast<size_t>(places.count));
-  for (size_t k = 0; k < cells.size(); ++k) placed[static_cast<size_t>(places.place[k])] = cells[k];
-  for (const GonePlace& g : places.gone) {
-    if (is_phase_key(g.name)) continue;  // said of its tile, if that is gone
-    tool.out << printable(g.name) << ": not in the sheet any more; its id " << g.id << " in "
-             << tsx_path.filename().string() << " is left blank (--renumber closes the gap)\n";
+  SheetPlan plan;
+  if (picture_edited(r, earlier ? &*earlier : nullptr)) {
+    if (!r.force) {
+      throw WorkError(r.picture.string() +
+                      ": edited since sheet wrote it, and unsheet has not taken the edits "
+                      "in; unsheet takes them in, --force replaces the picture (the old one "
+                      "kept in " +
+                      kVersionsFolder + ")");
+    }
+    plan.keep_old_picture = true;
   }
-  return placed;
-}
+  std::optional<Tileset> places_from;
+  if (earlier && earlier->ok && !r.renumber) places_from = with_phase_keys(earlier->tileset);
 
-void run_sheet(Tool& tool, const Arguments& a) {
-  if (!a.value("-o")) throw UsageError("sheet needs -o FILE.png");
-  const std::optional<int> palette = palette_option(a.value("--palette"));
-  const auto number = [&](const char* option, int min, int max, int fallback) {
-    const auto v = a.value(option);
-    return v ? parse_number(*v, min, max, option) : fallback;
-  };
-  const int spacing = number("--spacing", 0, kMaxGap, 0);
-  const int margin = number("--margin", 0, kMaxGap, 0);
-  const int columns_given = number("--columns", 1, kMaxColumns, 0);  // 0: not given
-
-  if (a.has("--renumber") && !a.has("--tsx")) throw UsageError("--renumber goes with --tsx");
-  if (a.has("--animate") && !a.has("--tsx")) throw UsageError("--animate goes with --tsx");
-  if (a.has("--delay") && !a.has("--animate")) throw UsageError("--delay goes with --animate");
-  const int delay = number("--delay", 0, kSlowestCycleDelay, kStartCycleDelay);
-  std::optional<std::filesystem::path> tsx_path;
-  if (a.value("--tsx")) tsx_path = tool.user_path(*a.value("--tsx"));
-  std::optional<Tileset> earlier;
-  if (tsx_path && !a.has("--renumber")) earlier = earlier_tileset(*tsx_path);
-  if (earlier) earlier = with_phase_keys(std::move(*earlier));
-
-  std::vector<Cell> given = sheet_cells(tool, a.words, palette);
-  if (a.has("--animate")) given = with_phases(tool, std::move(given));
-  const std::vector<Cell> cells =
-      placed_cells(tool, given, earlier ? &*earlier : nullptr, tsx_path.value_or(""));
-  const Animations animated =
-      a.has("--animate") ? animations(cells, step_milliseconds(delay)) : Animations{};
-  const int count = static_cast<int>(cells.size());
-  const int columns = columns_given > 0 ? columns_given : std::min(count, 16);
-  const SheetLayout layout = sheet_layout(count, columns, spacing, margin);
-  if (layout.width() > kMaxSide || layout.height() > kMaxSide) {
-    throw WorkError("the sheet would be " + std::to_string(layout.width()) + " by " +
-                    std::to_string(layout.height()) +
+  std::vector<Cell> given = sheet_cells(tool, words, r.palette);
+  if (r.animate) given = with_phases(tool, std::move(given));
+  PlacedCells placed = placed_cells(given, places_from ? &*places_from : nullptr);
+  plan.cells = std::move(placed.cells);
+  plan.newly_gone = std::move(placed.newly_gone);
+  if (r.animate) plan.animated = animations(plan.cells, step_milliseconds(r.delay));
+  const int count = static_cast<int>(plan.cells.size());
+  const int columns = r.columns > 0 ? r.columns : std::min(count, 16);
+  plan.layout = sheet_layout(count, columns, r.spacing, r.margin);
+  if (plan.layout.width() > kMaxSide || plan.layout.height() > kMaxSide) {
+    throw WorkError("the sheet would be " + std::to_string(plan.layout.width()) + " by " +
+                    std::to_string(plan.layout.height()) +
                     " pixels, more than 65535 a side; give more or fewer --columns");
   }
-  std::set<int> palettes;
-  for (const Cell& c : cells) {
-    if (!c.blank()) palettes.insert(c.palette);
+  for (const Cell& c : plan.cells) {
+    if (!c.blank()) plan.palettes.insert(c.palette);
   }
-  const bool indexed = palettes.size() == 1;
+  plan.indexed = plan.palettes.size() <= 1;
+  return plan;
+}
 
-  const std::filesystem::path picture = tool.user_path(*a.value("-o"));
-  const bool force = a.has("--force");
+// The picture and the tileset, replacing the old ones together.
+SheetWritten write_sheet_files(const Tool& tool, const SheetRequest& r, const SheetPlan& plan) {
   FileBatch batch;
-  OutputFile out(batch, picture, force);
+  OutputFile out(batch, r.picture, r.force,
+                 plan.keep_old_picture ? FileBatch::Old::KeepVersion : FileBatch::Old::Drop);
   std::optional<OutputFile> tsx;
-  if (tsx_path) {
-    tsx.emplace(batch, *tsx_path, force);
+  if (r.tsx) {
+    tsx.emplace(batch, *r.tsx, r.force);
     Tileset t;
-    t.name = picture.stem().string();
-    t.spacing = spacing;
-    t.margin = margin;
-    t.tile_count = count;
-    t.columns = columns;
-    t.image_source = relative_image_path(picture, *tsx_path);
-    t.image_width = layout.width();
-    t.image_height = layout.height();
+    t.name = r.picture.stem().string();
+    t.spacing = r.spacing;
+    t.margin = r.margin;
+    t.tile_count = static_cast<int>(plan.cells.size());
+    t.columns = plan.layout.columns;
+    t.image_source = relative_image_path(r.picture, *r.tsx);
+    t.image_width = plan.layout.width();
+    t.image_height = plan.layout.height();
     put_text(*tsx, tsx_head(t));
   }
-  write_sheet(tool, out, cells, layout, indexed, tsx ? &*tsx : nullptr, animated);
+  SheetWritten written = write_sheet(tool, out, plan.cells, plan.layout, plan.indexed,
+                                     tsx ? &*tsx : nullptr, plan.animated);
+  out.commit();
   if (tsx) {
     std::unordered_map<std::string, int> ids;
-    for (size_t k = 0; k < cells.size(); ++k) {
-      if (!cells[k].blank() && !cells[k].phase) ids.emplace(cells[k].name(), static_cast<int>(k));
+    std::unordered_set<int> unread;
+    for (const UnreadTile& u : written.unread) unread.insert(u.id);
+    for (size_t k = 0; k < plan.cells.size(); ++k) {
+      const Cell& c = plan.cells[k];
+      if (!c.blank() && !c.phase && !unread.contains(static_cast<int>(k))) {
+        ids.emplace(c.name(), static_cast<int>(k));
+      }
     }
     put_text(*tsx, tsx_wangsets(sheet_wang_sets(tool, ids)));
-    put_text(*tsx, tsx_tail());
+    put_text(*tsx, tsx_tail(written.digest));
     tsx->commit();
   }
   try {
@@ -363,19 +237,39 @@ void run_sheet(Tool& tool, const Arguments& a) {
   } catch (const FileError& e) {
     throw WorkError(e.what());
   }
-  const bool to_standard_output = is_standard_output(*a.value("-o"));
-  if (!indexed && !tool.quiet) {
-    (to_standard_output ? tool.err : tool.out)
-        << "The tiles use palettes " << palette_list(palettes)
-        << ": the sheet is truecolour, with the unused cells transparent.\n";
+  return written;
+}
+
+void report_sheet(const Tool& tool, const SheetRequest& r, const SheetPlan& plan,
+                  const SheetWritten& written) {
+  std::ostream& report = r.to_standard_output ? tool.err : tool.out;
+  const std::string tileset = r.tsx ? r.tsx->filename().string() : "";
+  for (const GonePlace& g : plan.newly_gone) {
+    report << printable(g.name) << ": not in the sheet any more; its id " << g.id << " in "
+           << tileset << " is left blank (--renumber closes the gap)\n";
   }
-  const auto tiles =
-      std::count_if(cells.begin(), cells.end(), [](const Cell& c) { return !c.blank(); });
-  std::string what = tool.shown(picture) + " (" + std::to_string(tiles) +
-                     (tiles == 1 ? " tile, " : " tiles, ") + std::to_string(layout.columns) +
-                     " by " + std::to_string(layout.rows) + ")";
-  if (tsx_path) what += " and " + tool.shown(*tsx_path);
-  tool.wrote(what, to_standard_output);
+  for (const UnreadTile& u : written.unread) {
+    report << printable(u.file) << ": " << describe(u.state) << "; its place";
+    if (r.tsx) report << " (id " << u.id << " in " << tileset << ")";
+    report << " is left blank\n";
+  }
+  if (!plan.indexed && !tool.quiet) {
+    report << "The tiles use palettes " << palette_list(plan.palettes)
+           << ": the sheet is truecolour, with the unused cells transparent.\n";
+  }
+  const int tiles = written.tiles;
+  std::string what = tool.shown(r.picture) + " (" + std::to_string(tiles) +
+                     (tiles == 1 ? " tile, " : " tiles, ") + std::to_string(plan.layout.columns) +
+                     " by " + std::to_string(plan.layout.rows) + ")";
+  if (r.tsx) what += " and " + tool.shown(*r.tsx);
+  tool.wrote(what, r.to_standard_output);
+}
+
+void run_sheet(Tool& tool, const Arguments& a) {
+  const SheetRequest request = checked_request(tool, a);
+  const SheetPlan plan = sheet_plan(tool, request, a.words);
+  const SheetWritten written = write_sheet_files(tool, request, plan);
+  report_sheet(tool, request, plan, written);
 }
 
 }  // namespace

@@ -11,10 +11,11 @@ namespace mox::tool {
 // tiles by their places, so a tile named in the earlier tileset keeps its
 // place; a tile new since then takes a place past all the earlier ones, and
 // an earlier tile that is gone leaves its place blank, so that no other
-// tile moves into it.
+// tile moves into it, and takes it again when it comes back.
 struct GonePlace {
   int id = 0;
   std::string name;
+  bool already = false;  // the place was blank with the name before
 };
 
 struct SheetPlaces {

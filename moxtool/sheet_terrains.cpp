@@ -22,8 +22,8 @@ std::vector<WangSet> sheet_wang_sets(const Tool& tool,
     } catch (const FileError&) {
     }
     if (!list) {
-      tool.err << "moxtool: " << printable(file)
-               << ": not a terrain set as terrain writes it; left out of the tileset\n";
+      tool.warn(printable(file) +
+                ": not a terrain set as terrain writes it; left out of the tileset");
       continue;
     }
     WangSet set{list->name, list->type, list->colours, {}};

@@ -35,21 +35,67 @@ int shared_palette(const LoadedTile& first, const LoadedTile& second) {
   return first.palette;
 }
 
-TerrainMask chosen_mask(const Tool& tool, const Arguments& a, const Catalogue& catalogue,
-                        int palette) {
+// What the command line asks for, checked.
+struct TerrainRequest {
+  std::string prefix;
+  std::string kind;  // "corner" or "blob", as the report names it
+  TerrainSet set = TerrainSet::Corner;
+  std::optional<uint8_t> border;
+  std::string first_name;
+  std::string second_name;
+  std::optional<std::string> mask_name;
+  int seed = 1;
+  bool force = false;
+};
+
+// The set's tiles made in memory, their files and the list of their
+// terrains, ready to be written.
+struct TerrainPlan {
+  int palette = 0;
+  std::vector<std::string> names;
+  std::vector<std::string> files;
+  std::vector<Tile> tiles;
+  TerrainList list;
+  std::string list_file;
+};
+
+TerrainRequest check_terrain(const Arguments& a) {
+  if (a.words.size() != 2) throw UsageError("terrain needs two tile names: FIRST SECOND");
+  if (!a.value("-o")) throw UsageError("terrain needs -o NAME for the tiles' names");
+  TerrainRequest r;
+  r.prefix = checked_tile_name(*a.value("-o"));
+  if (r.prefix.size() > kMaxPrefix) {
+    throw UsageError("-o " + r.prefix + ": at most 6 characters, so that two digits follow");
+  }
+  r.kind = a.value("--set").value_or("corner");
+  if (r.kind != "corner" && r.kind != "blob") {
+    throw UsageError("--set must be corner or blob, not '" + printable(r.kind) + "'");
+  }
+  r.set = r.kind == "blob" ? TerrainSet::Blob : TerrainSet::Corner;
+  if (a.value("--border")) {
+    r.border = static_cast<uint8_t>(parse_number(*a.value("--border"), 0, 255, "--border"));
+  }
+  r.first_name = checked_tile_name(a.words[0]);
+  r.second_name = checked_tile_name(a.words[1]);
   if (a.value("--mask") && a.value("--seed")) {
     throw UsageError("--mask and --seed are two ways of one thing: give one");
   }
-  if (const auto name = a.value("--mask")) {
-    const std::string mask_name = checked_tile_name(*name);
+  if (const auto name = a.value("--mask")) r.mask_name = checked_tile_name(*name);
+  if (const auto seed = a.value("--seed")) r.seed = parse_number(*seed, 0, kMaxSeed, "--seed");
+  r.force = a.has("--force");
+  return r;
+}
+
+TerrainMask chosen_mask(const Tool& tool, const TerrainRequest& r, const Catalogue& catalogue,
+                        int palette) {
+  if (r.mask_name) {
     // Seen in its own palette; one that is not catalogued in the terrains'.
     const std::optional<int> fallback =
-        catalogue.find(mask_name) ? std::nullopt : std::optional<int>(palette);
-    const LoadedTile mask = load_tile(tool, catalogue, mask_name, fallback);
+        catalogue.find(*r.mask_name) ? std::nullopt : std::optional<int>(palette);
+    const LoadedTile mask = load_tile(tool, catalogue, *r.mask_name, fallback);
     return lightness_mask(mask.pixels, lab_colours(read_palette(tool.files, mask.palette)));
   }
-  const int seed = a.value("--seed") ? parse_number(*a.value("--seed"), 0, kMaxSeed, "--seed") : 1;
-  return noise_mask(static_cast<uint64_t>(seed));
+  return noise_mask(static_cast<uint64_t>(r.seed));
 }
 
 std::string two_digits(size_t k) {
@@ -75,65 +121,54 @@ Rgb8 mean_colour(const Tile& tile, const Colours& colours) {
           static_cast<uint8_t>((b + n / 2) / n)};
 }
 
-void run_terrain(Tool& tool, const Arguments& a) {
-  if (a.words.size() != 2) throw UsageError("terrain needs two tile names: FIRST SECOND");
-  if (!a.value("-o")) throw UsageError("terrain needs -o NAME for the tiles' names");
-  const std::string prefix = checked_tile_name(*a.value("-o"));
-  if (prefix.size() > kMaxPrefix) {
-    throw UsageError("-o " + prefix + ": at most 6 characters, so that two digits follow");
-  }
-  const std::string kind = a.value("--set").value_or("corner");
-  if (kind != "corner" && kind != "blob") {
-    throw UsageError("--set must be corner or blob, not '" + printable(kind) + "'");
-  }
-  const TerrainSet set = kind == "blob" ? TerrainSet::Blob : TerrainSet::Corner;
-  std::optional<uint8_t> border;
-  if (a.value("--border")) {
-    border = static_cast<uint8_t>(parse_number(*a.value("--border"), 0, 255, "--border"));
-  }
-  const std::string first_name = checked_tile_name(a.words[0]);
-  const std::string second_name = checked_tile_name(a.words[1]);
-
+TerrainPlan plan_terrain(const Tool& tool, const TerrainRequest& r) {
   const Catalogue catalogue = tool::read_catalogue(tool.files);
-  const LoadedTile first = load_tile(tool, catalogue, first_name, std::nullopt);
-  const LoadedTile second = load_tile(tool, catalogue, second_name, std::nullopt);
-  const int palette = shared_palette(first, second);
-  const TerrainMask mask = chosen_mask(tool, a, catalogue, palette);
+  const LoadedTile first = load_tile(tool, catalogue, r.first_name, std::nullopt);
+  const LoadedTile second = load_tile(tool, catalogue, r.second_name, std::nullopt);
+  TerrainPlan plan;
+  plan.palette = shared_palette(first, second);
+  const TerrainMask mask = chosen_mask(tool, r, catalogue, plan.palette);
 
-  const std::vector<TerrainCorners> tiles = terrain_set_tiles(set);
-  std::vector<std::string> names;
-  for (size_t k = 0; k < tiles.size(); ++k) names.push_back(prefix + two_digits(k));
+  const std::vector<TerrainCorners> corners = terrain_set_tiles(r.set);
+  for (size_t k = 0; k < corners.size(); ++k) plan.names.push_back(r.prefix + two_digits(k));
   // One listing of the directory for all the names.
   const TileFiles existing(tool.files);
-  if (!a.has("--force")) {
-    for (const std::string& n : names) {
+  if (!r.force) {
+    for (const std::string& n : plan.names) {
       if (existing.exists(n)) {
         throw WorkError(n + ".mox: exists already; --force replaces the set's tiles");
       }
     }
   }
 
-  TerrainList list{prefix, set == TerrainSet::Blob ? "mixed" : "corner", {}, {}, {}};
-  const Colours colours = shown_colours(read_palette(tool.files, palette));
-  list.colours = {{first_name, mean_colour(first.pixels, colours), -1},
-                  {second_name, mean_colour(second.pixels, colours), -1}};
-  list.colour_tiles = {names.front(), names.back()};
-  // The tiles and their list reach the disk together, then the records
-  // go into the catalogue; a catalogue that fails takes back the new tiles.
+  plan.list = {r.prefix, r.set == TerrainSet::Blob ? "mixed" : "corner", {}, {}, {}};
+  const Colours colours = shown_colours(read_palette(tool.files, plan.palette));
+  plan.list.colours = {{r.first_name, mean_colour(first.pixels, colours), -1},
+                       {r.second_name, mean_colour(second.pixels, colours), -1}};
+  plan.list.colour_tiles = {plan.names.front(), plan.names.back()};
+  plan.tiles = terrain_set(first.pixels, second.pixels, r.set, mask, r.border);
+  for (size_t k = 0; k < corners.size(); ++k) {
+    plan.files.push_back(existing.file(plan.names[k]));
+    plan.list.tiles.emplace_back(plan.names[k], wang_id(corners[k]));
+  }
+  plan.list_file = r.prefix + kTerrainListExtension;
+  return plan;
+}
+
+// The tiles and their list reach the disk together, then the records go
+// into the catalogue; a catalogue that fails takes back the new tiles.
+void write_terrain(const Tool& tool, const TerrainPlan& plan) {
   FileBatch batch;
   std::vector<std::pair<std::string, int>> records;
-  const std::string list_file = prefix + kTerrainListExtension;
   try {
-    for (size_t k = 0; k < tiles.size(); ++k) {
-      const Tile t = terrain_tile(first.pixels, second.pixels, mask, tiles[k], border);
+    for (size_t k = 0; k < plan.tiles.size(); ++k) {
       // A replaced tile is kept as a version, as the editors' saves keep it.
-      batch.add(tool.files.path(existing.file(names[k])), encode_tile(t.indexes),
+      batch.add(tool.files.path(plan.files[k]), encode_tile(plan.tiles[k]),
                 FileBatch::ReadOnly::Refuse, FileBatch::Old::KeepVersion);
-      list.tiles.emplace_back(names[k], wang_id(tiles[k]));
-      records.emplace_back(names[k], palette);
+      records.emplace_back(plan.names[k], plan.palette);
     }
-    const std::string text = write_terrain_list(list);
-    batch.add(tool.files.path(list_file),
+    const std::string text = write_terrain_list(plan.list);
+    batch.add(tool.files.path(plan.list_file),
               {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
   } catch (const FileError& e) {
     throw WorkError(e.what());
@@ -145,9 +180,19 @@ void run_terrain(Tool& tool, const Arguments& a) {
     batch.take_back_created();
     throw;
   }
-  tool.out << names.front() << " to " << names.back() << ": the " << kind << " set of "
-           << first_name << " and " << second_name << " in palette " << palette << ", catalogued; "
-           << list_file << " tells sheet --tsx their terrains\n";
+}
+
+void report_terrain(const Tool& tool, const TerrainRequest& r, const TerrainPlan& plan) {
+  tool.out << plan.names.front() << " to " << plan.names.back() << ": the " << r.kind << " set of "
+           << r.first_name << " and " << r.second_name << " in palette " << plan.palette
+           << ", catalogued; " << plan.list_file << " tells sheet --tsx their terrains\n";
+}
+
+void run_terrain(Tool& tool, const Arguments& a) {
+  const TerrainRequest request = check_terrain(a);
+  const TerrainPlan plan = plan_terrain(tool, request);
+  write_terrain(tool, plan);
+  report_terrain(tool, request, plan);
 }
 
 }  // namespace

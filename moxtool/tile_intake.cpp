@@ -26,7 +26,7 @@ CyclingChoice cycling_choice(const Arguments& a) {
 
 std::optional<Tile> pixels_before(const Files& files, const std::string& name) {
   const TileRead r = read_tile(files, name);
-  if (r.state != TileState::Ok) return std::nullopt;
+  if (r.state != TileDecode::Ok) return std::nullopt;
   return r.pixels;
 }
 
@@ -52,10 +52,10 @@ std::string intake_line(const std::string& name, int palette, const Conversion& 
 
 void warn_about_cycling(const Tool& tool, long n, CyclingChoice choice) {
   if (n == 0 || choice != CyclingChoice::Report) return;
-  tool.err << "moxtool: " << pixels(n)
-           << " landed on the cycling colours 102 to 127, which move when colour cycling "
-              "runs; --no-cycling keeps new pixels off them, --cycling takes them without "
-              "this warning\n";
+  tool.warn(pixels(n) +
+            " landed on the cycling colours 102 to 127, which move when colour cycling "
+            "runs; --no-cycling keeps new pixels off them, --cycling takes them without "
+            "this warning");
 }
 
 }  // namespace mox::tool

@@ -11,20 +11,6 @@ namespace mox::tool {
 
 namespace {
 
-TileState state_of(TileDecode d) {
-  switch (d) {
-    case TileDecode::Ok:
-      return TileState::Ok;
-    case TileDecode::TooShort:
-      return TileState::TooShort;
-    case TileDecode::Oversized:
-      return TileState::OversizedLength;
-    case TileDecode::NotATile:
-      return TileState::NotForty;
-  }
-  return TileState::TooShort;
-}
-
 void require_library(const Files& files) {
   const std::string path = files.path(kPaletteLibraryFile).string();
   if (!files.opens_for_reading(kPaletteLibraryFile)) {
@@ -50,52 +36,11 @@ std::optional<std::string> tile_name(const std::string& typed) {
   return name.substr(0, end + 1);
 }
 
-std::string describe(TileState state) {
-  switch (state) {
-    case TileState::Ok:
-      return "ok";
-    case TileState::Missing:
-      return "missing";
-    case TileState::TooShort:
-      return "damaged: too short";
-    case TileState::OversizedLength:
-      return "damaged: oversized length word";
-    case TileState::NotForty:
-      return "damaged: header not 39 by 39";
-  }
-  return "damaged";
-}
-
-TileRead read_tile(const Files& files, const std::string& name) {
-  TileRead r;
-  r.file = find_tile_file(files, name);
-  if (r.file.empty()) {
-    r.file = name + kTileExtension;
-    return r;
-  }
-  if (!files.opens_for_reading(r.file)) return r;
-  TileImage block{};
-  const std::vector<uint8_t> bytes = files.read_start(r.file, kBlockFileHeaderBytes + block.size());
-  r.state = state_of(decode_tile(bytes, block));
-  // The editors take a shorter length word's data over an older tile; on
-  // its own such a file holds only part of a tile.
-  if (r.state == TileState::Ok &&
-      static_cast<size_t>(bytes[5] | (bytes[6] << 8)) < kTileBlockBytes) {
-    r.state = TileState::TooShort;
-  }
-  if (r.state == TileState::Ok) r.pixels = block_tile(block);
-  return r;
-}
-
 bool tile_file_exists(const Files& files, const std::string& name) {
   const std::string file = find_tile_file(files, name);
   std::error_code ec;
   return !file.empty() &&
          std::filesystem::exists(std::filesystem::symlink_status(files.path(file), ec));
-}
-
-void write_tile(const Files& files, const std::string& name, const Tile& pixels) {
-  mox::write_tile(files, find_tile_file(files, name), pixels.indexes);
 }
 
 TileFiles::TileFiles(const Files& files) : listing_(list_directory(files.dir())) {}
@@ -130,7 +75,7 @@ Catalogue read_catalogue(const Files& files) {
   // Shared, as the editors' browser reads: a save or a start-up rebuild in
   // another program is not seen half done.
   const CatalogueLock lock(files, FileLock::Kind::Shared);
-  const std::vector<CatalogueRecord> records = mox::read_catalogue(files);
+  const std::vector<CatalogueRecord> records = read_catalogue_records(files);
   c.entries.reserve(records.size());
   for (size_t k = 0; k < records.size(); ++k) {
     c.entries.push_back(

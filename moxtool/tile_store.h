@@ -25,19 +25,9 @@ namespace mox::tool {
 // Nullopt for anything else.
 std::optional<std::string> tile_name(const std::string& typed);
 
-enum class TileState { Ok, Missing, TooShort, OversizedLength, NotForty };
-// "ok", "missing", "damaged: too short", ...
-std::string describe(TileState state);
-
-struct TileRead {
-  TileState state = TileState::Missing;
-  std::string file;  // the tile file's name in the working directory
-  Tile pixels;
-};
-TileRead read_tile(const Files& files, const std::string& name);
+// Tiles are read with read_tile and written with write_tile
+// (formats/tile_file.h).
 bool tile_file_exists(const Files& files, const std::string& name);
-// Whole or not at all; throws FileError.
-void write_tile(const Files& files, const std::string& name, const Tile& pixels);
 
 // The tile files of many names against one listing of the working
 // directory, made when this is made: a name's file as find_tile_file gives
@@ -70,6 +60,8 @@ struct Catalogue {
  private:
   mutable std::unordered_map<std::string, size_t> first_of_;
 };
+// The catalogue as the tool lists it, read under the shared lock; empty
+// and not `exists` when there is none.
 Catalogue read_catalogue(const Files& files);
 // The name's record in place, or a new one at the end; throws FileError.
 void add_to_catalogue(const Files& files, const std::string& name, int palette);

@@ -1,12 +1,17 @@
 #include "moxtool/tool.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <streambuf>
 #include <string>
 #include <vector>
 
 #include "moxtool/command_line.h"
 #include "moxtool/commands.h"
 #include "moxtool/errors.h"
+#include "moxtool/output_file.h"
+#include "moxtool/working_dir.h"
 
 namespace mox::tool {
 
@@ -19,6 +24,7 @@ const Command* const kCommands[] = {
     &kListCommand,   &kAddCommand,     &kExportCommand,   &kSheetCommand,
     &kImportCommand, &kUnsheetCommand, &kPaletteCommand,  &kAnimateCommand,
     &kSeamsCommand,  &kTerrainCommand, &kVersionsCommand, &kRecoverCommand,
+    &kDiffCommand,   &kShowCommand,    &kMergeCommand,    &kGitCommand,
 };
 
 const char* const kUsageHead =
@@ -28,7 +34,9 @@ const char* const kUsageHead =
     "\n";
 
 const OptionRule kGlobalOptions[] = {
-    {"-C", "DIR", "the working directory (default: the current one)"},
+    {"-C", "DIR",
+     "the working directory (default: the current one when it holds tiles, else $MOX_TILES "
+     "or $XDG_DATA_HOME/mox-tiles)"},
     {"-q", nullptr, "no line about what a command wrote (also after COMMAND)"},
     {"--help", nullptr, "this text; COMMAND --help tells about a command"},
     {"--version", nullptr, "the program's version"},
@@ -66,14 +74,136 @@ const Command* find_command(const std::string& name) {
 
 // The message for a name that is no command, with the nearest one and the
 // list of them all.
-std::string unknown_command(const std::string& name) {
+void tell_unknown_command(std::ostream& err, const std::string& name) {
   std::vector<const char*> names;
   for (const Command* c : kCommands) names.push_back(c->name);
-  std::string text = "moxtool: unknown command '" + name + "'";
+  std::string text = "unknown command '" + name + "'";
   if (const char* near = nearest_name(name, names)) {
     text += " (did you mean " + std::string(near) + "?)";
   }
-  return text + "\n" + command_list();
+  write_message(err, text);
+  err << command_list();
+}
+
+// The standard output as the commands write it: every write passed on at
+// once, and the cause of the first that fails kept for the message.
+class WatchedOutput : public std::streambuf {
+ public:
+  explicit WatchedOutput(std::streambuf& to) : to_(to) {}
+  bool failed() const { return failed_; }
+  int cause() const { return cause_; }
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return sync() == 0 ? 0 : c;
+    errno = 0;
+    if (traits_type::eq_int_type(to_.sputc(traits_type::to_char_type(c)), traits_type::eof())) {
+      return fail();
+    }
+    return c;
+  }
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    errno = 0;
+    const std::streamsize put = to_.sputn(s, n);
+    if (put != n) fail();
+    return put;
+  }
+  int sync() override {
+    errno = 0;
+    if (to_.pubsync() != 0) {
+      fail();
+      return -1;
+    }
+    return 0;
+  }
+
+ private:
+  int_type fail() {
+    if (!failed_) cause_ = errno;
+    failed_ = true;
+    return traits_type::eof();
+  }
+  std::streambuf& to_;
+  bool failed_ = false;
+  int cause_ = 0;
+};
+
+// What the words before the command ask for.
+struct Start {
+  enum class Ask { Command, Help, Version } ask = Ask::Command;
+  std::filesystem::path dir;
+  bool quiet = false;
+  size_t command = 0;  // where the command's name is in the words
+  bool dir_given = false;
+};
+
+Start read_start(std::span<const std::string> args, const std::filesystem::path& start_dir) {
+  Start s{Start::Ask::Command, start_dir, false, 0};
+  size_t& k = s.command;
+  for (; k < args.size() && args[k].starts_with("-"); ++k) {
+    const std::string& a = args[k];
+    if (a == "--help" || a == "-h") {
+      s.ask = Start::Ask::Help;
+      return s;
+    }
+    if (a == "--version") {
+      s.ask = Start::Ask::Version;
+      return s;
+    }
+    if (a == "-q") {
+      s.quiet = true;
+    } else if (a == "-C" || (a.starts_with("-C") && a.size() > 2)) {
+      std::string d = a.substr(2);
+      if (d.empty()) {
+        if (k + 1 >= args.size()) throw UsageError("option -C needs a directory");
+        d = args[++k];
+      }
+      s.dir = std::filesystem::path(d).is_absolute() ? std::filesystem::path(d) : start_dir / d;
+      s.dir_given = true;
+    } else {
+      throw UsageError(unknown_option(kGlobalOptions, a, a));
+    }
+  }
+  if (k >= args.size()) throw UsageError("no command given");
+  return s;
+}
+
+// The whole run; failures are thrown.
+// `failure_status` is the status for a standard output found failed after.
+int run(std::span<const std::string> args, const std::filesystem::path& start_dir,
+        std::ostream& out, std::ostream& err, int& failure_status) {
+  const Start s = read_start(args, start_dir);
+  if (s.ask == Start::Ask::Help) {
+    out << usage();
+    return 0;
+  }
+  if (s.ask == Start::Ask::Version) {
+    out << "moxtool " << MOX_VERSION << "\n";
+    return 0;
+  }
+  const Command* command = find_command(args[s.command]);
+  if (!command) {
+    tell_unknown_command(err, args[s.command]);
+    return 2;
+  }
+  const std::span<const std::string> rest = args.subspan(s.command + 1);
+  const auto options_end = std::find(rest.begin(), rest.end(), "--");
+  if (std::find(rest.begin(), options_end, "--help") != options_end) {
+    out << command->usage << options_help(command->options);
+    return 0;
+  }
+  std::error_code ec;
+  if (!std::filesystem::is_directory(s.dir, ec)) {
+    throw WorkError(s.dir.string() + ": no such working directory");
+  }
+  const Arguments arguments = parse_arguments(rest, command->options);
+  const bool quiet = s.quiet || arguments.has("-q");
+  const std::filesystem::path dir =
+      s.dir_given ? s.dir : default_working_dir(start_dir, err, quiet);
+  Tool tool{Files(dir), start_dir, out, err, quiet};
+  command->run(tool, arguments);
+  failure_status = tool.failure_status;
+  return tool.status;
 }
 
 }  // namespace
@@ -95,77 +225,35 @@ void Tool::wrote(const std::string& what, bool to_standard_output) const {
   (to_standard_output ? err : out) << "wrote " << what << '\n';
 }
 
+void Tool::warn(const std::string& message) const {
+  write_message(err, message);
+}
+
+std::ostream& Tool::text_out(const std::optional<std::string>& picture_target) const {
+  return picture_target && is_standard_output(*picture_target) ? err : out;
+}
+
 int run_moxtool(std::span<const std::string> args, const std::filesystem::path& start_dir,
                 std::ostream& out, std::ostream& err) {
-  std::filesystem::path dir = start_dir;
-  bool quiet = false;
-  size_t k = 0;
+  WatchedOutput watched(*out.rdbuf());
+  std::ostream text(&watched);
+  int status = 0;
+  int failure_status = 1;
   try {
-    while (k < args.size() && args[k].starts_with("-")) {
-      const std::string& a = args[k];
-      if (a == "--help" || a == "-h") {
-        out << usage();
-        return 0;
-      }
-      if (a == "--version") {
-        out << "moxtool " << MOX_VERSION << "\n";
-        return 0;
-      }
-      if (a == "-q") {
-        quiet = true;
-        ++k;
-        continue;
-      }
-      if (a == "-C" || (a.starts_with("-C") && a.size() > 2)) {
-        std::string d = a.size() > 2 ? a.substr(2) : "";
-        if (d.empty()) {
-          if (k + 1 >= args.size()) throw UsageError("option -C needs a directory");
-          d = args[++k];
-        }
-        dir = std::filesystem::path(d).is_absolute() ? std::filesystem::path(d) : start_dir / d;
-        ++k;
-        continue;
-      }
-      throw UsageError("unknown option " + a);
-    }
-    if (k >= args.size()) throw UsageError("no command given");
-    const Command* command = find_command(args[k]);
-    if (!command) {
-      err << unknown_command(args[k]);
-      return 2;
-    }
-    const std::span<const std::string> rest = args.subspan(k + 1);
-    const auto options_end = std::find(rest.begin(), rest.end(), "--");
-    if (std::find(rest.begin(), options_end, "--help") != options_end) {
-      out << command->usage << options_help(command->options);
-      return 0;
-    }
-    std::error_code ec;
-    if (!std::filesystem::is_directory(dir, ec)) {
-      throw WorkError(dir.string() + ": no such working directory");
-    }
-    const Arguments arguments = parse_arguments(rest, command->options);
-    Tool tool{Files(dir), start_dir, out, err, quiet || arguments.has("-q")};
-    command->run(tool, arguments);
-    return 0;
-  } catch (const UsageError& e) {
-    err << "moxtool: " << e.what() << "\n"
-        << "Try 'moxtool --help' or 'moxtool COMMAND --help'.\n";
-    return 2;
-  } catch (const WorkError& e) {
-    err << "moxtool: " << e.what() << "\n";
-    return 1;
-  } catch (const FileError& e) {
-    err << "moxtool: " << e.what() << "\n";
-    return 1;
-  } catch (const std::bad_alloc&) {
-    err << "moxtool: out of memory\n";
-    return 1;
-  } catch (const std::exception& e) {
-    // A file system query that failed in a way no check above foresaw.
-    err << "moxtool: " << e.what() << "\n";
-    return 1;
+    status = run(args, start_dir, text, err, failure_status);
+  } catch (...) {
+    return report_failure(err);
   }
+  // What a command printed must have arrived, or a script reading it is
+  // told by the status.
+  text.flush();
+  if (!text || watched.failed()) {
+    write_message(
+        err, std::string("cannot write the standard output") +
+                 (watched.cause() != 0 ? std::string(": ") + std::strerror(watched.cause()) : ""));
+    return failure_status;
+  }
+  return status;
 }
 
 }  // namespace mox::tool

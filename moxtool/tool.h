@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <span>
 #include <string>
@@ -18,6 +19,12 @@ struct Tool {
   std::ostream& out;
   std::ostream& err;
   bool quiet = false;  // -q: no line about what was written
+  // The exit status of a command that ran to its end: 0 unless it tells
+  // an outcome (diff: 1 when the files differ).
+  int status = 0;
+  // The status of a failure found after the command's end (its standard
+  // output could not be written): 2 for those whose status tells an outcome.
+  int failure_status = 1;
 
   // "-" stays the standard output.
   std::filesystem::path user_path(const std::string& p) const;
@@ -26,6 +33,12 @@ struct Tool {
   // The one line that tells what a command wrote: on the error stream when
   // the output itself went to the standard output, and none with -q.
   void wrote(const std::string& what, bool to_standard_output = false) const;
+  // A warning: the work goes on.
+  void warn(const std::string& message) const;
+  // Where a command's text goes when its picture goes to `picture_target`:
+  // the error stream when the picture takes the standard output, so that
+  // the two never mix.
+  std::ostream& text_out(const std::optional<std::string>& picture_target) const;
 };
 
 // The whole program: returns the exit status (0 done, 1 the work failed,

@@ -3,9 +3,22 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "formats/dropped_records.h"
+#include "formats/palette_library.h"
 #include "platform/directory.h"
 
 namespace mox::tool {
+
+PalettesBefore::PalettesBefore(const Files& files) : palettes_(dropped_palettes(files)) {}
+
+std::optional<int> PalettesBefore::of(const std::string& name) const {
+  const auto at = palettes_.find(name);
+  if (at == palettes_.end() || at->second < kFirstPaletteNumber ||
+      at->second > kLastPaletteNumber) {
+    return std::nullopt;
+  }
+  return at->second;
+}
 
 std::vector<UncataloguedTile> uncatalogued_tiles(const Files& files, const Catalogue& catalogue) {
   std::unordered_set<std::string> listed;
@@ -19,7 +32,7 @@ std::vector<UncataloguedTile> uncatalogued_tiles(const Files& files, const Catal
     const std::string stem = e.name.substr(0, e.name.size() - ext);
     const auto name = tile_name(stem);
     if (!name || listed.contains(*name)) continue;
-    found.push_back({*name, e.name});
+    found.push_back({*name, e.name, std::nullopt});
   }
   const DirectoryIndex index(std::move(entries));
   std::erase_if(found, [&](const UncataloguedTile& t) {
@@ -28,6 +41,10 @@ std::vector<UncataloguedTile> uncatalogued_tiles(const Files& files, const Catal
   });
   std::sort(found.begin(), found.end(),
             [](const UncataloguedTile& a, const UncataloguedTile& b) { return a.name < b.name; });
+  if (!found.empty()) {
+    const PalettesBefore before(files);
+    for (UncataloguedTile& t : found) t.palette_before = before.of(t.name);
+  }
   return found;
 }
 

@@ -1,24 +1,26 @@
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <map>
-#include <memory>
-#include <numeric>
 #include <set>
+#include <tuple>
 
 #include "formats/catalogue.h"
-#include "formats/png_bands.h"
 #include "formats/tile_file.h"
 #include "formats/tsx.h"
 #include "moxtool/colour_match.h"
 #include "moxtool/command_line.h"
 #include "moxtool/commands.h"
 #include "moxtool/errors.h"
+#include "moxtool/output_file.h"
+#include "moxtool/sheet_bands.h"
+#include "moxtool/sheet_cut.h"
 #include "moxtool/sheet_layout.h"
+#include "moxtool/sheet_phase_check.h"
 #include "moxtool/tile_intake.h"
 #include "moxtool/tile_store.h"
 #include "moxtool/tiles.h"
 #include "platform/file_batch.h"
+#include "platform/file_error.h"
+#include "platform/work_pool.h"
 
 namespace mox::tool {
 
@@ -39,115 +41,25 @@ const OptionRule kOptions[] = {
      "move when colour cycling runs"},
     {"--cycling", nullptr, "new pixels on cycling colours without a warning"},
     {"--force", nullptr, "replace existing tile files"},
+    {"--skip-phases", nullptr,
+     "with --tsx: take the tiles in, leaving out edits painted on the\n"
+     "phases that sheet --animate made (each is named)"},
 };
 
-struct Piece {
-  std::string name;
-  int cell = 0;
-  int palette = 0;  // 0: not given by the tileset
+// What the command line asks for, checked.
+struct UnsheetRequest {
+  std::filesystem::path file;
+  std::optional<std::filesystem::path> tsx;
+  std::vector<std::string> names;
+  NamedLayout layout;
+  std::optional<int> palette;
+  bool keep_indexes = false;
+  CyclingChoice cycling = CyclingChoice::Report;
+  bool force = false;
+  bool skip_phases = false;
 };
 
-struct Cut {
-  SheetLayout layout;
-  std::vector<Piece> pieces;
-};
-
-// The picture's size, which the cut is checked against before any pixel is
-// read.
-struct Size {
-  int width = 0;
-  int height = 0;
-};
-
-Cut cut_from_tileset(const Tool& tool, const std::string& path_text, const Size& picture,
-                     const std::filesystem::path& picture_path) {
-  const std::filesystem::path path = tool.user_path(path_text);
-  const std::vector<uint8_t> bytes = read_user_file(path, size_t{64} << 20);
-  const TsxReadResult r =
-      read_tsx(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-  if (!r.ok) throw WorkError(path.string() + ": " + r.error);
-  const Tileset& t = r.tileset;
-  if (t.tile_width != kTileSize || t.tile_height != kTileSize) {
-    throw WorkError(path.string() + ": the tiles are " + std::to_string(t.tile_width) + " by " +
-                    std::to_string(t.tile_height) + " pixels, not 40 by 40");
-  }
-  if (t.columns < 1) throw WorkError(path.string() + ": no columns");
-  if (t.image_width > 0 && t.image_height > 0 &&
-      (t.image_width != picture.width || t.image_height != picture.height)) {
-    throw WorkError(picture_path.string() + ": the picture is " + std::to_string(picture.width) +
-                    " by " + std::to_string(picture.height) + " but " + path.string() +
-                    " is for one of " + std::to_string(t.image_width) + " by " +
-                    std::to_string(t.image_height));
-  }
-  Cut cut;
-  cut.layout = sheet_layout(t.tile_count, t.columns, t.spacing, t.margin);
-  for (const TilesetTile& tile : t.tiles) {
-    if (tile.name.empty()) continue;
-    if (tile.id >= t.tile_count) {
-      throw WorkError(path.string() + ": tile " + std::to_string(tile.id) + " is past the " +
-                      std::to_string(t.tile_count) + " tiles of the tileset");
-    }
-    const auto name = tile_name(tile.name);
-    if (!name) {
-      throw WorkError(path.string() + ": tile " + std::to_string(tile.id) + " has the name '" +
-                      printable(tile.name) + "', which is no tile name");
-    }
-    cut.pieces.push_back({*name, tile.id, tile.palette});
-  }
-  return cut;
-}
-
-// The layout that --names goes with, as the options give it; columns 0: as
-// many as fit.
-struct NamedLayout {
-  int columns = 0;
-  int spacing = 0;
-  int margin = 0;
-};
-
-NamedLayout named_layout(const Arguments& a) {
-  const auto number = [&](const char* option, int min, int max) {
-    const auto v = a.value(option);
-    return v ? parse_number(*v, min, max, option) : 0;
-  };
-  return {number("--columns", 1, 1000), number("--spacing", 0, 1000), number("--margin", 0, 1000)};
-}
-
-Cut cut_from_names(const NamedLayout& given, const std::vector<std::string>& names,
-                   const Size& picture) {
-  const int spacing = given.spacing;
-  const int margin = given.margin;
-  const int fit = (picture.width - 2 * margin + spacing) / (kTileSize + spacing);
-  const int columns = given.columns > 0 ? given.columns : std::max(fit, 1);
-  Cut cut;
-  cut.layout = sheet_layout(static_cast<int>(names.size()), columns, spacing, margin);
-  for (size_t k = 0; k < names.size(); ++k) {
-    cut.pieces.push_back({names[k], static_cast<int>(k), 0});
-  }
-  return cut;
-}
-
-// The pieces in the order their cells lie in the picture, row by row.
-std::vector<size_t> picture_order(const Cut& cut) {
-  std::vector<size_t> order(cut.pieces.size());
-  std::iota(order.begin(), order.end(), size_t{0});
-  std::stable_sort(order.begin(), order.end(),
-                   [&](size_t a, size_t b) { return cut.pieces[a].cell < cut.pieces[b].cell; });
-  return order;
-}
-
-std::FILE* open_picture(const std::filesystem::path& path) {
-  std::FILE* f = open_regular_for_reading(path);
-  if (!f) {
-    throw WorkError(path.string() + ": cannot open: " +
-                    (errno == EINVAL ? "not a regular file" : std::strerror(errno)));
-  }
-  // Large reads: a sheet may be tens of megabytes.
-  std::setvbuf(f, nullptr, _IOFBF, size_t{1} << 18);
-  return f;
-}
-
-void run_unsheet(Tool& tool, const Arguments& a) {
+UnsheetRequest checked_request(const Tool& tool, const Arguments& a) {
   if (a.words.size() != 1) throw UsageError("unsheet needs one picture");
   if (a.has("--tsx") == a.has("--names")) {
     throw UsageError("unsheet needs either --tsx FILE.tsx or --names A,B,...");
@@ -157,121 +69,328 @@ void run_unsheet(Tool& tool, const Arguments& a) {
         "the tileset gives the layout: --columns, --spacing and --margin go with "
         "--names");
   }
-  const std::optional<int> palette_given = palette_option(a.value("--palette"));
-  const bool keep = a.has("--keep-indexes");
-  const CyclingChoice cycling = cycling_choice(a);
-  const NamedLayout layout = named_layout(a);
-  std::vector<std::string> names;
+  if (a.has("--skip-phases") && !a.has("--tsx")) {
+    throw UsageError("--skip-phases goes with --tsx");
+  }
+  UnsheetRequest r;
+  r.file = tool.user_path(a.words[0]);
+  if (a.has("--tsx")) r.tsx = tool.user_path(*a.value("--tsx"));
+  r.palette = palette_option(a.value("--palette"));
+  r.keep_indexes = a.has("--keep-indexes");
+  r.cycling = cycling_choice(a);
+  const auto number = [&](const char* option, int min, int max) {
+    const auto v = a.value(option);
+    return v ? parse_number(*v, min, max, option) : 0;
+  };
+  r.layout = {number("--columns", 1, 1000), number("--spacing", 0, 1000),
+              number("--margin", 0, 1000)};
   if (a.has("--names")) {
     for (const std::string& n : parse_list(*a.value("--names"), "--names")) {
-      names.push_back(checked_tile_name(n));
+      r.names.push_back(checked_tile_name(n));
     }
   }
-  // The picture is read a row of cells at a time: only that band is in
-  // memory, however large the sheet.
-  const std::filesystem::path file = tool.user_path(a.words[0]);
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> stream(open_picture(file), std::fclose);
-  PngBands picture(stream.get());
-  if (!picture.ok()) throw WorkError(file.string() + ": " + picture.error());
-  const Size size{picture.width(), picture.height()};
-  if (keep && !picture.indexed()) {
-    throw WorkError(file.string() + ": --keep-indexes needs an indexed picture");
-  }
-  Cut cut = a.has("--tsx") ? cut_from_tileset(tool, *a.value("--tsx"), size, file)
-                           : cut_from_names(layout, names, size);
-  if (cut.pieces.empty()) throw WorkError(file.string() + ": no named tiles to cut");
+  r.force = a.has("--force");
+  r.skip_phases = a.has("--skip-phases");
+  return r;
+}
 
-  // Every check before the first tile is written. The directory is listed
-  // once for all the names.
-  const Catalogue catalogue = tool::read_catalogue(tool.files);
-  const TileFiles existing(tool.files);
+// What is cut, checked against the picture and the tiles there are.
+struct UnsheetPlan {
+  Cut cut;
+  std::optional<TilesetCut> tileset;
+  bool records_pixels = false;  // the tileset holds a digest to keep up
+};
+
+UnsheetPlan plan_unsheet(const UnsheetRequest& r, const SheetBands& picture,
+                         const Catalogue& catalogue, const TileFiles& existing) {
+  const PictureSize size{picture.width(), picture.height()};
+  if (r.keep_indexes && !picture.indexed()) {
+    throw WorkError(r.file.string() + ": --keep-indexes needs an indexed picture");
+  }
+  UnsheetPlan plan;
+  if (r.tsx) {
+    plan.tileset = cut_from_tileset(*r.tsx, size, r.file);
+    plan.cut = plan.tileset->cut;
+    plan.records_pixels = plan.tileset->read.digest_length > 0;
+  } else {
+    plan.cut = cut_from_names(r.layout, r.names, size);
+  }
+  if (plan.cut.pieces.empty()) throw WorkError(r.file.string() + ": no named tiles to cut");
+  const auto inside = [&](int cell) {
+    return plan.cut.layout.cell_x(cell) + kTileSize <= size.width &&
+           plan.cut.layout.cell_y(cell) + kTileSize <= size.height;
+  };
   std::set<std::string> seen;
-  for (Piece& p : cut.pieces) {
+  for (Piece& p : plan.cut.pieces) {
     if (!seen.insert(p.name).second) throw WorkError(p.name + ": named twice");
-    const int x = cut.layout.cell_x(p.cell);
-    const int y = cut.layout.cell_y(p.cell);
-    if (x + kTileSize > size.width || y + kTileSize > size.height) {
-      throw WorkError(file.string() + ": the cell of " + p.name + " at " + std::to_string(x) + "," +
-                      std::to_string(y) + " does not lie inside the " + std::to_string(size.width) +
-                      " by " + std::to_string(size.height) + " picture");
+    if (!inside(p.cell)) {
+      throw WorkError(r.file.string() + ": the cell of " + p.name + " at " +
+                      std::to_string(plan.cut.layout.cell_x(p.cell)) + "," +
+                      std::to_string(plan.cut.layout.cell_y(p.cell)) + " does not lie inside the " +
+                      std::to_string(size.width) + " by " + std::to_string(size.height) +
+                      " picture");
     }
-    if (!a.has("--force") && existing.exists(p.name)) {
+    if (!r.force && existing.exists(p.name)) {
       throw WorkError(p.name + ".mox: exists already; --force replaces it");
     }
-    if (palette_given) {
-      p.palette = *palette_given;
+    if (r.palette) {
+      p.palette = *r.palette;
     } else if (p.palette == 0) {
       const CatalogueEntry* e = catalogue.find(p.name);
       p.palette = e ? checked_palette(*e) : 1;
     }
   }
+  // A phase is checked against its tile: one whose tile is not cut here,
+  // or whose cell lies outside, has nothing to be checked against.
+  std::erase_if(plan.cut.phases,
+                [&](const PhaseCell& c) { return !seen.contains(c.of) || !inside(c.cell); });
+  return plan;
+}
 
-  // Each tile that changed goes to a batch of new files, which all replace
-  // the old ones together once every tile is cut.
-  std::map<int, Colours> colours;
-  std::map<int, NearestColour> nearest;
-  FileBatch batch;
+struct TileLine {
+  std::string name;
+  std::string line;
+};
+
+// What the cut took in, the new files waiting in the batch.
+struct Intake {
   std::vector<std::pair<std::string, int>> records;
+  std::vector<TileLine> lines;  // for the tiles written
+  size_t written = 0;
   size_t unchanged = 0;
   long new_cycling = 0;
-  Picture band;
-  int band_row = -1;
-  int next_y = 0;
-  for (const size_t k : picture_order(cut)) {
-    const Piece& p = cut.pieces[k];
-    const int row = p.cell / cut.layout.columns;
-    if (row != band_row) {
-      const int y = cut.layout.cell_y(p.cell);
-      if (!picture.skip(y - next_y) || !picture.read(kTileSize, band)) {
-        throw WorkError(file.string() + ": " + picture.error());
+  std::vector<EditedPhase> edited_phases;
+  std::string digest;  // of the picture, when the tileset records one
+};
+
+// The phase cells, each checked against its tile as it was before (its
+// file) or, for a new tile, as it is cut now.
+class PhaseChecks {
+ public:
+  PhaseChecks(const Files& files, const TileFiles& existing) : files_(files), existing_(existing) {}
+  void tile_cut(const std::string& name, const Tile& tile) {
+    if (wanted_.contains(name)) cut_.emplace(name, tile);
+  }
+  void want(const PhaseCell& c) { wanted_.insert(c.of); }
+  void check(const PhaseCell& c, const Picture& band, int x0, const Colours& colours) {
+    const Tile* made_from = reference(c.of);
+    if (!made_from) {
+      // Its tile comes later in the picture: the cell waits for it.
+      Picture cell;
+      cell.width = kTileSize;
+      cell.height = kTileSize;
+      for (int y = 0; y < kTileSize; ++y) {
+        for (int x = 0; x < kTileSize; ++x) {
+          const Rgba8 shown = band.colour_at(x0 + x, y);
+          cell.pixels.insert(cell.pixels.end(), {shown.r, shown.g, shown.b, shown.a});
+        }
       }
-      band_row = row;
-      next_y = y + kTileSize;
+      waiting_.push_back({c, std::move(cell), &colours});
+      return;
     }
-    if (!colours.contains(p.palette)) {
-      colours[p.palette] = shown_colours(read_palette(tool.files, p.palette));
-      nearest.emplace(p.palette,
-                      NearestColour(colours[p.palette], cycling == CyclingChoice::Avoid));
+    const int edited = edited_pixels(band, x0, *made_from, c.phase, colours);
+    if (edited > 0) edited_.push_back({c.of, c.phase, edited});
+  }
+  std::vector<EditedPhase> edited() {
+    for (const Waiting& w : waiting_) {
+      const Tile* made_from = reference(w.cell.of);
+      const int edited =
+          made_from ? edited_pixels(w.pixels, 0, *made_from, w.cell.phase, *w.colours) : 0;
+      if (edited > 0) edited_.push_back({w.cell.of, w.cell.phase, edited});
     }
-    const std::optional<Tile> before =
-        existing.exists(p.name) ? pixels_before(tool.files, p.name) : std::nullopt;
-    const Conversion c = convert_area(band, cut.layout.cell_x(p.cell), 0, colours[p.palette],
-                                      {before ? &*before : nullptr, keep}, nearest.at(p.palette));
-    const CatalogueEntry* entry = catalogue.find(p.name);
-    if (!entry || entry->palette != p.palette) records.emplace_back(p.name, p.palette);
-    new_cycling += c.new_cycling;
-    if (!needs_writing(c, before.has_value())) {
-      ++unchanged;
-      continue;
+    waiting_.clear();
+    std::sort(edited_.begin(), edited_.end(), [](const EditedPhase& a, const EditedPhase& b) {
+      return std::tie(a.of, a.phase) < std::tie(b.of, b.phase);
+    });
+    return edited_;
+  }
+
+ private:
+  struct Waiting {
+    PhaseCell cell;
+    Picture pixels;
+    const Colours* colours;
+  };
+  const Tile* reference(const std::string& name) {
+    auto it = before_.find(name);
+    if (it == before_.end()) {
+      std::optional<Tile> t = existing_.exists(name) ? pixels_before(files_, name) : std::nullopt;
+      it = before_.emplace(name, std::move(t)).first;
     }
+    if (it->second) return &*it->second;
+    const auto cut = cut_.find(name);
+    return cut == cut_.end() ? nullptr : &cut->second;
+  }
+  const Files& files_;
+  const TileFiles& existing_;
+  std::set<std::string> wanted_;
+  std::map<std::string, std::optional<Tile>> before_;
+  std::map<std::string, Tile> cut_;
+  std::vector<Waiting> waiting_;
+  std::vector<EditedPhase> edited_;
+};
+
+// The new tile files, handed to the batch a group at a time, whose files
+// are then made side by side.
+class NewTiles {
+ public:
+  explicit NewTiles(FileBatch& batch) : batch_(batch), pool_(4) {}
+  void add(std::filesystem::path target, const TileFileBytes& bytes) {
+    targets_.push_back(std::move(target));
+    bytes_.push_back(bytes);
+    if (targets_.size() == kGroup) flush();
+  }
+  void flush() {
+    std::vector<std::span<const uint8_t>> spans(bytes_.begin(), bytes_.end());
     try {
       // A replaced tile is kept as a version, as the editors' saves keep it.
-      batch.add(tool.files.path(existing.file(p.name)), encode_tile(c.pixels.indexes),
-                FileBatch::ReadOnly::Refuse, FileBatch::Old::KeepVersion);
+      batch_.add_many(pool_, targets_, spans, FileBatch::ReadOnly::Refuse,
+                      FileBatch::Old::KeepVersion);
     } catch (const FileError& e) {
       throw WorkError(e.what());
     }
+    targets_.clear();
+    bytes_.clear();
+  }
+
+ private:
+  static constexpr size_t kGroup = 256;
+  FileBatch& batch_;
+  WorkPool pool_;
+  std::vector<std::filesystem::path> targets_;
+  std::vector<TileFileBytes> bytes_;
+};
+
+// Each piece converted to its palette; each tile that changed goes to the
+// batch as a new file, which replaces the old one only at the commit.
+Intake take_in(const Tool& tool, const UnsheetRequest& r, const UnsheetPlan& plan,
+               SheetBands& picture, const Catalogue& catalogue, const TileFiles& existing,
+               FileBatch& batch) {
+  const Cut& cut = plan.cut;
+  std::map<int, Colours> colours;
+  std::map<int, NearestColour> nearest;
+  const auto colours_of = [&](int palette) -> const Colours& {
+    if (!colours.contains(palette)) {
+      colours[palette] = shown_colours(read_palette(tool.files, palette));
+      nearest.emplace(palette, NearestColour(colours[palette], r.cycling == CyclingChoice::Avoid));
+    }
+    return colours[palette];
+  };
+  std::map<std::string, int> palette_of;
+  for (const Piece& p : cut.pieces) palette_of.emplace(p.name, p.palette);
+  PhaseChecks phases(tool.files, existing);
+  for (const PhaseCell& c : cut.phases) phases.want(c);
+
+  Intake in;
+  NewTiles files(batch);
+  int band_row = -1;
+  const Picture* band = nullptr;
+  for (const size_t k : picture_order(cut)) {
+    const bool is_phase = k >= cut.pieces.size();
+    const int cell = is_phase ? cut.phases[k - cut.pieces.size()].cell : cut.pieces[k].cell;
+    const int row = cell / cut.layout.columns;
+    if (row != band_row) {
+      band = &picture.band(cut.layout.cell_y(cell), kTileSize);
+      band_row = row;
+    }
+    const int x0 = cut.layout.cell_x(cell);
+    if (is_phase) {
+      const PhaseCell& c = cut.phases[k - cut.pieces.size()];
+      phases.check(c, *band, x0, colours_of(palette_of.at(c.of)));
+      continue;
+    }
+    const Piece& p = cut.pieces[k];
+    const Colours& shown = colours_of(p.palette);
+    const std::optional<Tile> before =
+        existing.exists(p.name) ? pixels_before(tool.files, p.name) : std::nullopt;
+    const Conversion c = convert_area(
+        *band, x0, 0, shown, {before ? &*before : nullptr, r.keep_indexes}, nearest.at(p.palette));
+    phases.tile_cut(p.name, c.pixels);
+    const CatalogueEntry* entry = catalogue.find(p.name);
+    if (!entry || entry->palette != p.palette) in.records.emplace_back(p.name, p.palette);
+    in.new_cycling += c.new_cycling;
+    if (!needs_writing(c, before.has_value())) {
+      ++in.unchanged;
+      continue;
+    }
+    files.add(tool.files.path(existing.file(p.name)), encode_tile(c.pixels));
+    ++in.written;
     if (before || c.changed > 0 || c.transparent > 0 || c.new_cycling > 0) {
-      tool.out << intake_line(p.name, p.palette, c, before.has_value()) << '\n';
+      in.lines.push_back({p.name, intake_line(p.name, p.palette, c, before.has_value())});
     }
   }
-  const size_t written = batch.size();
-  // The tiles, then their records under the catalogue's lock; a catalogue
-  // that fails takes back the tiles that were new.
-  batch.commit();
+  files.flush();
+  in.edited_phases = phases.edited();
+  in.digest = picture.finish();
+  return in;
+}
+
+// Every edited phase refuses the whole cut, --force or not: the next sheet
+// would paint over it.
+void refuse_edited_phases(const Tool& tool, const std::vector<EditedPhase>& edited) {
+  for (size_t k = 0; k < edited.size(); ++k) {
+    const std::string line = edited_phase_text(edited[k]) + "; phases are made from " +
+                             edited[k].of + ": edit " + edited[k].of + " and sheet again" +
+                             (k + 1 == edited.size() ? " (--skip-phases takes the rest)" : "");
+    if (k + 1 == edited.size()) throw WorkError(line);
+    write_message(tool.err, line);
+  }
+}
+
+// The tiles, then their records under the catalogue's lock (a catalogue
+// that fails takes back the tiles that were new), then the tileset's
+// record that the picture has been taken in, so that sheet may replace it.
+void write_unsheet(const Tool& tool, const UnsheetPlan& plan, const Intake& in, FileBatch& batch) {
   try {
-    if (!records.empty()) {
-      CatalogueUpdate(tool.files).set_all(records);
-    }
+    batch.commit();
+  } catch (const FileError& e) {
+    throw WorkError(e.what());
+  }
+  try {
+    if (!in.records.empty()) CatalogueUpdate(tool.files).set_all(in.records);
   } catch (const FileError&) {
     batch.take_back_created();
     throw;
   }
-  tool.out << cut.pieces.size() << (cut.pieces.size() == 1 ? " tile" : " tiles") << " cut from "
-           << tool.shown(file);
-  if (unchanged > 0) tool.out << ": " << written << " written, " << unchanged << " unchanged";
+  if (!plan.records_pixels || in.digest == plan.tileset->read.tileset.pixels_digest) return;
+  const std::string text = with_pixels_digest(plan.tileset->text, plan.tileset->read, in.digest);
+  try {
+    write_output(plan.tileset->path,
+                 std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+  } catch (const WorkError& e) {
+    tool.warn(std::string(e.what()) + "; the tiles are in, but the next sheet over " +
+              plan.tileset->path.filename().string() + "'s picture needs --force");
+  }
+}
+
+void report_unsheet(const Tool& tool, const UnsheetRequest& r, const UnsheetPlan& plan,
+                    const Intake& in) {
+  for (const TileLine& l : in.lines) tool.out << l.line << '\n';
+  const size_t pieces = plan.cut.pieces.size();
+  tool.out << pieces << (pieces == 1 ? " tile" : " tiles") << " cut from " << tool.shown(r.file);
+  if (in.unchanged > 0)
+    tool.out << ": " << in.written << " written, " << in.unchanged << " unchanged";
   tool.out << '\n';
-  warn_about_cycling(tool, new_cycling, cycling);
+  for (const EditedPhase& e : in.edited_phases) {
+    tool.out << edited_phase_text(e) << ", left out: phases are made from " << e.of << '\n';
+  }
+  warn_about_cycling(tool, in.new_cycling, r.cycling);
+}
+
+void run_unsheet(Tool& tool, const Arguments& a) {
+  const UnsheetRequest request = checked_request(tool, a);
+  // The directory is listed once for all the names.
+  const Catalogue catalogue = tool::read_catalogue(tool.files);
+  const TileFiles existing(tool.files);
+  SheetBands picture(request.file, request.tsx.has_value());
+  const UnsheetPlan plan = plan_unsheet(request, picture, catalogue, existing);
+
+  FileBatch batch;
+  const Intake in = take_in(tool, request, plan, picture, catalogue, existing, batch);
+  if (!in.edited_phases.empty() && !request.skip_phases)
+    refuse_edited_phases(tool, in.edited_phases);
+  write_unsheet(tool, plan, in, batch);
+  report_unsheet(tool, request, plan, in);
 }
 
 }  // namespace
@@ -283,7 +402,7 @@ const Command kUnsheetCommand = {
     "Usage: moxtool unsheet FILE.png (--tsx FILE.tsx | --names A,B,...)\n"
     "                       [--columns N] [--spacing S] [--margin M]\n"
     "                       [--palette N] [--keep-indexes] [--no-cycling | --cycling]\n"
-    "                       [--force]\n"
+    "                       [--force] [--skip-phases]\n"
     "Cuts a tileset picture back into tiles and catalogues them, each as import\n"
     "does. The tileset written by sheet gives the layout and the names (and each\n"
     "tile's palette); --names gives the names of the cells in order instead.\n"
@@ -291,7 +410,10 @@ const Command kUnsheetCommand = {
     "colour is still the one its index shows keeps that index, a tile with no\n"
     "index changed is not written, and each tile that changed is reported with\n"
     "the number of pixels that changed index. All tiles replace the old ones\n"
-    "together, once every one is written whole.\n",
+    "together, once every one is written whole. The phases that sheet --animate\n"
+    "adds are made from their tile: one that was edited is named and nothing is\n"
+    "taken in (whatever --force says), unless --skip-phases. The tileset then\n"
+    "records that the picture was taken in, so that sheet may replace it.\n",
     kOptions,
     run_unsheet};
 

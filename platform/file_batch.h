@@ -11,6 +11,8 @@
 
 namespace mox {
 
+class WorkPool;
+
 // Many files written as one: each new file is made without a name, written
 // whole, and all of them reach the disk with one sync of their file system
 // before the first is renamed into place; then the directories are synced
@@ -44,6 +46,13 @@ class FileBatch {
           Old old = Old::Drop);
   void add(const std::filesystem::path& target, std::span<const uint8_t> bytes,
            ReadOnly read_only = ReadOnly::Refuse, Old old = Old::Drop);
+  // Many files at once, the targets looked at in order and the new files
+  // made and written side by side on the pool's threads: a file system
+  // makes many files faster so than one after another. Throws FileError
+  // for the first target that fails.
+  void add_many(WorkPool& pool, std::span<const std::filesystem::path> targets,
+                std::span<const std::span<const uint8_t>> bytes,
+                ReadOnly read_only = ReadOnly::Refuse, Old old = Old::Drop);
 
   // Syncs, renames every file into place and syncs the directories. Throws
   // FileError; a failure on the way takes back the files that the batch
@@ -69,8 +78,12 @@ class FileBatch {
     int fd = -1;
     std::string temp;  // the name in the directory while it has one
     bool existed = false;
+    mode_t mode = 0;  // the replaced file's permission bits
     Old old = Old::Drop;
   };
+  static size_t open_at_once();
+  Entry prepare(const std::filesystem::path& target, ReadOnly read_only, Old old);
+  int open_new(Entry& e) const;
   size_t directory(const std::filesystem::path& path, const std::filesystem::path& target);
   void sync_all();
   void link_new_files(std::vector<char>& linked);

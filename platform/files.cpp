@@ -77,7 +77,7 @@ std::string Files::find(const std::string& name) const {
 }
 
 void Files::check_write(const std::string& name) const {
-  if (fail_write && fail_write(name)) throw FileError("cannot write " + name + ": disk full");
+  if (fail_write && fail_write(name)) throw WriteError(name, "disk full");
 }
 
 void Files::remove(const std::string& name) const {
@@ -111,10 +111,14 @@ bool Files::write_whole_keeping_version(const std::string& name, std::span<const
 void Files::write_fresh(const std::string& name, std::span<const uint8_t> bytes) const {
   check_write(name);
   std::filesystem::path target = path(name);
-  // Emptied or created, never followed if it is a link.
-  const int fd =
-      ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (fd < 0) throw FileError(describe("cannot create", name));
+  // Emptied or created, never followed if it is a link; a FIFO or a device
+  // under the name is not a file to write (nor to wait on).
+  if (const std::string other = what_is_not_a_file(target); !other.empty()) {
+    throw WriteError(name, other);
+  }
+  const int fd = ::open(target.c_str(),
+                        O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) throw WriteError(name, std::strerror(errno));
   // The first step that fails gives the reason that is reported.
   int error = 0;
   const auto step = [&error](bool ok) {
@@ -126,7 +130,7 @@ void Files::write_fresh(const std::string& name, std::span<const uint8_t> bytes)
   if (error != 0) {
     std::error_code ec;
     std::filesystem::remove(target, ec);
-    throw FileError("cannot write " + name + ": " + std::strerror(error));
+    throw WriteError(name, std::strerror(error));
   }
   commit_to_storage(dir_, name);
 }
@@ -154,17 +158,18 @@ std::vector<uint8_t> Files::read_start(const std::string& name, size_t limit) co
 RecordFile::RecordFile(const Files& files, const std::string& name, size_t record_length)
     : files_(files), name_(name), length_(record_length) {
   // A link whose file is not there yet is created where it points.
-  const std::filesystem::path p = resolve_links(files.path(name));
+  const std::filesystem::path p = write_target(files.path(name));
   file_ = fdopen_or_close(open_regular(p, O_RDWR), "r+b");
   if (!file_ && errno == ENOENT) {
-    if (files.fail_write && files.fail_write(name)) throw FileError("cannot create " + name);
+    if (files.fail_write && files.fail_write(name)) throw WriteError(name, "disk full");
     file_ = fdopen_or_close(::open(p.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666), "w+b");
   }
   if (!file_ && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+    read_only_reason_ = std::strerror(errno);
     file_ = open_regular_for_reading(p);
     read_only_ = file_ != nullptr;
   }
-  if (!file_) throw FileError(describe("cannot open", p));
+  if (!file_) throw WriteError(name, std::strerror(errno));
 }
 
 RecordFile::~RecordFile() {
@@ -183,24 +188,26 @@ bool RecordFile::read(int n, std::span<uint8_t> record) {
 
 void RecordFile::write(int n, std::span<const uint8_t> record) {
   if (n < 1 || record.size() < length_) throw FileError("bad record for " + name_);
-  if (read_only_) throw FileError("cannot write " + name_ + ": read-only");
-  if (files_.fail_write && files_.fail_write(name_)) throw FileError("cannot write " + name_);
+  if (read_only_) throw WriteError(name_, read_only_reason_);
+  if (files_.fail_write && files_.fail_write(name_)) throw WriteError(name_, "disk full");
+  errno = 0;
   bool ok = std::fseek(file_, static_cast<long>((n - 1) * length_), SEEK_SET) == 0;
   ok = ok && std::fwrite(record.data(), 1, length_, file_) == length_;
   ok = ok && std::fflush(file_) == 0;
-  if (!ok) throw FileError("cannot write " + name_);
+  if (!ok) throw WriteError(name_, std::strerror(errno != 0 ? errno : EIO));
   commit_to_storage(files_.dir(), name_);
 }
 
 void RecordFile::write_run(int n, std::span<const uint8_t> records) {
   if (n < 1 || records.size() % length_ != 0) throw FileError("bad records for " + name_);
   if (records.empty()) return;
-  if (read_only_) throw FileError("cannot write " + name_ + ": read-only");
-  if (files_.fail_write && files_.fail_write(name_)) throw FileError("cannot write " + name_);
+  if (read_only_) throw WriteError(name_, read_only_reason_);
+  if (files_.fail_write && files_.fail_write(name_)) throw WriteError(name_, "disk full");
+  errno = 0;
   bool ok = std::fseek(file_, static_cast<long>((n - 1) * length_), SEEK_SET) == 0;
   ok = ok && std::fwrite(records.data(), 1, records.size(), file_) == records.size();
   ok = ok && std::fflush(file_) == 0;
-  if (!ok) throw FileError("cannot write " + name_);
+  if (!ok) throw WriteError(name_, std::strerror(errno != 0 ? errno : EIO));
 }
 
 int RecordFile::count() {

@@ -104,6 +104,7 @@ class RecordFile {
   size_t length_;
   std::FILE* file_ = nullptr;
   bool read_only_ = false;
+  std::string read_only_reason_;
 };
 
 }  // namespace mox

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/replace_file.h"
+
 struct SDL_Window;
 struct SDL_Rect;
 
@@ -133,10 +135,11 @@ class LaterWriter {
   LaterWriter(const LaterWriter&) = delete;
   LaterWriter& operator=(const LaterWriter&) = delete;
 
-  // The file `name` in `dir`: written whole by replace_file (the directory
-  // made when missing), or removed when `bytes` is nullopt.
-  void hand_over(const std::filesystem::path& dir, const std::string& name,
-                 std::optional<std::vector<uint8_t>> bytes, std::chrono::milliseconds delay);
+  // The file: written whole into the first of the places that takes it
+  // (replace_file_at_first), or removed from all of them when `bytes` is
+  // nullopt.
+  void hand_over(std::vector<FilePlace> places, std::optional<std::vector<uint8_t>> bytes,
+                 std::chrono::milliseconds delay);
 
   // Drops what is pending and waits for a write under way, so that the
   // caller can write the file itself.

@@ -23,8 +23,8 @@ namespace {
 constexpr char kSuffixLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 constexpr size_t kSuffixLength = 6;
 
-std::string failure(const std::string& what, const std::string& name, int error) {
-  return what + " " + name + ": " + std::strerror(error);
+WriteError failure(const std::string& name, int error) {
+  return WriteError(name, std::strerror(error));
 }
 
 }  // namespace
@@ -66,7 +66,7 @@ std::optional<mode_t> permissions_to_keep(const std::filesystem::path& target,
   struct stat old;
   if (::lstat(target.c_str(), &old) != 0 || !S_ISREG(old.st_mode)) return std::nullopt;
   if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
-    throw FileError(failure("cannot write", name, errno));
+    throw failure(name, errno);
   }
   return old.st_mode & 0777;
 }
@@ -126,7 +126,8 @@ void replace_file(const std::filesystem::path& working_dir, const std::string& n
                   std::span<const uint8_t> bytes) {
   // A link stays: the file it points to is the one replaced, and the new
   // file is made beside that one, so the rename stays on its file system.
-  const std::filesystem::path target = resolve_links(working_dir / name);
+  // What is not a regular file there is never replaced.
+  const std::filesystem::path target = write_target(working_dir / name);
   const std::filesystem::path dir = target.parent_path();
   const std::string file_name = target.filename().string();
   const std::optional<mode_t> keep = permissions_to_keep(target, name);
@@ -136,53 +137,81 @@ void replace_file(const std::filesystem::path& working_dir, const std::string& n
   Fd unnamed(unnamed_file(dir));
   if (unnamed.get() >= 0) {
     ::flock(unnamed.get(), LOCK_EX);
-    if (!write_all_and_sync(unnamed.get(), bytes))
-      throw FileError(failure("cannot write", name, errno));
+    if (!write_all_and_sync(unnamed.get(), bytes)) throw failure(name, errno);
     if (keep) ::fchmod(unnamed.get(), *keep);
     named = name_unnamed_file(unnamed.get(), dir, file_name, temp);
     if (!named && errno != ENOENT && errno != EPERM && errno != EXDEV) {
-      throw FileError(failure("cannot create a new", name, errno));
+      throw failure(name, errno);
     }
   }
   // Kept open (and locked) until the rename is done.
   Fd file(named ? -1 : named_new_file(dir, file_name, temp));
   if (!named) {
-    if (file.get() < 0) throw FileError(failure("cannot create a new", name, errno));
+    if (file.get() < 0) throw failure(name, errno);
     if (keep) ::fchmod(file.get(), *keep);
     if (!write_all_and_sync(file.get(), bytes)) {
       const int error = errno;
       ::unlink((dir / temp).c_str());
-      throw FileError(failure("cannot write", name, error));
+      throw failure(name, error);
     }
   }
   if (::rename((dir / temp).c_str(), target.c_str()) != 0) {
     const int error = errno;
     ::unlink((dir / temp).c_str());
-    throw FileError(failure("cannot write", name, error));
+    throw failure(name, error);
   }
   if (!(named ? unnamed.close() : file.close())) {
-    throw FileError(failure("cannot write", name, errno));
+    throw failure(name, errno);
+  }
+}
+
+size_t replace_file_at_first(std::span<const FilePlace> places, std::span<const uint8_t> bytes) {
+  std::optional<WriteError> first;
+  for (size_t k = 0; k < places.size(); ++k) {
+    const FilePlace& place = places[k];
+    try {
+      std::error_code ec;
+      std::filesystem::create_directories(place.dir, ec);
+      replace_file(place.dir, place.name, bytes);
+      remove_file_everywhere(places.first(k));
+      return k;
+    } catch (const WriteError& e) {
+      if (!first) first = e;
+    } catch (const FileError& e) {
+      if (!first) first = WriteError(place.name, e.what());
+    }
+  }
+  if (first) throw *first;
+  throw WriteError("", "nowhere to write");
+}
+
+void remove_file_everywhere(std::span<const FilePlace> places) {
+  for (const FilePlace& place : places) {
+    if (place.dir.empty()) continue;
+    ::unlink((place.dir / place.name).c_str());
+    // Only an empty directory goes, and never a link's target.
+    ::rmdir(place.dir.c_str());
   }
 }
 
 void rename_into_place(const std::filesystem::path& working_dir, const std::string& from,
                        const std::string& to) {
   const std::filesystem::path source = working_dir / from;
-  const std::filesystem::path target = resolve_links(working_dir / to);
+  const std::filesystem::path target = write_target(working_dir / to);
   if (const std::optional<mode_t> keep = permissions_to_keep(target, to)) {
-    if (::chmod(source.c_str(), *keep) != 0) throw FileError(failure("cannot write", to, errno));
+    if (::chmod(source.c_str(), *keep) != 0) throw failure(to, errno);
   }
   if (::rename(source.c_str(), target.c_str()) == 0) return;
-  if (errno != EXDEV) throw FileError(failure("cannot write", to, errno));
+  if (errno != EXDEV) throw failure(to, errno);
   const int fd = open_regular(source, O_RDONLY);
-  if (fd < 0) throw FileError(failure("cannot read", from, errno));
+  if (fd < 0) throw FileError("cannot read " + from + ": " + std::strerror(errno));
   std::vector<uint8_t> bytes;
   uint8_t buf[65536];
   ssize_t n;
   while ((n = ::read(fd, buf, sizeof buf)) > 0) bytes.insert(bytes.end(), buf, buf + n);
   const int error = n < 0 ? errno : 0;
   ::close(fd);
-  if (error != 0) throw FileError(failure("cannot read", from, error));
+  if (error != 0) throw FileError("cannot read " + from + ": " + std::strerror(error));
   replace_file(target.parent_path(), target.filename().string(), bytes);
   ::unlink(source.c_str());
 }

@@ -25,6 +25,20 @@ namespace mox {
 void replace_file(const std::filesystem::path& dir, const std::string& name,
                   std::span<const uint8_t> bytes);
 
+// A place for a file: its directory and its name there.
+struct FilePlace {
+  std::filesystem::path dir;
+  std::string name;
+};
+// The bytes, by replace_file, into the first of the places that takes
+// them (its directory made when missing), and the file removed from the
+// places before it, so that one place holds it. Returns that place's
+// index. Throws the first place's WriteError when none takes them.
+size_t replace_file_at_first(std::span<const FilePlace> places, std::span<const uint8_t> bytes);
+// Removes the file from every place, and each place's directory when it is
+// left empty (a link to a directory stays). Errors are ignored.
+void remove_file_everywhere(std::span<const FilePlace> places);
+
 // Puts the complete file `from` of the directory in the place of `to`, by
 // the rules of replace_file: `to`'s permission bits pass to it, a `to`
 // that the user may not write is a failure and stays as it is, and when

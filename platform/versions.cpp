@@ -59,8 +59,10 @@ fs::path folder_path(const fs::path& dir, const std::string& folder) {
   return dir / kVersionsFolder / folder;
 }
 
-std::string failure(const std::string& what, int error) {
-  return "cannot keep a version of " + what + ": " + std::strerror(error);
+// A version that cannot be kept stops the replacement: the file is not
+// written, for the same reason.
+WriteError failure(const std::string& what, int error) {
+  return WriteError(what, std::strerror(error));
 }
 
 // A fresh version name in the folder, made by `make` (which returns 0 or
@@ -69,15 +71,15 @@ template <typename Make>
 fs::path make_version(const fs::path& folder, const std::string& what, Make make) {
   std::error_code ec;
   fs::create_directories(folder, ec);
-  if (ec) throw FileError("cannot keep a version of " + what + ": " + ec.message());
+  if (ec) throw WriteError(what, ec.message());
   const std::string stamp = stamp_now();
   for (int n = 1; n < 100; ++n) {
     const fs::path file = folder / (n == 1 ? stamp : stamp + "-" + std::to_string(n));
     const int error = make(file);
     if (error == 0) return file;
-    if (error != EEXIST) throw FileError(failure(what, error));
+    if (error != EEXIST) throw failure(what, error);
   }
-  throw FileError(failure(what, EEXIST));
+  throw failure(what, EEXIST);
 }
 
 // Written whole and on the disk before it counts as kept.

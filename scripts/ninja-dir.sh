@@ -1,7 +1,7 @@
 # Sourced by the build scripts: use_ninja DIR makes DIR ready for a Ninja
-# configure. A folder that an earlier version of the scripts configured for
-# Make keeps its cache otherwise, and CMake refuses to change its generator,
-# so that cache goes (the build files are then written anew).
+# configure. A folder configured for Make would keep its cache, and CMake
+# refuses to change its generator, so that cache goes (the build files are
+# then written anew).
 use_ninja() {
   local cache=$1/CMakeCache.txt
   if [ -f "$cache" ] && ! grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja$' "$cache"; then

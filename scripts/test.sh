@@ -39,7 +39,8 @@ ctest --test-dir build/web --output-on-failure -j"$(nproc)"
 reference=$(mktemp -d "${TMPDIR:-/tmp}/mox-web-reference.XXXXXX")
 python3 tests/web/desktop_reference.py build/release/moxedit build/release/palettes.dat \
   "$reference/desktop.mox" >"$reference/log.txt" || { cat "$reference/log.txt"; exit 1; }
-node tests/web/run_web_tests.js build/web/site --desktop-tile "$reference/desktop.mox"
+node tests/web/run_web_tests.js build/web/site --desktop-tile "$reference/desktop.mox" \
+  --desktop-moxtool build/release/moxtool
 rm -rf "$reference"
 
 if [ -x fuzz/run_fuzzers.sh ]; then

@@ -70,7 +70,7 @@ build=$root/build/web
 testing=OFF
 [ "$tests" = no ] || testing=ON
 cmake --preset web -DBUILD_TESTING=$testing >/dev/null
-cmake --build --preset web
+cmake --build --preset web -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 
 if [ "$tests" = yes ]; then
   # puppeteer-core drives Debian's chromium; it never downloads a browser.

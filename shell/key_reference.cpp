@@ -95,7 +95,7 @@ void show_key_reference(Editor& e) {
   // The click that closed it ends here, so it paints and picks nothing.
   while (e.backend.mouse_status().buttons != 0 && e.backend.read_key() != key::kEsc) {
   }
-  e.mouse = e.backend.mouse_status();
+  e.mouse_now = e.backend.mouse_status();
 }
 
 }  // namespace mox

@@ -17,8 +17,8 @@
 #include "shell/key_reference.h"
 #include "shell/undo.h"
 #include "store/clipboard.h"
+#include "store/map_view.h"
 #include "store/save_dialog.h"
-#include "transform/mirror_rotate.h"
 #include "transform/shift.h"
 
 namespace mox {
@@ -101,6 +101,18 @@ const std::vector<KeyRow>& shared_key_rows() {
        "E",
        "seam check: mark the jumps, scores on the prompt line",
        [](Editor& e, int) { seam_check(e); },
+       Recording::None},
+      {kMoxedit,
+       {'T'},
+       "T",
+       "map: this slot and another as terrains, 16 by 12",
+       [](Editor& e, int) { map_view(e); },
+       Recording::None},
+      {kMoxsolo,
+       {'T'},
+       "T",
+       "the tile repeated 16 by 12 over the screen",
+       [](Editor& e, int) { map_view(e); },
        Recording::None},
       {kMoxedit, {'*'}, "*", "shift mode: arrows move the tile, Enter or Esc ends", shift},
       // moxsolo has no slots, so the 8 beside * on the keypad shifts too.

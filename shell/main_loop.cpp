@@ -59,7 +59,7 @@ bool run_key(Editor& e, int key) {
 // The mouse part of a pass: pointer, drag limit, confinement, painting.
 void update_pointer(Editor& e) {
   PointerHidden hidden(e);
-  MouseState& m = e.mouse;
+  MouseState& m = e.mouse_now;
   // A stroke starts from the picture before its first cell.
   if (m.buttons == kLeftButton) begin_stroke(e);
   switch (m.buttons) {
@@ -118,32 +118,33 @@ void update_pointer(Editor& e) {
 
 // The note a save left on the prompt line goes at the next key.
 void wipe_prompt_note(Editor& e) {
-  if (!e.PromptNoteShown) return;
+  if (!e.prompt_note_shown) return;
   PointerHidden hidden(e);
   wipe_prompt(e, kPromptNoteBlanks);
-  e.PromptNoteShown = false;
+  e.prompt_note_shown = false;
 }
 
 // The click that ended a blend is still down when the main loop reads the
 // mouse again: it neither paints nor picks. The pointer follows the mouse
 // as with no button, until every button has been released.
 void ignore_buttons_held_from_blend(Editor& e) {
-  if (!e.ButtonsHeldFromBlend) return;
-  if (e.mouse.buttons == 0) {
-    e.ButtonsHeldFromBlend = false;
+  if (!e.buttons_held_from_blend) return;
+  if (e.mouse_now.buttons == 0) {
+    e.buttons_held_from_blend = false;
   } else {
-    e.mouse.buttons = 0;
+    e.mouse_now.buttons = 0;
   }
 }
 
 // One pass; returns false when Esc asks to leave.
 bool main_loop_pass(Editor& e) {
-  e.mouse = e.backend.mouse_status();
+  e.mouse_now = e.backend.mouse_status();
   ignore_buttons_held_from_blend(e);
   const int key = key::upper(e.backend.read_key());
   cycle_tick(e);
   // The seam check's marks go before a key or a click does anything.
-  if (key != key::kNone || (e.mouse.buttons != 0 && e.mouse.buttons != e.PointerState.buttons)) {
+  if (key != key::kNone ||
+      (e.mouse_now.buttons != 0 && e.mouse_now.buttons != e.PointerState.buttons)) {
     end_seam_check(e);
   }
   if (key != key::kNone) {
@@ -153,7 +154,7 @@ bool main_loop_pass(Editor& e) {
     PointerHidden hidden(e);
     note_unsaved_work(e);
   }
-  if (!(e.mouse == e.PointerState)) update_pointer(e);
+  if (!(e.mouse_now == e.PointerState)) update_pointer(e);
   return true;
 }
 

@@ -1,18 +1,24 @@
 #include "shell/startup.h"
 
+#include <algorithm>
 #include <exception>
+#include <string>
 
 #include "canvas/palette_strip.h"
 #include "canvas/pointer.h"
 #include "canvas/text.h"
 #include "colour/current_colour.h"
 #include "colour/palette_library.h"
+#include "formats/palette_library.h"
 #include "model/edition.h"
 #include "model/editor.h"
 #include "model/screen_map.h"
+#include "platform/keys.h"
+#include "platform/links.h"
 #include "shell/command_line.h"
 #include "shell/main_loop.h"
 #include "shell/recovery.h"
+#include "shell/recovery_question.h"
 #include "store/catalogue.h"
 
 namespace mox {
@@ -37,7 +43,7 @@ bool start_graphics(Editor& e, const std::string& command_line) {
   e.backend.mouse_enable();
   const Point start = screen_map::kPointerStart;
   e.backend.mouse_move_to(start.x, start.y);
-  e.mouse = e.PointerState = MouseState{start.x, start.y, 0};
+  e.mouse_now = e.PointerState = MouseState{start.x, start.y, 0};
   show_pointer(e);
   return true;
 }
@@ -48,12 +54,11 @@ bool start_graphics(Editor& e, const std::string& command_line) {
 // the exit status is then 1.
 int shut_down(Editor& e) {
   keep_unsaved_work(e);
-  const bool was_unsaved = e.palette_not_stored;
   try {
     save_palette(e);
-    // A palette whose store failed before is stored now: the work kept
-    // holds it no more.
-    if (was_unsaved) keep_unsaved_work(e);
+    // The palette's changes are stored now: the work kept holds them no
+    // more.
+    keep_unsaved_work(e);
   } catch (const FileError& error) {
     keep_unsaved_work(e, /*palette_unsaved=*/true);
     e.backend.set_text_mode();
@@ -72,6 +77,29 @@ int shut_down(Editor& e) {
   return 0;
 }
 
+// Neither the directory nor the state folder takes the unsaved work: the
+// prompt line says so, and only a second Esc leaves, with the reason on the
+// text screen. Any other key goes back to the work.
+bool leave_with_work_lost(Editor& e, const std::string& reason) {
+  const std::string line = "Unsaved work cannot be kept: " + reason + " - Esc again leaves";
+  {
+    PointerHidden hidden(e);
+    draw_prompt(e, line);
+  }
+  int k = key::kNone;
+  while ((k = e.backend.read_key()) == key::kNone) {
+  }
+  {
+    PointerHidden hidden(e);
+    wipe_prompt(e, std::max(screen_map::kPromptBlanks, static_cast<int>(line.size())));
+  }
+  if (k != key::kEsc) return false;
+  e.backend.set_text_mode();
+  e.backend.text_clear();
+  e.backend.text_write_line("Unsaved work was not kept: " + reason);
+  return true;
+}
+
 }  // namespace
 
 int run_editor(Editor& e, const std::string& command_line) {
@@ -83,6 +111,11 @@ int run_editor(Editor& e, const std::string& command_line) {
 
   if (palette_library_missing(e)) {
     e.backend.text_write_line("Palettes.dat file is missing!!!");
+    // Both programs refuse a library that is no file, and say what it is.
+    if (const std::string other = what_is_not_a_file(e.files.path(kPaletteLibraryFile));
+        !other.empty()) {
+      e.backend.text_write_line(std::string(kPaletteLibraryFile) + " is " + other + ", not a file");
+    }
     return 1;
   }
   // The general handler: any failure from here on that neither the
@@ -94,7 +127,13 @@ int run_editor(Editor& e, const std::string& command_line) {
     tell_what_can_be_recovered(e);
     // Without a screen nobody can work: no farewell, nothing stored.
     if (!start_graphics(e, command_line)) return 1;
-    run_main_loop(e);
+    offer_recovered_work(e);
+    for (;;) {
+      run_main_loop(e);
+      std::string reason;
+      if (keep_unsaved_work(e, false, &reason)) break;
+      if (leave_with_work_lost(e, reason)) return 1;
+    }
     return shut_down(e);
   } catch (const std::exception&) {
     // What the user made is kept even now.

@@ -1,5 +1,7 @@
 #include "store/catalogue.h"
 
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <new>
 #include <optional>
@@ -8,53 +10,117 @@
 #include <vector>
 
 #include "formats/catalogue.h"
+#include "formats/dropped_records.h"
 #include "model/editor.h"
 #include "platform/directory.h"
+#include "platform/files.h"
 #include "platform/replace_file.h"
+#include "platform/versions.h"
 
 namespace mox {
 
 namespace {
 
-// Keeps the records whose tile file is in the directory, in their order,
-// and shows each verdict over the last one on the current text row. The
-// directory is listed once for all records.
-std::vector<CatalogueRecord> surviving_records(Editor& e, const DirectoryIndex& directory,
-                                               const std::vector<CatalogueRecord>& records) {
-  std::vector<CatalogueRecord> kept;
-  const std::vector<bool> found_tiles = records_with_tiles(directory, records);
-  kept.reserve(records.size());
-  // One text for all verdicts, so that a long catalogue costs no memory
-  // allocation for each record.
-  std::string verdict;
-  for (size_t k = 0; k < records.size(); ++k) {
-    const CatalogueRecord& r = records[k];
-    const bool found = found_tiles[k];
-    if (found) kept.push_back(r);
-    verdict.assign(r.begin(), r.begin() + kNameFieldBytes);
-    verdict += found ? " = found     " : " = Deleted!!!      ";
-    e.backend.text_column_one();
-    e.backend.text_write(verdict);
+// The catalogue is read this many records at a time, so that the rebuild
+// holds a few megabytes whatever the file's size.
+constexpr size_t kRecordsAtOnce = 1 << 16;
+// Past this many records that hold no name at all (zeros, control bytes:
+// a truncated or overwritten file) the catalogue counts as damaged: one
+// line for all of them instead of one each.
+constexpr uint64_t kMostNamelessShown = 100;
+
+// A name field of printable characters; a save never writes other bytes.
+bool holds_a_name(const CatalogueRecord& r) {
+  for (size_t k = 0; k < kNameFieldBytes; ++k) {
+    if (r[k] < 0x20 || r[k] > 0x7E) return false;
   }
-  return kept;
+  return true;
+}
+
+struct Survivors {
+  std::vector<CatalogueRecord> kept;
+  std::vector<CatalogueRecord> dropped;  // named ones whose tile file is gone
+  uint64_t nameless = 0;
+};
+
+// Shows the verdict over the last one on the current text row; one text
+// for all, so that a long catalogue allocates nothing per record.
+void show_verdict(Editor& e, std::string& verdict, const CatalogueRecord& r, bool found) {
+  verdict.assign(r.begin(), r.begin() + kNameFieldBytes);
+  verdict += found ? " = found     " : " = Deleted!!!      ";
+  e.backend.text_column_one();
+  e.backend.text_write(verdict);
+}
+
+// Keeps the records whose tile file is in the directory, in their order,
+// reading the catalogue piece by piece. The directory is listed once for
+// all records.
+Survivors surviving_records(Editor& e, const DirectoryIndex& directory) {
+  std::FILE* f = open_regular_for_reading(e.files.path(kCatalogueFile));
+  if (!f) throw FileError(std::string("cannot read ") + kCatalogueFile);
+  Survivors out;
+  std::string verdict;
+  std::vector<CatalogueRecord> piece(kRecordsAtOnce), named;
+  named.reserve(kRecordsAtOnce);
+  for (;;) {
+    const size_t n = std::fread(piece.data(), kRecordBytes, kRecordsAtOnce, f);
+    named.clear();
+    for (size_t k = 0; k < n; ++k) {
+      if (holds_a_name(piece[k])) named.push_back(piece[k]);
+    }
+    const std::vector<bool> found = records_with_tiles(directory, named);
+    size_t next_named = 0;
+    for (size_t k = 0; k < n; ++k) {
+      if (!holds_a_name(piece[k])) {
+        if (++out.nameless <= kMostNamelessShown) show_verdict(e, verdict, piece[k], false);
+        continue;
+      }
+      const bool kept = found[next_named++];
+      (kept ? out.kept : out.dropped).push_back(piece[k]);
+      // Only the newest dropped ones are kept in the end (kMaxDroppedRecords).
+      if (out.dropped.size() == 2 * kMaxDroppedRecords) {
+        out.dropped.erase(out.dropped.begin(), out.dropped.begin() + kMaxDroppedRecords);
+      }
+      show_verdict(e, verdict, piece[k], kept);
+    }
+    if (n < kRecordsAtOnce) break;
+  }
+  const bool failed = std::ferror(f);
+  std::fclose(f);
+  if (failed) throw FileError(std::string("cannot read ") + kCatalogueFile);
+  return out;
 }
 
 // The cleaned copy goes into "newidx.dat", emptied first, and one rename
 // puts it in the old catalogue's place: until that rename "moxidx.dat" is
 // untouched, and after it the new one is complete. The directory is listed
 // under the lock, so a tile saved by another program before its record
-// went in is in the listing; `listed` keeps the listing.
-void clean_catalogue(Editor& e, const CatalogueLock&, std::optional<DirectoryIndex>& listed) {
+// went in is in the listing; `listed` keeps the listing. A damaged
+// catalogue is kept as a version before it goes; returns how many of its
+// records held no name past those shown, 0 for a sound one.
+uint64_t clean_catalogue(Editor& e, const CatalogueLock&, std::optional<DirectoryIndex>& listed) {
   listed.emplace(list_directory(e.files.dir()));
-  const std::vector<CatalogueRecord> kept = surviving_records(e, *listed, read_catalogue(e.files));
-  e.files.write_fresh(kNewCatalogueFile, records_bytes(kept));
+  const Survivors survivors = surviving_records(e, *listed);
+  const bool damaged = survivors.nameless > kMostNamelessShown;
+  e.files.write_fresh(kNewCatalogueFile, records_bytes(survivors.kept));
+  // The dropped records' palette numbers are kept before the catalogue
+  // forgets them; a failure here leaves the old catalogue too.
   try {
+    keep_dropped_records(e.files, survivors.dropped);
+  } catch (const FileError&) {
+    std::error_code ec;
+    std::filesystem::remove(e.files.path(kNewCatalogueFile), ec);
+    throw;
+  }
+  try {
+    if (damaged) keep_version(e.files.dir(), kCatalogueFile, kCatalogueFile, TotalBound::Later);
     e.files.rename(kNewCatalogueFile, kCatalogueFile);
   } catch (const FileError&) {
     std::error_code ec;
     std::filesystem::remove(e.files.path(kNewCatalogueFile), ec);
     throw;
   }
+  return damaged ? survivors.nameless : 0;
 }
 
 // Runs one step of the upkeep. A step that fails (the catalogue cannot be
@@ -93,8 +159,16 @@ void rebuild(Editor& e, std::optional<DirectoryIndex>& listed) {
   if (!e.files.opens_for_reading(kCatalogueFile)) return;
   std::optional<CatalogueLock> held;
   if (!attempt(e, "unchanged", false, [&] { held.emplace(e.files); })) return;
-  if (!attempt(e, "unchanged", true, [&] { clean_catalogue(e, *held, listed); })) return;
+  uint64_t nameless = 0;
+  if (!attempt(e, "unchanged", true, [&] { nameless = clean_catalogue(e, *held, listed); })) {
+    return;
+  }
   e.backend.text_write_line("");
+  if (nameless > 0) {
+    e.backend.text_write_line(
+        std::string(kCatalogueFile) + " was damaged: " + std::to_string(nameless) +
+        " records held no name; it is kept in " + kVersionsFolder + "/" + kCatalogueFile);
+  }
   e.backend.text_write_line("Sorting Index.....");
   attempt(e, "unsorted", false, [&] { sort_catalogue(e.files, *held); });
 }

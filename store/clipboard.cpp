@@ -12,27 +12,27 @@
 namespace mox {
 
 void copy_tile(Editor& e) {
-  const TilePicture picture = tile_area(e).indexes;
-  e.copied_picture = picture;
+  const Tile tile = tile_area(e);
+  e.copied_tile = tile;
   try {
-    write_clipboard(e.files, picture);
-    e.copied_picture_unwritten = false;
+    write_clipboard(e.files, tile);
+    e.copied_tile_unwritten = false;
   } catch (const FileError&) {
     // The file may still hold an older copy, which a paste must not take.
-    e.copied_picture_unwritten = true;
+    e.copied_tile_unwritten = true;
     e.backend.beep();
   }
 }
 
 void paste_tile(Editor& e) {
-  std::optional<TilePicture> picture;
-  if (!e.copied_picture_unwritten) picture = read_clipboard(e.files);
-  if (!picture) picture = e.copied_picture;
-  if (!picture) {
+  std::optional<Tile> tile;
+  if (!e.copied_tile_unwritten) tile = read_clipboard(e.files);
+  if (!tile) tile = e.copied_tile;
+  if (!tile) {
     e.backend.beep();
     return;
   }
-  put_tile_area(e, Tile{*picture});
+  put_tile_area(e, *tile);
   e.edition.tile_area_changed(e);
   redraw_grid_from_slot(e);
   // A pasted tile is a new one: a save asks for its name.

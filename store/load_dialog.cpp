@@ -48,10 +48,10 @@ void load_by_name(Editor& e, LoadTarget load_mode, std::string& name_on_entry) {
 
 }  // namespace
 
-void load_dialog(Editor& e, LoadTarget load_mode) {
+void load_dialog(Editor& e, LoadTarget load_mode, bool catalogue_exists) {
   // The prompt's own text stays as it is; the title says that the arrows
   // browse, while there is a catalogue for them.
-  const TitleHint hint(e, e.CatalogueExists ? "Up or Down browses the catalogue" : "");
+  const TitleHint hint(e, catalogue_exists ? "Up or Down browses the catalogue" : "");
   std::string name_on_entry = e.CurrentFileName;
   NameEntry entry;
   e.CurrentFileName.clear();
@@ -68,7 +68,7 @@ void load_dialog(Editor& e, LoadTarget load_mode) {
     if (edit_name(e, entry, k)) continue;
     if (k == key::kUp || k == key::kDown) {
       // Without a catalogue the arrows are silently ignored.
-      if (!e.CatalogueExists) continue;
+      if (!catalogue_exists) continue;
       browse_catalogue(e, load_mode, name_on_entry);
       break;
     }
@@ -83,7 +83,7 @@ void load_dialog(Editor& e, LoadTarget load_mode) {
 
 void run_load_command(Editor& e, LoadTarget load_mode, LoadQuestion question) {
   if (!ask_question(e, load_mode, question)) return;
-  e.CatalogueExists = e.files.opens_for_reading(kCatalogueFile);
+  bool catalogue_exists = e.files.opens_for_reading(kCatalogueFile);
   // A failed load (no such tile, a damaged file, a catalogue that cannot be
   // read) is said on the prompt line; at the key that takes the line away
   // the name is forgotten and the dialog opens again. The user leaves it
@@ -91,7 +91,7 @@ void run_load_command(Editor& e, LoadTarget load_mode, LoadQuestion question) {
   for (;;) {
     std::string failure;
     try {
-      load_dialog(e, load_mode);
+      load_dialog(e, load_mode, catalogue_exists);
       return;
     } catch (const ToldFileError& error) {
       failure = error.what();
@@ -105,7 +105,7 @@ void run_load_command(Editor& e, LoadTarget load_mode, LoadQuestion question) {
     if (load_mode == LoadTarget::TileArea) redraw_grid_from_slot(e);
     // Without a question the command is the catalogue check and the
     // dialog, so it starts again from the check.
-    if (question == nullptr) e.CatalogueExists = e.files.opens_for_reading(kCatalogueFile);
+    if (question == nullptr) catalogue_exists = e.files.opens_for_reading(kCatalogueFile);
   }
 }
 

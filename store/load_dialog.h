@@ -17,7 +17,8 @@ using LoadQuestion = bool (*)(Editor& e);
 // dialog starts the dialog again.
 void run_load_command(Editor& e, LoadTarget load_mode, LoadQuestion question);
 
-// The prompt, then a load by typed name or the catalogue browser.
-void load_dialog(Editor& e, LoadTarget load_mode);
+// The prompt, then a load by typed name or, when there is a catalogue, the
+// catalogue browser.
+void load_dialog(Editor& e, LoadTarget load_mode, bool catalogue_exists);
 
 }  // namespace mox

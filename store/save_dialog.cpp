@@ -3,6 +3,8 @@
 #include <string>
 
 #include "canvas/text.h"
+#include "canvas/tile_area.h"
+#include "colour/message_line.h"
 #include "colour/palette_library.h"
 #include "formats/catalogue.h"
 #include "model/edition.h"
@@ -21,8 +23,7 @@ using screen_map::kPromptBlanks;
 // The tile as the screen shows it, into its file and the catalogue, and
 // its palette into the library. Returns whether a tile of that name was there and is now kept.
 bool save_tile(Editor& e) {
-  const Point o = e.edition.tile_origin(e);
-  e.screen.block_get(o.x, o.y, o.x + kTileSize - 1, o.y + kTileSize - 1, e.WorkTile);
+  e.WorkTile = tile_block(tile_area(e));
   const bool kept = write_tile_file(e, e.CurrentFileName);
   note_stored_picture(e);
   catalogue_add(e.files, e.CurrentFileName, e.PaletteNumber);
@@ -36,7 +37,15 @@ bool save_tile(Editor& e) {
 // key (main loop).
 void show_kept_note(Editor& e, const std::string& name) {
   draw_prompt(e, "Old " + name + " kept: moxtool versions " + name);
-  e.PromptNoteShown = true;
+  e.prompt_note_shown = true;
+}
+
+// "STONE.mox cannot be written: Permission denied".
+std::string what_went_wrong(const FileError& failure) {
+  if (const auto* write = dynamic_cast<const WriteError*>(&failure)) {
+    return write->file() + " cannot be written: " + write->reason();
+  }
+  return failure.what();
 }
 
 // Reads the name and saves on Enter. A cancel leaves the name that was
@@ -74,7 +83,8 @@ void run_save_dialog(Editor& e) {
 }  // namespace
 
 // A save that fails (a full disk, a name the file system refuses, a
-// catalogue that cannot be written) forgets the name and asks again; the
+// catalogue that cannot be written) says why until a key is pressed, then
+// forgets the name and asks again; the
 // tile file that was there before stays whole, since it is only replaced by
 // a complete new one.
 void save_dialog(Editor& e) {
@@ -82,7 +92,8 @@ void save_dialog(Editor& e) {
     try {
       run_save_dialog(e);
       return;
-    } catch (const FileError&) {
+    } catch (const FileError& failure) {
+      show_until_key(e, what_went_wrong(failure));
       forget_names(e, kPromptBlanks);
     }
   }

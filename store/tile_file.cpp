@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <span>
 #include <system_error>
 
+#include "canvas/tile_area.h"
 #include "formats/tile_file.h"
 #include "model/edition.h"
 #include "model/editor.h"
@@ -28,8 +28,7 @@ void note_stored_picture(Editor& e) {
 
 bool write_tile_file(Editor& e, const std::string& name) {
   const std::string file = file_of(e, name);
-  return write_tile(e.files, file,
-                    std::span<const uint8_t, kTilePixels>(e.WorkTile.data() + 4, kTilePixels));
+  return write_tile(e.files, file, block_tile(e.WorkTile));
 }
 
 void read_tile_file(Editor& e, const std::string& name) {
@@ -40,7 +39,7 @@ void read_tile_file(Editor& e, const std::string& name) {
   }
   TileDecode result = TileDecode::Ok;
   try {
-    result = read_tile(e.files, file, e.WorkTile);
+    result = read_tile_over(e.files, file, e.WorkTile);
   } catch (const FileError&) {
     throw ToldFileError(file + " cannot be read");
   }
@@ -54,8 +53,7 @@ void put_tile_file_into_tile_area(Editor& e, const std::string& name,
   const TileImage tile = e.WorkTile;
   clear_first(e);
   e.WorkTile = tile;
-  const Point o = e.edition.tile_origin(e);
-  e.screen.block_put(kModeReplace, o.x, o.y, e.WorkTile);
+  put_tile_area(e, block_tile(e.WorkTile));
   note_stored_picture(e);
   e.edition.tile_area_changed(e);
 }

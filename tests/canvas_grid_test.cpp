@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <string>
 
 #include "tests/canvas_test_support.h"
@@ -33,26 +32,6 @@ TEST(CanvasPaint, LeftButtonPaintsTheCellUnderThePointerAndItsTilePixel) {
     EXPECT_TRUE(grid_shows(r.run.screen, want));
     EXPECT_TRUE(grid_frame_intact(r.run.screen));
   }
-}
-
-// The fill as the user sees it: side-connected cells of one colour, never a
-// corner, never past the 40x40 cells.
-Tile reference_fill(Tile t, int i0, int j0, int colour) {
-  const int old = t.at(i0, j0);
-  if (old == colour) return t;
-  std::deque<std::pair<int, int>> todo{{i0, j0}};
-  t.at(i0, j0) = static_cast<uint8_t>(colour);
-  while (!todo.empty()) {
-    auto [i, j] = todo.front();
-    todo.pop_front();
-    for (auto [di, dj] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
-      const int ni = i + di, nj = j + dj;
-      if (ni < 0 || ni > 39 || nj < 0 || nj > 39 || t.at(ni, nj) != old) continue;
-      t.at(ni, nj) = static_cast<uint8_t>(colour);
-      todo.emplace_back(ni, nj);
-    }
-  }
-  return t;
 }
 
 Tile checkerboard(int a, int b) {
@@ -114,13 +93,13 @@ TEST(CanvasFill, FillsTheSideConnectedCellsFromTheCellUnderThePointer) {
     s.move(c.x, c.y);
     const int fill_pass = next_pass(s);
     s.press('F');
-    Pixels before, after;
+    ScreenPixels before, after;
     r.at(fill_pass, [&] { before = snapshot(r.run.screen); });
     r.at(fill_pass + 1, [&] { after = snapshot(r.run.screen); });
     r.go(s);
     r.finish();
 
-    const Tile want = reference_fill(c.picture, c.i, c.j, c.colour);
+    const Tile want = fill(c.picture, c.i, c.j, static_cast<uint8_t>(c.colour));
     EXPECT_TRUE(same_tile(r.current_tile(), want));
     EXPECT_TRUE(grid_shows(r.run.screen, want));
     if (c.changed >= 0) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "canvas/pointer.h"
+#include "model/screen_map.h"
 #include "tests/harness.h"
 #include "tile/tile.h"
 
@@ -112,9 +113,9 @@ inline testing::AssertionResult same_tile(const Tile& got, const Tile& want) {
          << "): " << int{got.indexes[first]} << " instead of " << int{want.indexes[first]};
 }
 
-using Pixels = std::vector<uint8_t>;
-inline Pixels snapshot(const Screen& s) {
-  return Pixels(s.pixels(), s.pixels() + 640 * 480);
+using ScreenPixels = std::vector<uint8_t>;
+inline ScreenPixels snapshot(const Screen& s) {
+  return ScreenPixels(s.pixels(), s.pixels() + 640 * 480);
 }
 
 // The grid shows `t` when every one of the 100 pixels of each cell has the
@@ -163,9 +164,12 @@ inline testing::AssertionResult shows_text(const Screen& s, const std::string& t
   }
   return testing::AssertionSuccess();
 }
+inline testing::AssertionResult shows_text(const Screen& s, const std::string& text, Point at) {
+  return shows_text(s, text, at.x, at.y);
+}
 
 inline testing::AssertionResult name_field_shows(const Screen& s, const std::string& name) {
-  return shows_text(s, "Filename = " + name + "        ", 410, 135);
+  return shows_text(s, "Filename = " + name + "        ", screen_map::kNameField);
 }
 
 // Right click on colour k of the palette strip, added to `s`.

@@ -40,7 +40,7 @@ TEST(Clipboard, MoxeditPastesASlotsPictureIntoAnotherAsOneUnnamedStep) {
       grid_followed =
           shows_picture(edit.screen, sample_picture(), 491, 231) && grid_follows_tile(edit.screen);
       name_empty = edit.editor.SlotTable[3].name.empty() && edit.editor.CurrentFileName.empty() &&
-                   shows_text(edit.screen, "Filename =         ", 410, 135);
+                   shows_text(edit.screen, "Filename =         ", screen_map::kNameField);
     }
   };
   edit.run(s);
@@ -66,6 +66,12 @@ TEST(Clipboard, ATilePassesBetweenTheTwoProgramsBothWays) {
     RunIn<SoloEdition> solo(d.dir.path());
     solo.run(paint_sample().press(kCopy));
   }
+  // The unsaved work each run leaves is not what this test is about: no
+  // run asks about it.
+  const auto forget_unsaved_work = [&] {
+    std::filesystem::remove_all(d.dir.path() / ".mox-recovery");
+  };
+  forget_unsaved_work();
   {
     // Into the current slot; then its picture, turned, goes back.
     RunIn<EditEdition> edit(d.dir.path());
@@ -81,6 +87,7 @@ TEST(Clipboard, ATilePassesBetweenTheTwoProgramsBothWays) {
     edit.run(s);
     EXPECT_TRUE(shown);
   }
+  forget_unsaved_work();
   {
     // Three more quarter turns of the turned tile give the sample back.
     RunIn<SoloEdition> solo(d.dir.path());
@@ -120,13 +127,13 @@ TEST(Clipboard, NothingToPasteBeepsAndChangesNothing) {
 TEST(Clipboard, ACopyThatCannotBeWrittenBeepsAndStillServesTheRun) {
   Directory d;
   // An older copy from another run is in the file.
-  write_clipboard(Files(d.dir.path()), striped_picture().indexes);
+  write_clipboard(Files(d.dir.path()), striped_picture());
   RunIn<EditEdition> edit(d.dir.path());
   edit.files.fail_write = [](const std::string& name) { return name == ".moxclip"; };
   edit.run(paint_sample().press(kCopy).press('1').press(kPaste));
   EXPECT_EQ(edit.backend.beeps(), 1);
   EXPECT_TRUE(shows_picture(edit.screen, sample_picture(), 411, 231));
-  EXPECT_EQ(*read_clipboard(Files(d.dir.path())), striped_picture().indexes);
+  EXPECT_EQ(*read_clipboard(Files(d.dir.path())), striped_picture());
 }
 
 }  // namespace

@@ -98,8 +98,8 @@ TEST(Blend, RampsBetweenTheTwoClickedColours) {
     EXPECT_EQ(colour.red, expected[3 * c.first_click]);
     EXPECT_EQ(colour.blue, expected[3 * c.first_click + 2]);
     const std::string label = "Current Color = " + std::to_string(c.first_click) + "  ";
-    EXPECT_TRUE(shows_only(run.screen, 1, 402, label, 21, 13));
-    EXPECT_TRUE(shows_only(run.screen, 100, 445, "", 42));  // the prompt wiped
+    EXPECT_TRUE(shows_only(run.screen, screen_map::kCurrentColourText, label, 21, 13));
+    EXPECT_TRUE(shows_only(run.screen, screen_map::kPrompt, "", 42));  // the prompt wiped
   }
 }
 
@@ -128,7 +128,7 @@ TEST(Blend, EscAfterTheFirstClickChangesNoColour) {
   EXPECT_EQ(colour_after_esc, 16);
   // Back in the main loop: the right click after the blend picked as usual.
   EXPECT_EQ(run.editor.CurrentColour.index, 30);
-  EXPECT_TRUE(shows_only(run.screen, 100, 445, "", 42));
+  EXPECT_TRUE(shows_only(run.screen, screen_map::kPrompt, "", 42));
 }
 
 TEST(Blend, OtherKeysBothButtonsAndTheMiddleButtonAreIgnored) {
@@ -214,11 +214,11 @@ TEST(Blend, DrawsItsTextsWithoutLeavingAFlippedPixel) {
       // The pointer is on the strip now, away from both texts.
       checked = true;
       const auto& c = run.editor.CurrentColour;
-      EXPECT_TRUE(shows_only(run.screen, 100, 445, kLastPrompt, 42));
-      EXPECT_TRUE(shows_only(run.screen, 80, 415, "R   G   B", 9, 13));
-      EXPECT_TRUE(shows_only(run.screen, 70, 428, readout_text(c.red), 4));
-      EXPECT_TRUE(shows_only(run.screen, 102, 428, readout_text(c.green), 4));
-      EXPECT_TRUE(shows_only(run.screen, 134, 428, readout_text(c.blue), 4));
+      EXPECT_TRUE(shows_only(run.screen, screen_map::kPrompt, kLastPrompt, 42));
+      EXPECT_TRUE(shows_only(run.screen, screen_map::kRgbHeading, "R   G   B", 9, 13));
+      EXPECT_TRUE(shows_only(run.screen, screen_map::kRedValue, readout_text(c.red), 4));
+      EXPECT_TRUE(shows_only(run.screen, screen_map::kGreenValue, readout_text(c.green), 4));
+      EXPECT_TRUE(shows_only(run.screen, screen_map::kBlueValue, readout_text(c.blue), 4));
     };
     run.run(Script{}.move(x, y).press('B').append(click_colour(33, 1)).press(key::kEsc));
     EXPECT_TRUE(checked);
@@ -288,7 +288,8 @@ TEST(Blend, ALastClickOnTheStripPicksNothing) {
           pick(5).press('B').append(click_colour(16, 1)).append(last_click(x, y, buttons, how)));
       EXPECT_EQ(registers(run.screen)[3 * 28], 31);
       EXPECT_EQ(run.editor.CurrentColour.index, 16);
-      EXPECT_TRUE(shows_only(run.screen, 1, 402, "Current Color = 16  ", 21, 13));
+      EXPECT_TRUE(
+          shows_only(run.screen, screen_map::kCurrentColourText, "Current Color = 16  ", 21, 13));
       EXPECT_EQ(run.pixel(30, 430), 16);  // the swatch
     }
   }

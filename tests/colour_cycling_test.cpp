@@ -142,8 +142,9 @@ TEST(Cycling, TheReadOutKeepsThePickedValuesWhileAnRgbKeyStepsTheEntryAsItIs) {
   run.backend.on_pass = [&](int pass) {
     if (pass == key_pass) {
       EXPECT_NE(registers(run.screen)[330], 47);
-      EXPECT_TRUE(shows_only(run.screen, 70, 428, " 47 ", 4));
-      EXPECT_TRUE(shows_only(run.screen, 1, 402, "Current Color = 110  ", 21, 13));
+      EXPECT_TRUE(shows_only(run.screen, screen_map::kRedValue, " 47 ", 4));
+      EXPECT_TRUE(
+          shows_only(run.screen, screen_map::kCurrentColourText, "Current Color = 110  ", 21, 13));
     }
     if (pass == key_pass + 1) after_key = registers(run.screen);
   };
@@ -156,8 +157,8 @@ TEST(Cycling, TheReadOutKeepsThePickedValuesWhileAnRgbKeyStepsTheEntryAsItIs) {
   EXPECT_EQ(after_key[331], want[331]);
   EXPECT_EQ(after_key[332], want[332]);
   EXPECT_EQ(run.editor.CurrentColour.index, 110);
-  EXPECT_TRUE(shows_only(run.screen, 70, 428, readout_text(want[330]), 4));
-  EXPECT_TRUE(shows_only(run.screen, 102, 428, readout_text(want[331]), 4));
+  EXPECT_TRUE(shows_only(run.screen, screen_map::kRedValue, readout_text(want[330]), 4));
+  EXPECT_TRUE(shows_only(run.screen, screen_map::kGreenValue, readout_text(want[331]), 4));
 }
 
 TEST(Cycling, OnceStoppedTheReadOutShowsTheEntryAndAnRgbKeyChangesOneComponent) {
@@ -168,7 +169,8 @@ TEST(Cycling, OnceStoppedTheReadOutShowsTheEntryAndAnRgbKeyChangesOneComponent) 
     if (pass == off_pass + 1) {
       before_key = registers(run.screen);
       for (int c = 0; c < 3; ++c) {
-        EXPECT_TRUE(shows_only(run.screen, 70 + 32 * c, 428, readout_text(before_key[330 + c]), 4));
+        EXPECT_TRUE(shows_only(run.screen, screen_map::kRedValue.x + 32 * c,
+                               screen_map::kRedValue.y, readout_text(before_key[330 + c]), 4));
       }
     }
     if (pass == off_pass + 2) after_key = registers(run.screen);
@@ -179,9 +181,9 @@ TEST(Cycling, OnceStoppedTheReadOutShowsTheEntryAndAnRgbKeyChangesOneComponent) 
   auto want = stopped;
   ++want[330];
   EXPECT_EQ(after_key, want);
-  EXPECT_TRUE(shows_only(run.screen, 70, 428, readout_text(want[330]), 4));
-  EXPECT_TRUE(shows_only(run.screen, 102, 428, readout_text(want[331]), 4));
-  EXPECT_TRUE(shows_only(run.screen, 134, 428, readout_text(want[332]), 4));
+  EXPECT_TRUE(shows_only(run.screen, screen_map::kRedValue, readout_text(want[330]), 4));
+  EXPECT_TRUE(shows_only(run.screen, screen_map::kGreenValue, readout_text(want[331]), 4));
+  EXPECT_TRUE(shows_only(run.screen, screen_map::kBlueValue, readout_text(want[332]), 4));
 }
 
 }  // namespace

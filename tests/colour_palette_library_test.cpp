@@ -66,9 +66,9 @@ TEST(PaletteStep, ThePaletteLeftIsStoredWithItsEditsAndComesBackWithThem) {
       file_on_6 = read_file(run.file("palettes.dat"));
       regs_on_6 = registers(run.screen);
       colour_on_6 = run.editor.CurrentColour;
-      EXPECT_TRUE(shows_only(run.screen, 70, 428, " 36 ", 4));
-      EXPECT_TRUE(shows_only(run.screen, 102, 428, " 37 ", 4));
-      EXPECT_TRUE(shows_only(run.screen, 134, 428, " 38 ", 4));
+      EXPECT_TRUE(shows_only(run.screen, screen_map::kRedValue, " 36 ", 4));
+      EXPECT_TRUE(shows_only(run.screen, screen_map::kGreenValue, " 37 ", 4));
+      EXPECT_TRUE(shows_only(run.screen, screen_map::kBlueValue, " 38 ", 4));
     }
     if (pass == 5) regs_back_on_5 = registers(run.screen);
   };
@@ -152,7 +152,7 @@ TEST(PaletteStep, AShorterLabelLeavesNoDigitOfTheLongerOne) {
     SCOPED_TRACE(c.label);
     EditorRun<> run;
     run.run(Script{}.press(c.key), c.start);
-    EXPECT_TRUE(shows_only(run.screen, 1, 445, c.label, 13));
+    EXPECT_TRUE(shows_only(run.screen, screen_map::kPaletteNumber, c.label, 13));
   }
 }
 

@@ -166,12 +166,12 @@ TEST(PaletteStore, APaletteStepThatCannotStoreStaysOnThePaletteAndSaysSo) {
     int number = 0;
     Bytes shown;
     run.at(told, [&] {
-      said = shows_text(run.screen, c.line, 100, 445);
+      said = shows_text(run.screen, c.line, screen_map::kPrompt);
       number = run.editor.PaletteNumber;
       shown = registers(run.screen);
     });
     run.at(gone, [&] {
-      wiped = shows_text(run.screen, std::string(50, ' '), 100, 445);
+      wiped = shows_text(run.screen, std::string(50, ' '), screen_map::kPrompt);
       cycling = run.editor.CyclingOn;
     });
     // Esc cannot store the change either: it says so and ends with status 1.
@@ -183,7 +183,8 @@ TEST(PaletteStore, APaletteStepThatCannotStoreStaysOnThePaletteAndSaysSo) {
     Bytes want = test_palette(2);
     ++want[3];
     EXPECT_EQ(shown, want);
-    EXPECT_EQ(run.backend.text_row(0), "Palette 2 was not stored: cannot write palettes.dat");
+    EXPECT_EQ(run.backend.text_row(0),
+              "Palette 2 was not stored: cannot write palettes.dat: disk full");
     EXPECT_EQ(run.backend.text_log().find("Thank You"), std::string::npos);
     EXPECT_EQ(library_record(run, 2), test_palette(2));
   }
@@ -243,9 +244,10 @@ TEST(PaletteStore, ABlendAndASaveThatCannotStoreThePaletteGoOnAndSaySo) {
     s.press(key::kEsc).idle(2);
     bool said = false, after = false;
     run.at(told, [&] {
-      said = shows_text(run.screen, "Palette 1 not stored in palettes.dat - press a key", 100, 445);
+      said = shows_text(run.screen, "Palette 1 not stored in palettes.dat - press a key",
+                        screen_map::kPrompt);
     });
-    run.at(gone, [&] { after = shows_text(run.screen, c.after, 100, 445); });
+    run.at(gone, [&] { after = shows_text(run.screen, c.after, screen_map::kPrompt); });
     run.run(s);
     EXPECT_TRUE(said);
     EXPECT_TRUE(after);

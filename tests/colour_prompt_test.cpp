@@ -38,11 +38,11 @@ TEST(ColourPrompt, EnterAppliesTheTypedValueAsOnePaletteStep) {
     std::array<int, 3> while_typing{};
     run.backend.on_pass = [&](int pass) {
       if (pass == asked) {
-        prompt = shows_text(run.screen, "New Color (R G B or #RRGGBB) -> ", 100, 445);
+        prompt = shows_text(run.screen, "New Color (R G B or #RRGGBB) -> ", screen_map::kPrompt);
       }
       if (pass == typed) {
-        echo = shows_text(run.screen, std::string(c.typed) + " ", 360, 445) ||
-               shows_text(run.screen, std::string("#FF8000 "), 360, 445);
+        echo = shows_text(run.screen, std::string(c.typed) + " ", screen_map::kNameEcho) ||
+               shows_text(run.screen, std::string("#FF8000 "), screen_map::kNameEcho);
         while_typing = entry(run, 30);
       }
     };
@@ -54,7 +54,7 @@ TEST(ColourPrompt, EnterAppliesTheTypedValueAsOnePaletteStep) {
     for (int k = 0; k < 3; ++k) EXPECT_EQ(run.screen.registers()[90 + k], c.want[k]);
     const CurrentColourState& colour = run.editor.CurrentColour;
     EXPECT_EQ((std::array<int, 3>{colour.red, colour.green, colour.blue}), c.want);
-    EXPECT_TRUE(shows_text(run.screen, std::string(44, ' '), 100, 445));
+    EXPECT_TRUE(shows_text(run.screen, std::string(44, ' '), screen_map::kPrompt));
     EXPECT_EQ(run.editor.history.colours().done.size(), 1u);
     EXPECT_EQ(run.backend.beeps(), 0);
   }
@@ -69,7 +69,7 @@ TEST(ColourPrompt, EscOrAnEmptyEnterLeavesTheColourAsItWas) {
     run.run(s);
     EXPECT_EQ(entry(run, 30), (std::array<int, 3>{31, 32, 33}));
     EXPECT_TRUE(run.editor.history.colours().done.empty());
-    EXPECT_TRUE(shows_text(run.screen, std::string(44, ' '), 100, 445));
+    EXPECT_TRUE(shows_text(run.screen, std::string(44, ' '), screen_map::kPrompt));
   }
 }
 
@@ -92,8 +92,8 @@ TEST(ColourPrompt, AValueOutOfRangeOrNoColourIsSaidAndAskedForAgain) {
     bool said = false, echo_wiped = false;
     run.backend.on_pass = [&](int pass) {
       if (pass == said_at) {
-        said = shows_text(run.screen, c.said, 100, 445);
-        echo_wiped = shows_text(run.screen, std::string(10, ' '), 360, 445);
+        said = shows_text(run.screen, c.said, screen_map::kPrompt);
+        echo_wiped = shows_text(run.screen, std::string(10, ' '), screen_map::kNameEcho);
       }
     };
     run.run(s);

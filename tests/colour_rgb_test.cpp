@@ -57,7 +57,7 @@ TEST(ColourPick, AShorterLabelLeavesNoDigitOfTheLongerOne) {
     EditorRun<> run;
     run.run(pick(c.before).append(pick(c.after)));
     // The read-out's header overlaps the label's bottom pixel row.
-    EXPECT_TRUE(shows_only(run.screen, 1, 402, c.label, 21, 13));
+    EXPECT_TRUE(shows_only(run.screen, screen_map::kCurrentColourText, c.label, 21, 13));
   }
 }
 
@@ -114,7 +114,9 @@ TEST(RgbKeys, StepOneComponentOfTheCurrentColourOrAtALimitNothingAtAll) {
     for (int k = 0; k < 3; ++k) {
       EXPECT_EQ(values[k], expected[3 * c.colour + k]);
       const std::string text = readout_text(values[k]);
-      EXPECT_TRUE(shows_only(run.screen, 70 + 32 * k, 428, text, 4)) << text;
+      EXPECT_TRUE(shows_only(run.screen, screen_map::kRedValue.x + 32 * k, screen_map::kRedValue.y,
+                             text, 4))
+          << text;
     }
   }
 }

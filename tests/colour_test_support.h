@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/screen_map.h"
 #include "tests/harness.h"
 
 // Small helpers shared by the colour tests.
@@ -37,6 +38,9 @@ inline bool shows_only(const Screen& s, int x, int y, std::string_view text, int
     }
   }
   return true;
+}
+inline bool shows_only(const Screen& s, Point at, std::string_view text, int cells, int rows = 14) {
+  return shows_only(s, at.x, at.y, text, cells, rows);
 }
 
 // A library of `records` copies of the test palette 1, with some entries

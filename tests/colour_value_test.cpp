@@ -119,7 +119,8 @@ TEST(ShiftRgbKeys, StepAComponentByEightStoppingAtTheEnds) {
     EXPECT_EQ((std::array<int, 3>{colour.red, colour.green, colour.blue}), c.want);
     for (int k = 0; k < 3; ++k) {
       EXPECT_EQ(run.screen.registers()[3 * c.colour + k], c.want[k]);
-      EXPECT_TRUE(shows_only(run.screen, 70 + 32 * k, 428, readout_text(c.want[k]), 4));
+      EXPECT_TRUE(shows_only(run.screen, screen_map::kRedValue.x + 32 * k, screen_map::kRedValue.y,
+                             readout_text(c.want[k]), 4));
     }
   }
 }

@@ -11,53 +11,40 @@
 #include "formats/tile_file.h"
 #include "tests/gif_fixture.h"
 #include "tests/harness.h"
+#include "tests/tile_files.h"
 
 namespace mox::test {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-std::array<uint8_t, kTilePixels> numbered_pixels() {
-  std::array<uint8_t, kTilePixels> pixels;
-  for (size_t k = 0; k < pixels.size(); ++k) pixels[k] = static_cast<uint8_t>(k * 7 % 251);
-  return pixels;
+Tile numbered_tile() {
+  Tile tile;
+  for (size_t k = 0; k < tile.indexes.size(); ++k)
+    tile.indexes[k] = static_cast<uint8_t>(k * 7 % 251);
+  return tile;
 }
 
 TEST(TileFormat, EncodesTheBlockFileAndDecodesItBack) {
-  const auto pixels = numbered_pixels();
-  const TileFileBytes bytes = encode_tile(pixels);
+  const Tile tile = numbered_tile();
+  const TileFileBytes bytes = encode_tile(tile);
   const Bytes header(bytes.begin(), bytes.begin() + 11);
   EXPECT_EQ(header, (Bytes{0xFD, 0, 0, 0, 0, 0x44, 0x06, 39, 0, 39, 0}));
   TileImage block{};
   ASSERT_EQ(decode_tile(bytes, block), TileDecode::Ok);
-  EXPECT_TRUE(std::equal(pixels.begin(), pixels.end(), block.begin() + 4));
+  EXPECT_EQ(block_tile(block), tile);
 }
 
 TEST(TileFormat, DecodingSaysWhatIsWrong) {
-  const TileFileBytes good = encode_tile(numbered_pixels());
-  auto with = [&](auto change) {
-    Bytes b(good.begin(), good.end());
-    change(b);
-    return b;
-  };
-  struct Case {
-    const char* what;
-    Bytes bytes;
-    TileDecode want;
-  };
-  const Case cases[] = {
-      {"whole", with([](Bytes&) {}), TileDecode::Ok},
-      {"extra bytes after the data", with([](Bytes& b) { b.push_back(9); }), TileDecode::Ok},
-      {"empty", {}, TileDecode::TooShort},
-      {"cut in the header", with([](Bytes& b) { b.resize(6); }), TileDecode::TooShort},
-      {"cut in the data", with([](Bytes& b) { b.pop_back(); }), TileDecode::TooShort},
-      {"length word past the buffer", with([](Bytes& b) { b[5] = 0x49; }), TileDecode::Oversized},
-      {"38 wide", with([](Bytes& b) { b[7] = 38; }), TileDecode::NotATile},
-      {"40 high", with([](Bytes& b) { b[9] = 40; }), TileDecode::NotATile},
-  };
-  for (const Case& c : cases) {
+  const Tile tile = numbered_tile();
+  std::vector<DamagedTile> cases = damaged_tile_files(tile);
+  cases.push_back({"whole", tile_file_bytes(tile), TileDecode::Ok});
+  Bytes longer = tile_file_bytes(tile);
+  longer.push_back(9);
+  cases.push_back({"extra bytes after the data", longer, TileDecode::Ok});
+  for (const DamagedTile& c : cases) {
     TileImage block{};
-    EXPECT_EQ(decode_tile(c.bytes, block), c.want) << c.what;
+    EXPECT_EQ(decode_tile(c.file, block), c.decodes_as) << c.what;
   }
 }
 
@@ -81,13 +68,26 @@ TEST(TileFormat, FileNamesAndFilesByName) {
 
   TempDir dir;
   Files files(dir.path());
-  const auto pixels = numbered_pixels();
-  write_tile(files, "T.mox", pixels);
+  const Tile tile = numbered_tile();
+  write_tile(files, "T.mox", tile);
   EXPECT_EQ(read_file(dir.path() / "T.mox").size(), kTileFileBytes);
   TileImage block{};
-  ASSERT_EQ(read_tile(files, "T.mox", block), TileDecode::Ok);
-  EXPECT_TRUE(std::equal(pixels.begin(), pixels.end(), block.begin() + 4));
-  EXPECT_THROW(read_tile(files, "GONE.mox", block), FileError);
+  ASSERT_EQ(read_tile_over(files, "T.mox", block), TileDecode::Ok);
+  EXPECT_EQ(block_tile(block), tile);
+  EXPECT_THROW(read_tile_over(files, "GONE.mox", block), FileError);
+
+  // By name, on its own: the tile, or what keeps it from being one.
+  const TileRead read = read_tile(files, "T");
+  EXPECT_EQ(read.state, TileDecode::Ok);
+  EXPECT_EQ(read.file, "T.mox");
+  EXPECT_EQ(read.pixels, tile);
+  EXPECT_EQ(read_tile(files, "GONE").state, TileDecode::Missing);
+  EXPECT_EQ(read_tile(files, "GONE").file, "GONE.mox");
+  Bytes part(kBlockFileHeaderBytes + 6, 0);
+  part[5] = 6;
+  part[7] = part[9] = 39;
+  write_file(dir.path() / "PART.mox", part);
+  EXPECT_EQ(read_tile(files, "PART").state, TileDecode::TooShort);
 }
 
 TEST(CatalogueFormat, RecordsFormatAndParse) {
@@ -125,17 +125,17 @@ TEST(CatalogueFormat, AddsAndChecksRecordsOnFilesAlone) {
   catalogue_add(files, "B", 7);
   catalogue_add(files, "A", 1);
   catalogue_add(files, "B", 9);
-  auto records = read_catalogue(files);
+  auto records = read_catalogue_records(files);
   ASSERT_EQ(records.size(), 2u);
   EXPECT_EQ(records[0], format_record("B", 9));
   EXPECT_EQ(records[1], format_record("A", 1));
 
-  write_tile(files, "A.mox", numbered_pixels());
+  write_tile(files, "A.mox", numbered_tile());
   EXPECT_TRUE(record_tile_exists(files, records[1]));
   EXPECT_FALSE(record_tile_exists(files, records[0]));
 
   sort_catalogue(files);
-  records = read_catalogue(files);
+  records = read_catalogue_records(files);
   EXPECT_EQ(record_name(records[0]), "A");
 }
 
@@ -156,7 +156,7 @@ TEST(CatalogueFormat, OneUpdateSetsManyNamesAsSingleAddsWould) {
     update.set("D", 6);
     update.set("C", 7);
   }
-  EXPECT_EQ(read_catalogue(files),
+  EXPECT_EQ(read_catalogue_records(files),
             (std::vector<CatalogueRecord>{format_record("A", 4), format_record("B", 2),
                                           format_record("A", 3), format_record("C", 7),
                                           format_record("D", 6)}));

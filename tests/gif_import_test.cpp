@@ -6,6 +6,7 @@
 #include <string>
 
 #include "canvas/pointer.h"
+#include "model/screen_map.h"
 #include "tests/gif_fixture.h"
 #include "tests/harness.h"
 
@@ -40,6 +41,9 @@ bool shows_text(const Screen& screen, const std::string& text, int colour, int x
     }
   }
   return true;
+}
+bool shows_text(const Screen& screen, const std::string& text, int colour, Point at) {
+  return shows_text(screen, text, colour, at.x, at.y);
 }
 
 // One editor run that gives the slots their pictures and names, then
@@ -119,9 +123,9 @@ class ImportRun {
     EXPECT_EQ(r.pixel(451, 170), e.InterfaceColour);
     EXPECT_EQ(r.pixel(531, 250), 0);
     EXPECT_EQ(e.CurrentFileName, "");
-    EXPECT_TRUE(
-        shows_text(r.screen, "Filename = " + std::string(8, ' '), e.InterfaceColour, 410, 135));
-    EXPECT_TRUE(shows_text(r.screen, std::string(42, ' '), e.InterfaceColour, 100, 445));
+    EXPECT_TRUE(shows_text(r.screen, "Filename = " + std::string(8, ' '), e.InterfaceColour,
+                           screen_map::kNameField));
+    EXPECT_TRUE(shows_text(r.screen, std::string(42, ' '), e.InterfaceColour, screen_map::kPrompt));
   }
 
   // Called at every pass after the import's keys, with its number from 1.
@@ -268,12 +272,12 @@ TEST(GifImport, APictureNotDrawnWholeIsToldOnThePromptLine) {
       if (pass == 2) {
         told = shows_text(run.r.screen,
                           c.line ? std::string(c.line) + " - press a key" : std::string(50, ' '),
-                          run.r.editor.InterfaceColour, 100, 445);
+                          run.r.editor.InterfaceColour, screen_map::kPrompt);
         seven = slot_seven();
       }
       if (pass == 4) {
-        blank =
-            shows_text(run.r.screen, std::string(50, ' '), run.r.editor.InterfaceColour, 100, 445);
+        blank = shows_text(run.r.screen, std::string(50, ' '), run.r.editor.InterfaceColour,
+                           screen_map::kPrompt);
       }
     };
     // With a line shown, C only takes it away; without one, C clears the tile.
@@ -323,7 +327,8 @@ TEST(GifImport, EscKeepsTheTypedNameAndChangesNothingElse) {
   EXPECT_EQ(e.CurrentFileName, "PIC");
   EXPECT_EQ(e.CurrentSlot, 5);
   EXPECT_EQ(e.SlotTable[8].name, "SLOT8");
-  EXPECT_TRUE(shows_text(run.r.screen, std::string(42, ' '), e.InterfaceColour, 100, 445));
+  EXPECT_TRUE(
+      shows_text(run.r.screen, std::string(42, ' '), e.InterfaceColour, screen_map::kPrompt));
   EXPECT_EQ(run.r.backend.beeps(), 0);
 }
 
@@ -407,8 +412,9 @@ TEST(GifQuestion, OnlyYNEscAndTheArrowsAnswerIt) {
       if (pass == answered_at && !seen) {
         seen = true;
         std::copy_n(run.screen.registers(), 768, after.begin());
-        question_shown = shows_text(run.screen, "Load from gif (Y/N) ->", 24, 100, 445);
-        dialog_shown = shows_text(run.screen, "Enter Load Filename (8 char.) ->", 24, 100, 445);
+        question_shown = shows_text(run.screen, "Load from gif (Y/N) ->", 24, screen_map::kPrompt);
+        dialog_shown =
+            shows_text(run.screen, "Enter Load Filename (8 char.) ->", 24, screen_map::kPrompt);
       }
     };
     run.editor.CycleDelay = 0;

@@ -13,6 +13,7 @@
 #include "platform/scripted/script.h"
 #include "platform/scripted/scripted_backend.h"
 #include "shell/startup.h"
+#include "tile/tile.h"
 
 namespace mox::test {
 
@@ -88,6 +89,20 @@ inline Script pick(int k) {
 // The pass at which the script's next entry will be read.
 inline int next_pass(const Script& s) {
   return static_cast<int>(s.passes().size());
+}
+
+// The tile after one arrow key in the shift mode: one pixel the arrow's way.
+inline Tile shifted_by_arrow(const Tile& t, int arrow) {
+  switch (arrow) {
+    case key::kUp:
+      return shift(t, 0, -1);
+    case key::kDown:
+      return shift(t, 0, 1);
+    case key::kLeft:
+      return shift(t, -1, 0);
+    default:
+      return shift(t, 1, 0);
+  }
 }
 
 }  // namespace mox::test

@@ -23,10 +23,10 @@
 namespace mox::test {
 namespace {
 
-using Pixels = std::vector<uint8_t>;
+using ScreenPixels = std::vector<uint8_t>;
 
-Pixels whole_screen(const Screen& s) {
-  return Pixels(s.pixels(), s.pixels() + Screen::kWidth * Screen::kHeight);
+ScreenPixels whole_screen(const Screen& s) {
+  return ScreenPixels(s.pixels(), s.pixels() + Screen::kWidth * Screen::kHeight);
 }
 
 // A picture on the screen, then the reference opened with `open` and closed
@@ -56,12 +56,12 @@ struct ReferenceRun {
     run.run(s);
   }
   EditorRun<Ed> run;
-  Pixels screen_before, screen_shown, screen_after;
+  ScreenPixels screen_before, screen_shown, screen_after;
   int counter_shown = -1, counter_after = -1;
 };
 
 // Whether `text` stands at (x, y) in the interface colour on colour 0.
-bool shows_text_in(const Pixels& p, const std::string& text, int x, int y) {
+bool shows_text_in(const ScreenPixels& p, const std::string& text, int x, int y) {
   Screen expected;
   expected.draw_text(kModeReplace, 24, 0, text, x, y);
   for (int py = y; py < y + 14; ++py) {

@@ -124,9 +124,9 @@ TEST(Links, EveryFileWrittenThroughALinkKeepsTheLink) {
   const Case cases[] = {
       {"a tile save", "A.mox",
        [](const Files& f) {
-         std::array<uint8_t, kTilePixels> pixels{};
-         pixels.fill(9);
-         write_tile(f, "A.mox", pixels);
+         Tile tile;
+         tile.indexes.fill(9);
+         write_tile(f, "A.mox", tile);
        }},
       {"a catalogue sort", "moxidx.dat", [](const Files& f) { sort_catalogue(f); }},
       {"a catalogue record", "moxidx.dat", [](const Files& f) { catalogue_add(f, "NEW", 4); }},
@@ -148,8 +148,7 @@ TEST(Links, EveryFileWrittenThroughALinkKeepsTheLink) {
     } else if (std::string(c.name) == "palettes.dat") {
       old = test_palette_library(2);
     } else {
-      const std::array<uint8_t, kTilePixels> pixels{};
-      const TileFileBytes file = encode_tile(pixels);
+      const TileFileBytes file = encode_tile(Tile{});
       old.assign(file.begin(), file.end());
     }
     write_file(real, old);

@@ -54,7 +54,7 @@ TEST(Recovery, EscKeepsEachSlotThatDiffersFromWhatWasLoadedOrSaved) {
   for (const RecoveredTile& t : r.tiles) {
     SCOPED_TRACE(t.slot);
     // As the screen shows it, where the current slot's frame leaves it.
-    EXPECT_TRUE(slot_shows(run.screen, t.slot, Tile{t.pixels}, run.editor.CurrentSlot));
+    EXPECT_TRUE(slot_shows(run.screen, t.slot, t.pixels, run.editor.CurrentSlot));
   }
   EXPECT_EQ(r.tiles[0].slot, 7);
   EXPECT_EQ(r.tiles[1].slot, 8);
@@ -118,7 +118,7 @@ TEST(Recovery, TheSingleTileEditionKeepsItsTileToo) {
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(found[0].recovery.program, "moxsolo");
   ASSERT_EQ(found[0].recovery.tiles.size(), 1u);
-  EXPECT_EQ(found[0].recovery.tiles[0].pixels, read_slot(run.screen, 7).indexes);
+  EXPECT_EQ(found[0].recovery.tiles[0].pixels, read_slot(run.screen, 7));
 }
 
 TEST(Recovery, TheNextStartSaysWhatCanBeRecoveredAndChangesNothingElse) {
@@ -129,9 +129,13 @@ TEST(Recovery, TheNextStartSaysWhatCanBeRecoveredAndChangesNothingElse) {
   left.tiles = {{7, "FLOWER", {}}, {8, "", {}}, {2, "", {}}};
   fs::create_directory(run.file(kRecoveryFolder));
   write_file(run.file(kRecoveryFolder) / "moxedit-old", encode_recovery(left));
-  EXPECT_EQ(run.run(Script{}.idle(1).press(key::kEsc)), 0);
+  // Esc answers the question and then leaves.
+  EXPECT_EQ(run.run(Script{}.idle(1).press(key::kEsc).press(key::kEsc)), 0);
+  // The test runs elsewhere than its working directory, as an editor
+  // started from a menu does: the command names the directory.
   EXPECT_NE(run.backend.text_log().find("3 unsaved tiles from " + local_minute(left.written_at) +
-                                        " can be recovered: moxtool recover"),
+                                        " can be recovered: moxtool -C " + run.dir.path().string() +
+                                        " recover"),
             std::string::npos)
       << run.backend.text_log();
   // The old run's file stays for moxtool recover.
@@ -151,10 +155,11 @@ TEST(SaveOverAnotherTile, ThePromptLineSaysWhereTheOldOneIsUntilTheNextKey) {
   bool note = false, wiped = false;
   Tile mirrored;
   run.at(after_save, [&] {
-    note = bool(shows_text(run.screen, "Old STONE kept: moxtool versions STONE", 100, 445));
+    note =
+        bool(shows_text(run.screen, "Old STONE kept: moxtool versions STONE", screen_map::kPrompt));
   });
   run.at(after_key, [&] {
-    wiped = bool(shows_text(run.screen, std::string(44, ' '), 100, 445));
+    wiped = bool(shows_text(run.screen, std::string(44, ' '), screen_map::kPrompt));
     mirrored = read_slot(run.screen, 7);
   });
   EXPECT_EQ(run.run(s), 0);
@@ -194,11 +199,12 @@ TEST(SaveOverAnotherTile, TheTilesOwnNameOrANewOneLeavesNoNote) {
     const int after_save = next_pass(s);
     s.press(key::kEsc);
     bool blank = false;
-    run.at(after_save,
-           [&] { blank = bool(shows_text(run.screen, std::string(44, ' '), 100, 445)); });
+    run.at(after_save, [&] {
+      blank = bool(shows_text(run.screen, std::string(44, ' '), screen_map::kPrompt));
+    });
     EXPECT_EQ(run.run(s), 0);
     EXPECT_TRUE(blank);
-    EXPECT_FALSE(run.editor.PromptNoteShown);
+    EXPECT_FALSE(run.editor.prompt_note_shown);
     EXPECT_EQ(list_versions(run.dir.path(), std::string(c.saved) + ".mox").size(), c.versions);
   }
 }

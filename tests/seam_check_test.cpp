@@ -1,9 +1,12 @@
-// The seam check (E) in moxedit: the border cells whose jump across the
-// wrap seam stands out are marked by exclusive-or, the prompt line gives the
+// The seam check (E) in moxedit: the cells on both sides of the boundary
+// that stands out in the tile's repeat, wherever it lies, are framed in the
+// palette's colour farthest from each cell's own, the prompt line gives the
 // scores, and both are gone at the next key or click.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "canvas/tile_area.h"
@@ -17,33 +20,73 @@ namespace {
 // Periodic tiles in the test palette's greys (colour i shows (i + 1) mod
 // 64), without colour 24, which it shows white.
 Tile smooth_tile(unsigned seed, int across = 1, int i = 0) {
-  Tile t{periodic_tile(seed, across, 1, i)};
+  Tile t = periodic_tile(seed, across, 1, i);
   for (uint8_t& v : t.indexes) v = v == 24 ? 25 : v;
   return t;
 }
 
+// A score in four characters: 1.04, 28.8, 99+.
 std::string score(double s) {
   char text[16];
-  std::snprintf(text, sizeof text, "%.2f", s);
+  if (s >= 99.95) return "99+";
+  std::snprintf(text, sizeof text, s < 9.995 ? "%.2f" : "%.1f", s);
   return text;
 }
 
-// Whether the frame of grid cell (i, j) is the tile's colour flipped by 24
-// and its inside the colour itself.
-bool cell_marked(const Screen& s, const Tile& t, int i, int j) {
-  const int x = 1 + 10 * i;
-  const int y = 1 + 10 * j;
-  return s.get_point(x, y) == (t.at(i, j) ^ 24) && s.get_point(x + 9, y + 9) == (t.at(i, j) ^ 24) &&
-         s.get_point(x + 5, y + 5) == t.at(i, j);
+// A ramp in the test palette's greys that breaks between columns 19 and 20
+// (without colour 24, which the palette shows white).
+Tile broken_ramp() {
+  Tile t;
+  for (int y = 0; y < 40; ++y) {
+    for (int x = 0; x < 40; ++x) {
+      const int v = 8 + (x + 20) % 40;
+      t.at(x, y) = static_cast<uint8_t>(v == 24 ? 25 : v);
+    }
+  }
+  return t;
 }
 
-TEST(SeamCheck, EMarksTheJumpsAndScoresTheWrapSeamsAndTheNeighboursEdges) {
+// The palette colour farthest in CIELAB from `colour`, found the slow way.
+int farthest_from(const Palette& palette, int colour) {
+  const Lab own =
+      lab_of_six_bit(palette[3 * colour], palette[3 * colour + 1], palette[3 * colour + 2]);
+  int best = 0;
+  double best_distance = -1;
+  for (int k = 0; k < 256; ++k) {
+    const Lab other = lab_of_six_bit(palette[3 * k], palette[3 * k + 1], palette[3 * k + 2]);
+    const double d = std::hypot(own.L - other.L, own.a - other.a, own.b - other.b);
+    if (d > best_distance + 1e-4) {
+      best = k;
+      best_distance = d;
+    }
+  }
+  return best;
+}
+
+// Whether the whole frame of grid cell (i, j) is in `frame` and its inside
+// the tile's colour.
+bool cell_framed(const Screen& s, const Tile& t, int i, int j, int frame) {
+  const int x = 1 + 10 * i;
+  const int y = 1 + 10 * j;
+  for (int k = 0; k < 10; ++k) {
+    for (const auto& [px, py] : {std::pair{x + k, y}, {x + k, y + 9}, {x, y + k}, {x + 9, y + k}}) {
+      if (s.get_point(px, py) != frame) return false;
+    }
+  }
+  return s.get_point(x + 5, y + 5) == t.at(i, j) && s.get_point(x + 1, y + 1) == t.at(i, j);
+}
+
+bool cell_plain(const Screen& s, const Tile& t, int i, int j) {
+  return cell_framed(s, t, i, j, t.at(i, j));
+}
+
+TEST(SeamCheck, EMarksTheBreakWhereverItLiesAndScoresTheRepeatAndTheNeighboursEdges) {
   StoreRun run;
-  // Slot 7 (current) with a black line down its first column; slot 8 to its
-  // right cut from the same seamless picture as the unlined tile.
-  const Tile line{with_line(smooth_tile(4, 2, 0).indexes)};
+  // Slot 7 (current) a ramp whose break lies inside it; slot 8 to its right
+  // a tile cut from a seamless picture.
+  const Tile ramp = broken_ramp();
   const Tile right = smooth_tile(4, 2, 1);
-  run.start_with(line);
+  run.start_with(ramp);
   run.at(0, [&] {
     PointerHidden hidden(run.editor);
     put_slot_picture(run.editor, 8, right);
@@ -64,45 +107,88 @@ TEST(SeamCheck, EMarksTheJumpsAndScoresTheWrapSeamsAndTheNeighboursEdges) {
   std::string text;
   run.at(1, [&] {
     const LabColours colours = lab_colours(run.editor.palette);
-    const SeamProfile p = seam_profile(line, colours);
-    across = seam_figure(p, p, SeamEdge::Across);
-    down = seam_figure(p, p, SeamEdge::Down);
+    const SeamProfile p = seam_profile(ramp, colours);
+    across = p.across.repeat;
+    down = p.down.repeat;
     const SeamFigure with_right = seam_figure(p, seam_profile(right, colours), SeamEdge::Across);
     text = "Seams across " + score(across.score) + " down " + score(down.score) +
            " 8:" + score(with_right.score);
-    EXPECT_GT(across.over, 30) << "the line stands out";
-    EXPECT_LT(with_right.score, 1.5) << "slot 8 goes on from the tile without its line";
+    EXPECT_GT(across.score, 2.5) << "the break stands out";
+    EXPECT_EQ(across.boundary, 19);
+    EXPECT_EQ(across.over, 40);
+    EXPECT_EQ(down.over, 0) << "the rows are alike";
   });
 
   const auto check_shown = [&] {
     PointerHidden hidden(run.editor);
-    EXPECT_TRUE(shows_text(run.screen, text, 100, 445));
+    EXPECT_TRUE(shows_text(run.screen, text, screen_map::kPrompt));
     for (int y = 0; y < 40; ++y) {
-      const bool want =
-          across.marked[y] || (y == 0 && down.marked[0]) || (y == 39 && down.marked[0]);
-      if (y != 0 && y != 39) {
-        EXPECT_EQ(cell_marked(run.screen, line, 0, y), across.marked[y]) << "row " << y;
-        EXPECT_EQ(cell_marked(run.screen, line, 39, y), across.marked[y]) << "row " << y;
-      } else {
-        EXPECT_EQ(cell_marked(run.screen, line, 0, y), want) << "corner row " << y;
+      for (const int x : {19, 20}) {
+        EXPECT_TRUE(
+            cell_framed(run.screen, ramp, x, y, farthest_from(run.editor.palette, ramp.at(x, y))))
+            << "cell " << x << ", " << y;
       }
-    }
-    for (int x = 1; x < 39; ++x) {
-      EXPECT_EQ(cell_marked(run.screen, line, x, 0), down.marked[x]) << "column " << x;
-      EXPECT_FALSE(cell_marked(run.screen, line, x, 20)) << "inside cells are never marked";
+      for (const int x : {0, 18, 21, 39}) {
+        EXPECT_TRUE(cell_plain(run.screen, ramp, x, y)) << "cell " << x << ", " << y;
+      }
     }
   };
   const auto check_gone = [&] {
     PointerHidden hidden(run.editor);
-    EXPECT_TRUE(grid_shows(run.screen, line));
-    EXPECT_TRUE(shows_text(run.screen, std::string(text.size(), ' '), 100, 445));
+    EXPECT_TRUE(grid_shows(run.screen, ramp));
+    EXPECT_TRUE(shows_text(run.screen, std::string(text.size(), ' '), screen_map::kPrompt));
   };
   run.at(shown, check_shown);
   run.at(gone, check_gone);
   run.at(again, check_shown);
   run.at(clicked, check_gone);
   run.run(s);
-  EXPECT_TRUE(run.editor.SeamMarks.empty());
+  EXPECT_TRUE(run.editor.seam_marks.empty());
+}
+
+TEST(SeamCheck, EachMarkIsInThePalettesColourFarthestFromItsCell) {
+  // A ramp of greens that breaks between columns 19 and 20, from dark green
+  // cells, on which a frame by exclusive-or with the interface colour came
+  // out faint teal.
+  StoreRun run;
+  Tile t;
+  for (int y = 0; y < 40; ++y) {
+    for (int x = 0; x < 40; ++x) t.at(x, y) = static_cast<uint8_t>(130 + (x + 20) % 40);
+  }
+  run.start_with(t);
+  run.at(0, [&] {
+    PointerHidden hidden(run.editor);
+    Palette p = run.editor.palette;
+    for (int k = 0; k < 40; ++k) {
+      p[3 * (130 + k)] = static_cast<uint8_t>(k / 4);
+      p[3 * (130 + k) + 1] = static_cast<uint8_t>(6 + k);
+      p[3 * (130 + k) + 2] = static_cast<uint8_t>(k / 4);
+    }
+    run.screen.palette_set(p, 0, 255);
+    run.editor.palette = p;
+  });
+  Script s;
+  s.idle(2).press('E');
+  const int shown = next_pass(s);
+  s.idle(1);
+  run.at(shown, [&] {
+    PointerHidden hidden(run.editor);
+    const Palette& p = run.editor.palette;
+    const SeamFigure f = seam_profile(t, lab_colours(p)).across.repeat;
+    ASSERT_EQ(f.boundary, 19);
+    ASSERT_EQ(f.over, 40);
+    const int on_dark_green = farthest_from(p, 130);
+    EXPECT_NE(on_dark_green, 130 ^ 24);
+    const Lab g = lab_of_six_bit(p[3 * 130], p[3 * 130 + 1], p[3 * 130 + 2]);
+    const Lab m =
+        lab_of_six_bit(p[3 * on_dark_green], p[3 * on_dark_green + 1], p[3 * on_dark_green + 2]);
+    EXPECT_GT(std::hypot(g.L - m.L, g.a - m.a, g.b - m.b), 60) << "far from the dark green";
+    for (int y = 0; y < 40; ++y) {
+      EXPECT_TRUE(cell_framed(run.screen, t, 20, y, on_dark_green)) << y;
+      EXPECT_TRUE(cell_framed(run.screen, t, 19, y, farthest_from(p, 169))) << y;
+    }
+  });
+  run.run(s);
 }
 
 TEST(SeamCheck, ASeamlessTileWithEmptyNeighboursShowsOnlyItsWrapScores) {

@@ -8,9 +8,9 @@
 #include <random>
 #include <vector>
 
-namespace mox::test {
+#include "tile/tile.h"
 
-using TileIndexes = std::array<uint8_t, 1600>;
+namespace mox::test {
 
 // Six-bit palette bytes where colour i is grey (i mod 64), so an index
 // difference is a lightness step.
@@ -26,8 +26,7 @@ inline std::array<uint8_t, 768> grey_palette() {
 // random heights on a lattice every 8 pixels that wraps round, straight
 // between them, and a little grain on top, so that any pair of neighbours,
 // inside a tile or across its edges, is like any other. Tile (i, j) of it.
-inline TileIndexes periodic_tile(unsigned seed, int across = 1, int down = 1, int i = 0,
-                                 int j = 0) {
+inline Tile periodic_tile(unsigned seed, int across = 1, int down = 1, int i = 0, int j = 0) {
   std::mt19937 random(seed);
   const int lattice_w = 5 * across;
   const int lattice_h = 5 * down;
@@ -36,7 +35,7 @@ inline TileIndexes periodic_tile(unsigned seed, int across = 1, int down = 1, in
   const auto at = [&](int x, int y) {
     return lattice[(y % lattice_h) * lattice_w + x % lattice_w];
   };
-  TileIndexes px;
+  Tile tile;
   for (int y = 0; y < 40; ++y) {
     for (int x = 0; x < 40; ++x) {
       const int gx = 40 * i + x;
@@ -46,16 +45,16 @@ inline TileIndexes periodic_tile(unsigned seed, int across = 1, int down = 1, in
       const double top = at(gx / 8, gy / 8) * (1 - u) + at(gx / 8 + 1, gy / 8) * u;
       const double bottom = at(gx / 8, gy / 8 + 1) * (1 - u) + at(gx / 8 + 1, gy / 8 + 1) * u;
       const double grain = static_cast<double>(random() % 6);
-      px[y * 40 + x] = static_cast<uint8_t>(std::lround(10 + top * (1 - v) + bottom * v + grain));
+      tile.at(x, y) = static_cast<uint8_t>(std::lround(10 + top * (1 - v) + bottom * v + grain));
     }
   }
-  return px;
+  return tile;
 }
 
 // A black line down the first column.
-inline TileIndexes with_line(TileIndexes px) {
-  for (int y = 0; y < 40; ++y) px[y * 40] = 0;
-  return px;
+inline Tile with_line(Tile tile) {
+  for (int y = 0; y < 40; ++y) tile.at(0, y) = 0;
+  return tile;
 }
 
 }  // namespace mox::test

@@ -137,7 +137,7 @@ TEST(Slots, TheCurrentSlotsKeyRedrawsAndChangesNothing) {
   paint(s, 55, 55);
   const int again = next_pass(s);
   s.press('7');
-  Pixels before;
+  ScreenPixels before;
   std::set<std::string> files;
   r.at(again, [&] {
     before = snapshot(r.run.screen);

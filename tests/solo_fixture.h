@@ -10,6 +10,7 @@
 
 #include "canvas/pointer.h"
 #include "editions/moxsolo/solo_edition.h"
+#include "model/screen_map.h"
 #include "tests/harness.h"
 #include "tile/tile.h"
 
@@ -26,6 +27,9 @@ testing::AssertionResult preview_follows_tile(const Screen& s);
 testing::AssertionResult grid_follows_tile(const Screen& s);
 // The status text, in the interface colour on colour 0, at (x, y).
 testing::AssertionResult shows_text(const Screen& s, std::string_view text, int x, int y);
+inline testing::AssertionResult shows_text(const Screen& s, std::string_view text, Point at) {
+  return shows_text(s, text, at.x, at.y);
+}
 
 // Input (pick(k) in harness.h picks a colour): cell (i, j) painted with the
 // left button; row j painted in one stroke.

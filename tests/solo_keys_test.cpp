@@ -19,7 +19,8 @@ TEST(SoloKeys, EightStartsTheShiftLikeStar) {
     s.press(key::kEnter).idle(8);
     run.backend.on_pass = [&](int pass) {
       if (pass != in_mode) return;
-      prompt = shows_text(run.screen, "Use Arrow keys to shift picture around    ", 100, 445);
+      prompt =
+          shows_text(run.screen, "Use Arrow keys to shift picture around    ", screen_map::kPrompt);
     };
     run.run(park(s));
     hide_pointer(run.editor);

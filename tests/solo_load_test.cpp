@@ -10,7 +10,7 @@ namespace mox::test {
 namespace {
 
 void write_tile(SoloRun& run, const std::string& name, const Tile& p) {
-  mox::write_tile(run.files, name + ".mox", p.indexes);
+  mox::write_tile(run.files, name + ".mox", p);
 }
 
 void write_catalogue_entry(SoloRun& run, const std::string& name, int palette) {
@@ -34,11 +34,11 @@ TEST(SoloLoad, LGoesStraightToTheLoadPrompt) {
   bool prompt = false, question = true, echoed = false;
   run.backend.on_pass = [&](int pass) {
     if (pass == asked) {
-      prompt = shows_text(run.screen, "Enter Load Filename (8 char.) ->", 100, 445);
-      question = shows_text(run.screen, "Load from gif (Y/N) ->", 100, 445);
+      prompt = shows_text(run.screen, "Enter Load Filename (8 char.) ->", screen_map::kPrompt);
+      question = shows_text(run.screen, "Load from gif (Y/N) ->", screen_map::kPrompt);
     }
     // N is no answer here but the first letter of a name.
-    if (pass == typed) echoed = shows_text(run.screen, "N", 360, 445);
+    if (pass == typed) echoed = shows_text(run.screen, "N", screen_map::kNameEcho);
   };
   run.run(s);
   EXPECT_TRUE(prompt);
@@ -56,7 +56,7 @@ TEST(SoloLoad, LoadByNameShowsTheTileEverywhereAndTheName) {
   EXPECT_TRUE(shows_picture(run.screen, striped_picture()));
   EXPECT_TRUE(preview_follows_tile(run.screen));
   EXPECT_TRUE(grid_follows_tile(run.screen));
-  EXPECT_TRUE(shows_text(run.screen, "Filename = BRICK        ", 410, 135));
+  EXPECT_TRUE(shows_text(run.screen, "Filename = BRICK        ", screen_map::kNameField));
   EXPECT_EQ(run.editor.CurrentFileName, "BRICK");
   EXPECT_EQ(run.editor.PaletteNumber, 1);
 }
@@ -71,10 +71,11 @@ TEST(SoloLoad, MissingTileLeavesTheTileAndAsksAgain) {
   s.press(key::kEsc);
   bool said = false, prompt = false, blank_name = false;
   run.backend.on_pass = [&](int pass) {
-    if (pass == told) said = shows_text(run.screen, "NONE not found - press a key", 100, 445);
+    if (pass == told)
+      said = shows_text(run.screen, "NONE not found - press a key", screen_map::kPrompt);
     if (pass != again) return;
-    prompt = shows_text(run.screen, "Enter Load Filename (8 char.) ->", 100, 445);
-    blank_name = shows_text(run.screen, "Filename =         ", 410, 135);
+    prompt = shows_text(run.screen, "Enter Load Filename (8 char.) ->", screen_map::kPrompt);
+    blank_name = shows_text(run.screen, "Filename =         ", screen_map::kNameField);
   };
   run.run(park(s));
   hide_pointer(run.editor);
@@ -98,7 +99,7 @@ TEST(SoloLoad, BrowsedTileFillsTheCopiesWithItsPalette) {
   EXPECT_TRUE(shows_picture(run.screen, striped_picture()));
   EXPECT_TRUE(preview_follows_tile(run.screen));
   EXPECT_TRUE(grid_follows_tile(run.screen));
-  EXPECT_TRUE(shows_text(run.screen, "Filename = BRICK        ", 410, 135));
+  EXPECT_TRUE(shows_text(run.screen, "Filename = BRICK        ", screen_map::kNameField));
   EXPECT_EQ(run.editor.PaletteNumber, 3);
 }
 

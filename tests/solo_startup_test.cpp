@@ -14,7 +14,7 @@ TEST(SoloStartUp, TileScreenWithoutSlotsOrPreviewFrame) {
   for (int y = 150; y <= 271; ++y) {
     for (int x = 410; x <= 531; ++x) ASSERT_EQ(run.pixel(x, y), 0) << x << ", " << y;
   }
-  EXPECT_TRUE(shows_text(run.screen, "Filename =         ", 410, 135));
+  EXPECT_TRUE(shows_text(run.screen, "Filename =         ", screen_map::kNameField));
   for (int k = 0; k <= 401; ++k) {
     EXPECT_EQ(run.pixel(k, 0), 24);
     EXPECT_EQ(run.pixel(0, k), 24);

@@ -1,39 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include "canvas/pointer.h"
 #include "tests/solo_fixture.h"
 
 namespace mox::test {
 namespace {
-
-// new(x, y) = old(from(x, y)) for every pixel.
-Tile remap(const Tile& old, const std::function<std::pair<int, int>(int, int)>& from) {
-  Tile p{};
-  for (int y = 0; y < kTileSize; ++y) {
-    for (int x = 0; x < kTileSize; ++x) {
-      auto [fx, fy] = from(x, y);
-      p.at(x, y) = old.at(fx, fy);
-    }
-  }
-  return p;
-}
-
-Tile shifted(const Tile& old, int key) {
-  return remap(old, [key](int x, int y) -> std::pair<int, int> {
-    switch (key) {
-      case key::kUp:
-        return {x, (y + 1) % 40};
-      case key::kDown:
-        return {x, (y + 39) % 40};
-      case key::kLeft:
-        return {(x + 1) % 40, y};
-      default:
-        return {(x + 39) % 40, y};
-    }
-  });
-}
 
 // After the run, all nine copies must hold `want` and the grid must show it.
 void expect_everywhere(SoloRun& run, const Tile& want) {
@@ -50,7 +21,7 @@ TEST(SoloShift, OneStepMovesTheWrappingLineInAllCopies) {
     Script s = paint_sample();
     s.press('*').press(k).press(key::kEnter).idle(7);
     run.run(park(s));
-    expect_everywhere(run, shifted(sample_picture(), k));
+    expect_everywhere(run, shifted_by_arrow(sample_picture(), k));
   }
 }
 
@@ -95,24 +66,16 @@ TEST(SoloCommands, EveryCommandLeavesTheNineCopiesEqual) {
   const Case cases[] = {
       {"fill", pick(200).move(205, 205).press('F'), filled},
       {"clear", Script{}.press('C'), Tile{}},
-      {"mirror", Script{}.press('M'),
-       remap(start,
-             [](int x, int y) {
-               return std::pair{39 - x, y};
-             })},
-      {"rotate", Script{}.press('R'),
-       remap(start,
-             [](int x, int y) {
-               return std::pair{y, 39 - x};
-             })},
+      {"mirror", Script{}.press('M'), mirror(start)},
+      {"rotate", Script{}.press('R'), turn_clockwise(start)},
       {"load", Script{}.press('L').type("BRICK").press(key::kEnter), striped_picture()},
       {"shift", Script{}.press('*').press(key::kLeft).press(key::kUp).press(key::kEnter).idle(7),
-       shifted(shifted(start, key::kLeft), key::kUp)},
+       shifted_by_arrow(shifted_by_arrow(start, key::kLeft), key::kUp)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     SoloRun run;
-    write_tile(run.files, "BRICK.mox", striped_picture().indexes);
+    write_tile(run.files, "BRICK.mox", striped_picture());
     Script s = paint_sample();
     s.append(c.script);
     run.run(park(s));

@@ -115,7 +115,7 @@ TEST(BrowseStrides, AltLPagesThroughThePreviewOnly) {
   run.run(Script{}.idle(1).press(key::kAltL).press(key::kDown).press(key::kEnd).press(key::kEnter));
   hide_pointer(run.editor);
   EXPECT_EQ(run.editor.BrowsePosition, 25);
-  EXPECT_TRUE(shows_text(run.screen, "T25", 440, 400));
+  EXPECT_TRUE(shows_text(run.screen, "T25", screen_map::kPreviewName));
   EXPECT_TRUE(same_tile(read_slot(run.screen, 7), mine));
   EXPECT_EQ(run.editor.PaletteNumber, 1);
 }

@@ -46,7 +46,7 @@ TEST(TileCaseRule, AltLShowsATileFileInAnotherCase) {
     }
   }
   EXPECT_EQ(wrong, 0);
-  EXPECT_TRUE(shows_text(run.screen, "STONE", 440, 400));
+  EXPECT_TRUE(shows_text(run.screen, "STONE", screen_map::kPreviewName));
 }
 
 // Of several spellings the first in byte order counts; the exact one first

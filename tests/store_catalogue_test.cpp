@@ -113,6 +113,26 @@ TEST(CatalogueRebuild, EmptiesALeftOverNewIndexFirst) {
   EXPECT_EQ(read_file(run.file("moxidx.dat")), catalogue_bytes({{"A", 4}}));
 }
 
+// A tile file moved away for a while loses its record, but not its palette
+// number: each dropped record is kept in the versions folder, a later drop
+// of the same name over the earlier one, and one that no file left alone.
+TEST(CatalogueRebuild, KeepsTheDroppedRecordsPaletteNumbers) {
+  EditorRun<> run;
+  write_catalogue(run, {{"PALTWO", 2}, {"A", 4}, {"GONE", 7}});
+  write_tile(run, "A", Tile{});
+  rebuild_catalogue(run.editor);
+  EXPECT_EQ(read_file(run.file("moxidx.dat")), catalogue_bytes({{"A", 4}}));
+  const std::filesystem::path kept = run.file(".mox-versions") / "dropped-records.dat";
+  EXPECT_EQ(read_file(kept), catalogue_bytes({{"PALTWO", 2}, {"GONE", 7}}));
+
+  write_catalogue(run, {{"A", 4}, {"PALTWO", 3}});
+  rebuild_catalogue(run.editor);
+  EXPECT_EQ(read_file(kept), catalogue_bytes({{"GONE", 7}, {"PALTWO", 3}}));
+  rebuild_catalogue(run.editor);
+  EXPECT_EQ(read_file(kept), catalogue_bytes({{"GONE", 7}, {"PALTWO", 3}}))
+      << "nothing dropped, nothing written";
+}
+
 TEST(CatalogueRebuild, RunsAtStartUpOnTheTextScreen) {
   EditorRun<> run;
   write_catalogue(run, {{"B", 2}, {"A", 1}});
@@ -139,11 +159,12 @@ TEST(CatalogueRebuild, AFailedReplacementKeepsTheOldCatalogueWhole) {
     const char* what;
     const char* refused;  // the name whose writes fail, or null
     bool new_index_is_a_folder;
+    size_t names_left;  // newidx.dat when a folder, .mox-versions with GONE's palette
   };
   const Case cases[] = {
-      {"newidx.dat cannot be written", "newidx.dat", false},
-      {"the rename is refused", "moxidx.dat", false},
-      {"newidx.dat is a folder", nullptr, true},
+      {"newidx.dat cannot be written", "newidx.dat", false, 4},
+      {"the rename is refused", "moxidx.dat", false, 5},
+      {"newidx.dat is a folder", nullptr, true, 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -164,7 +185,7 @@ TEST(CatalogueRebuild, AFailedReplacementKeepsTheOldCatalogueWhole) {
     EXPECT_EQ(read_file(run.file("moxidx.dat")), old);
     EXPECT_EQ(std::filesystem::is_directory(run.file("newidx.dat")), c.new_index_is_a_folder);
     EXPECT_EQ(std::filesystem::exists(run.file("newidx.dat")), c.new_index_is_a_folder);
-    EXPECT_EQ(directory_names(run.dir.path()).size(), c.new_index_is_a_folder ? 5u : 4u);
+    EXPECT_EQ(directory_names(run.dir.path()).size(), c.names_left);
   }
 }
 

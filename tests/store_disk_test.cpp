@@ -59,23 +59,30 @@ Setting set_up(StoreRun& run) {
   return s;
 }
 
-// S, STONE, Enter over a new picture: the save fails, the dialog asks again
-// with the names empty, and the disk holds what it held.
-void save_fails(StoreRun& run, const Setting& before) {
+// S, STONE, Enter over a new picture: the save fails, the prompt line says
+// why until a key, the dialog asks again with the names empty, and the disk
+// holds what it held.
+void save_fails(StoreRun& run, const Setting& before, const std::string& reason) {
   const auto names = directory_names(run.dir.path());
   Script s = Script{}.idle(1).press('S').type("STONE").press(key::kEnter);
+  const int told = next_pass(s);
+  s.press(' ');
   const int again = next_pass(s);
   s.press(key::kEsc);
   run.at(0, [&] {
     PointerHidden hidden(run.editor);
     draw_tile(run.screen, random_tile(32), 411, 151);
   });
-  bool prompt = false, field = false;
+  bool said = false, prompt = false, field = false;
   std::string name = "?";
+  run.at(told, [&] {
+    said = shows_text(run.screen, "STONE.mox cannot be written: " + reason + " - press a key", 100,
+                      445);
+  });
   Bytes tile_then, catalogue_then;
   std::vector<std::string> names_then;
   run.at(again, [&] {
-    prompt = shows_text(run.screen, "Enter Save Filename (8 char.) ->", 100, 445);
+    prompt = shows_text(run.screen, "Enter Save Filename (8 char.) ->", screen_map::kPrompt);
     field = name_field_shows(run.screen, "");
     name = run.editor.CurrentFileName;
     tile_then = read_file(run.file("STONE.mox"));
@@ -83,6 +90,7 @@ void save_fails(StoreRun& run, const Setting& before) {
     names_then = directory_names(run.dir.path());
   });
   run.run(s);
+  EXPECT_TRUE(said);
   EXPECT_TRUE(prompt);
   EXPECT_TRUE(field);
   EXPECT_EQ(name, "");
@@ -97,7 +105,7 @@ TEST(SaveOnADisk, AFullDiskKeepsTheOldTile) {
   if (!disk.mounted()) GTEST_SKIP() << "cannot mount: " << std::strerror(errno);
   const Setting before = set_up(run);
   disk.fill();
-  save_fails(run, before);
+  save_fails(run, before, "No space left on device");
 }
 
 TEST(SaveOnADisk, AReadOnlyDiskKeepsTheOldTile) {
@@ -106,7 +114,7 @@ TEST(SaveOnADisk, AReadOnlyDiskKeepsTheOldTile) {
   if (!disk.mounted()) GTEST_SKIP() << "cannot mount: " << std::strerror(errno);
   const Setting before = set_up(run);
   ASSERT_TRUE(disk.make_read_only());
-  save_fails(run, before);
+  save_fails(run, before, "Read-only file system");
   // The palette was not changed: Esc has nothing to store and ends as always.
   EXPECT_EQ(run.backend.text_row(0).rfind("Thank You", 0), 0u);
 }

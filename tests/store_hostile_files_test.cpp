@@ -21,8 +21,9 @@ TEST(HostileFiles, APipeNamedLikeATileIsNoTile) {
   s.press('X');
   const int again = next_pass(s);
   bool said = false, prompt_again = false;
-  run.at(told,
-         [&] { said = shows_text(run.screen, "PIPE.mox cannot be read - press a key", 100, 445); });
+  run.at(told, [&] {
+    said = shows_text(run.screen, "PIPE.mox cannot be read - press a key", screen_map::kPrompt);
+  });
   run.at(again, [&] { prompt_again = run.editor.CurrentFileName.empty(); });
   s.press(key::kEsc);
   EXPECT_EQ(run.run(s), 0);
@@ -67,11 +68,13 @@ TEST(HostileFiles, ABrowseThatCannotStoreThePaletteSaysSoAndGoesOnInThePaletteSh
   const int again = next_pass(s);
   bool said = false, browsing = false;
   run.at(told, [&] {
-    said = shows_text(run.screen, "Palette 1 not stored in palettes.dat - press a key", 100, 445);
+    said = shows_text(run.screen, "Palette 1 not stored in palettes.dat - press a key",
+                      screen_map::kPrompt);
   });
   run.at(again, [&] {
     PointerHidden hidden(run.editor);
-    browsing = shows_text(run.screen, "Press Enter or Esc to start drawing again ", 100, 445);
+    browsing =
+        shows_text(run.screen, "Press Enter or Esc to start drawing again ", screen_map::kPrompt);
   });
   s.press(key::kEnter).idle(1);
   const int ended = next_pass(s);

@@ -9,47 +9,8 @@
 namespace mox::test {
 namespace {
 
-// A tile file with the given length word and block header, followed by
-// `data` bytes (the 1600 pixels of `t` first, then zeros).
-Bytes tile_file(int length, int width_less_one, int height_less_one, size_t data, const Tile& t) {
-  const uint8_t header[] = {0xFD,
-                            0x12,
-                            0x34,
-                            0x56,
-                            0x78,
-                            static_cast<uint8_t>(length & 0xFF),
-                            static_cast<uint8_t>(length >> 8),
-                            static_cast<uint8_t>(width_less_one),
-                            0,
-                            static_cast<uint8_t>(height_less_one),
-                            0};
-  // Made at its largest and then cut, never grown: GCC 12 warns wrongly
-  // (-Warray-bounds) when a short vector grows.
-  Bytes b(std::max(sizeof header + t.indexes.size(), 7 + data), 0);
-  std::copy(std::begin(header), std::end(header), b.begin());
-  std::copy(t.indexes.begin(), t.indexes.end(), b.begin() + sizeof header);
-  b.resize(7 + data);
-  return b;
-}
-
-struct Damage {
-  const char* what;
-  Bytes file;
-};
-
-std::vector<Damage> damaged_files() {
-  const Tile t = random_tile(21);
-  const Bytes whole = tile_file_bytes(t);
-  return {
-      {"an empty file", {}},
-      {"a header cut short", Bytes(whole.begin(), whole.begin() + 5)},
-      {"only the header", Bytes(whole.begin(), whole.begin() + 7)},
-      {"a truncated tile", Bytes(whole.begin(), whole.begin() + 1000)},
-      {"a length past the buffer", tile_file(1792, 39, 39, 1792, t)},
-      {"the largest length", tile_file(0xFFFF, 39, 39, 0xFFFF, t)},
-      {"a block of another width", tile_file(1604, 99, 15, 1604, t)},
-      {"a block one row short", tile_file(1604, 39, 38, 1604, t)},
-  };
+std::vector<DamagedTile> damaged_files() {
+  return damaged_tile_files(random_tile(21));
 }
 
 // The line that says what failed, and the key that takes it away: R, which
@@ -75,13 +36,13 @@ struct AfterFailure {
     line = failure + " - press a key";
     run.at(told, [this, &run] {
       PointerHidden hidden(run.editor);
-      said = shows_text(run.screen, line, 100, 445);
+      said = shows_text(run.screen, line, screen_map::kPrompt);
     });
     run.at(again, [this, &run] { look(run); });
   }
   void look(StoreRun& run) {
     PointerHidden hidden(run.editor);
-    prompt = shows_text(run.screen, "Enter Load Filename (8 char.) ->", 100, 445) &&
+    prompt = shows_text(run.screen, "Enter Load Filename (8 char.) ->", screen_map::kPrompt) &&
              shows_text(run.screen, std::string(18, ' '), 356, 445);
     field = name_field_shows(run.screen, run.editor.SlotTable[7].name);
     slot = read_slot(run.screen, 7);
@@ -101,7 +62,7 @@ struct AfterFailure {
 };
 
 TEST(LoadFailure, ADamagedTileFileIsAFailedLoadByName) {
-  for (const Damage& d : damaged_files()) {
+  for (const DamagedTile& d : damaged_files()) {
     SCOPED_TRACE(d.what);
     StoreRun run;
     write_file(run.file("BAD.mox"), d.file);
@@ -123,7 +84,7 @@ TEST(LoadFailure, ADamagedTileFileIsAFailedLoadByName) {
 }
 
 TEST(LoadFailure, ADamagedTileFileIsAFailedBrowse) {
-  for (const Damage& d : damaged_files()) {
+  for (const DamagedTile& d : damaged_files()) {
     SCOPED_TRACE(d.what);
     StoreRun run;
     write_file(run.file("BAD.mox"), d.file);

@@ -47,10 +47,12 @@ TEST(LoadDialog, AMissingTileLeavesTheTileBeingEditedAndAsksAgain) {
   const int again = next_pass(s);
   s.press(key::kEsc);
   bool said = false, prompt = false, field = false, slot = false, grid = false;
-  run.at(told, [&] { said = shows_text(run.screen, "NONE not found - press a key", 100, 445); });
+  run.at(told, [&] {
+    said = shows_text(run.screen, "NONE not found - press a key", screen_map::kPrompt);
+  });
   run.at(again, [&] {
     PointerHidden hidden(run.editor);
-    prompt = shows_text(run.screen, "Enter Load Filename (8 char.) ->", 100, 445) &&
+    prompt = shows_text(run.screen, "Enter Load Filename (8 char.) ->", screen_map::kPrompt) &&
              shows_text(run.screen, std::string(18, ' '), 356, 445);
     field = name_field_shows(run.screen, "WORK");
     slot = same_tile(read_slot(run.screen, 7), work);
@@ -111,7 +113,7 @@ TEST(LoadDialog, AltLPreviewsWithoutTouchingSlotGridPaletteOrNames) {
   run.run(Script{}.idle(1).press(key::kAltL).type("BRICK").press(key::kEnter), "4");
   hide_pointer(run.editor);
   EXPECT_TRUE(preview_shows(run.screen, brick));
-  EXPECT_TRUE(shows_text(run.screen, "BRICK", 440, 400));
+  EXPECT_TRUE(shows_text(run.screen, "BRICK", screen_map::kPreviewName));
   EXPECT_TRUE(same_tile(read_slot(run.screen, 7), mine));
   EXPECT_TRUE(grid_shows(run.screen, mine));
   EXPECT_EQ(run.editor.PaletteNumber, 4);
@@ -128,14 +130,13 @@ TEST(LoadDialog, WithoutACatalogueTheArrowsDoNothingSilently) {
   bool prompt = false;
   int beeps = -1;
   run.at(after, [&] {
-    prompt = shows_text(run.screen, "Enter Load Filename (8 char.) ->", 100, 445);
+    prompt = shows_text(run.screen, "Enter Load Filename (8 char.) ->", screen_map::kPrompt);
     beeps = run.backend.beeps();
   });
   run.run(s);
   EXPECT_TRUE(prompt);
   EXPECT_EQ(beeps, 0);
   EXPECT_EQ(run.backend.beeps(), 1);
-  EXPECT_FALSE(run.editor.CatalogueExists);
   EXPECT_EQ(run.editor.BrowsePosition, 0);
 }
 
@@ -200,8 +201,8 @@ TEST(CatalogueBrowser, StepsThroughTheRecordsStoringEachPaletteItLeaves) {
       shown.push_back(which);
       positions.push_back(run.editor.BrowsePosition);
       grid_black = grid_black && grid_shows(run.screen, Tile{});
-      prompt =
-          prompt && shows_text(run.screen, "Press Enter or Esc to start drawing again ", 100, 445);
+      prompt = prompt && shows_text(run.screen, "Press Enter or Esc to start drawing again ",
+                                    screen_map::kPrompt);
     });
   }
   const int end = first + 6;
@@ -292,7 +293,7 @@ TEST(CatalogueBrowser, AltLBrowsesInThePreviewOnly) {
       Script{}.idle(1).press(key::kAltL).press(key::kDown).press(key::kDown).press(key::kEnter));
   hide_pointer(run.editor);
   EXPECT_TRUE(preview_shows(run.screen, listed[1].tile));
-  EXPECT_TRUE(shows_text(run.screen, "BBB", 440, 400));
+  EXPECT_TRUE(shows_text(run.screen, "BBB", screen_map::kPreviewName));
   EXPECT_TRUE(same_tile(read_slot(run.screen, 7), mine));
   EXPECT_TRUE(grid_shows(run.screen, mine));
   EXPECT_EQ(run.editor.PaletteNumber, 1);

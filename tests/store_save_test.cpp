@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/store_test_support.h"
 
 namespace mox::test {
@@ -41,7 +43,7 @@ TEST(SaveDialog, WritesTheTileAsShownAndListsItInCapitals) {
   EXPECT_EQ(run.editor.CurrentFileName, "STONE");
   EXPECT_EQ(run.editor.SlotTable[7].name, "STONE");
   EXPECT_TRUE(name_field_shows(run.screen, "STONE"));
-  EXPECT_TRUE(shows_text(run.screen, std::string(42, ' '), 100, 445));
+  EXPECT_TRUE(shows_text(run.screen, std::string(42, ' '), screen_map::kPrompt));
 }
 
 TEST(SaveDialog, EchoesEightCharactersAndBeepsAtTheNinth) {
@@ -58,7 +60,7 @@ TEST(SaveDialog, EchoesEightCharactersAndBeepsAtTheNinth) {
     if (pass == full) {
       beeps_when_full = run.backend.beeps();
       name_when_full = run.editor.CurrentFileName;
-      prompt = shows_text(run.screen, "Enter Save Filename (8 char.) ->", 100, 445);
+      prompt = shows_text(run.screen, "Enter Save Filename (8 char.) ->", screen_map::kPrompt);
       for (int k = 0; k < 8; ++k) {
         echoed = echoed && shows_text(run.screen, std::string(1, "ABCDEFGH"[k]), 360 + 9 * k, 445);
       }
@@ -115,7 +117,7 @@ TEST(SaveDialog, TrailingBlanksAreNoPartOfTheFileSoTheNextStartKeepsTheTile) {
 
 TEST(SaveDialog, ANameOfBlanksOnlyIsAFailedSave) {
   EditorRun<> run;
-  Script s = Script{}.press('S').type("  ").press(key::kEnter);
+  Script s = Script{}.press('S').type("  ").press(key::kEnter).press(' ');
   bool asked_again = false;
   const int again = next_pass(s);
   run.backend.on_pass = [&](int pass) {
@@ -181,21 +183,25 @@ TEST(SaveDialog, EscGivesTheTileTheNameThatWasCurrentWhenSWasPressed) {
   EXPECT_FALSE(std::filesystem::exists(run.file("NEW.mox")));
 }
 
-// A failed save never touches the tile that was there; the dialog forgets
-// the names and asks again, without a message.
+// A failed save never touches the tile that was there; the prompt line
+// says why until a key, then the dialog forgets the names and asks again.
 TEST(SaveDialog, AFailedSaveForgetsTheNamesAndAsksAgain) {
   struct Case {
     const char* what;
     std::function<bool(const std::string&)> refuse;
     bool tile_is_a_folder;
     bool tile_replaced;  // the catalogue failed after the tile file was complete
+    const char* said;
   };
   const Case cases[] = {
-      {"the disk is full", [](const std::string& n) { return n == "STONE.mox"; }, false, false},
-      {"the folder takes no writes", [](const std::string&) { return true; }, false, false},
-      {"STONE.mox is a folder", nullptr, true, false},
+      {"the disk is full", [](const std::string& n) { return n == "STONE.mox"; }, false, false,
+       "STONE.mox cannot be written: disk full - press a key"},
+      {"the folder takes no writes", [](const std::string&) { return true; }, false, false,
+       "STONE.mox cannot be written: disk full - press a key"},
+      {"STONE.mox is a folder", nullptr, true, false,
+       "STONE.mox cannot be written: a directory - press a key"},
       {"the catalogue cannot be written", [](const std::string& n) { return n == "moxidx.dat"; },
-       false, true},
+       false, true, "moxidx.dat cannot be written: disk full - press a key"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -211,9 +217,11 @@ TEST(SaveDialog, AFailedSaveForgetsTheNamesAndAsksAgain) {
     const auto names = directory_names(run.dir.path());
 
     Script s = Script{}.idle(1).append(save_as("STONE"));
+    const int told = next_pass(s);
+    s.press(' ');
     const int again = next_pass(s);
     s.press(key::kEsc);
-    bool prompt = false, empty_field = false;
+    bool said = false, prompt = false, empty_field = false;
     std::string name_then = "?", slot_name_then = "?";
     run.backend.on_pass = [&](int pass) {
       if (pass == 0) {
@@ -224,8 +232,9 @@ TEST(SaveDialog, AFailedSaveForgetsTheNamesAndAsksAgain) {
         run.editor.CurrentFileName = "OLD";
         run.files.fail_write = c.refuse;
       }
+      if (pass == told) said = shows_text(run.screen, c.said, screen_map::kPrompt);
       if (pass == again) {
-        prompt = shows_text(run.screen, "Enter Save Filename (8 char.) ->", 100, 445) &&
+        prompt = shows_text(run.screen, "Enter Save Filename (8 char.) ->", screen_map::kPrompt) &&
                  shows_text(run.screen, std::string(10, ' '), 388, 445);
         empty_field = name_field_shows(run.screen, "");
         name_then = run.editor.CurrentFileName;
@@ -234,6 +243,7 @@ TEST(SaveDialog, AFailedSaveForgetsTheNamesAndAsksAgain) {
       }
     };
     EXPECT_EQ(run.run(s), 0);
+    EXPECT_TRUE(said);
     EXPECT_TRUE(prompt);
     EXPECT_TRUE(empty_field);
     EXPECT_EQ(name_then, "");
@@ -242,9 +252,12 @@ TEST(SaveDialog, AFailedSaveForgetsTheNamesAndAsksAgain) {
     EXPECT_EQ(run.backend.beeps(), 0);
     EXPECT_EQ(read_file(run.file("moxidx.dat")), catalogue);
     // A tile that was replaced is kept as a version, and one that could not
-    // be saved is kept for recovery; nothing else is left.
+    // be saved is kept for recovery; nothing else is left. (A folder in the
+    // tile's place made the start-up drop its record, kept in .mox-versions.)
     auto names_after = names;
-    names_after.insert(names_after.begin(), c.tile_replaced ? ".mox-versions" : ".mox-recovery");
+    names_after.push_back(c.tile_replaced ? ".mox-versions" : ".mox-recovery");
+    if (c.tile_is_a_folder) names_after.push_back(".mox-versions");
+    std::sort(names_after.begin(), names_after.end());
     EXPECT_EQ(directory_names(run.dir.path()), names_after);
     if (c.tile_is_a_folder) {
       EXPECT_TRUE(std::filesystem::is_directory(run.file("STONE.mox")));

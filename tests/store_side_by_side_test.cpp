@@ -42,6 +42,8 @@ TEST(SideBySide, ACatalogueHeldTooLongIsAFailedSaveAndBrowse) {
   Script s = Script{}.idle(1);
   run.at(next_pass(s), [&] { other.emplace(run.files); });
   s.press('S').type("B").press(key::kEnter);
+  const int save_told = next_pass(s);
+  s.press(' ');
   const int after_save = next_pass(s);
   s.press(key::kEsc).press('L').press('N').press(key::kDown);
   const int told = next_pass(s);
@@ -50,19 +52,25 @@ TEST(SideBySide, ACatalogueHeldTooLongIsAFailedSaveAndBrowse) {
   s.press(key::kEsc);
   bool said = false, save_prompt = false, load_prompt = false;
   run.at(told, [&] {
-    said = shows_text(run.screen, "moxidx.dat cannot be read - press a key", 100, 445);
+    said = shows_text(run.screen, "moxidx.dat cannot be read - press a key", screen_map::kPrompt);
+  });
+  bool save_said = false;
+  run.at(save_told, [&] {
+    save_said = shows_text(run.screen, "the catalogue is in use by another program - press a key",
+                           screen_map::kPrompt);
   });
   std::string save_name = "?";
   run.at(after_save, [&] {
     PointerHidden hidden(run.editor);
-    save_prompt = shows_text(run.screen, "Enter Save Filename (8 char.) ->", 100, 445);
+    save_prompt = shows_text(run.screen, "Enter Save Filename (8 char.) ->", screen_map::kPrompt);
     save_name = run.editor.SlotTable[7].name;
   });
   run.at(after_browse, [&] {
     PointerHidden hidden(run.editor);
-    load_prompt = shows_text(run.screen, "Enter Load Filename (8 char.) ->", 100, 445);
+    load_prompt = shows_text(run.screen, "Enter Load Filename (8 char.) ->", screen_map::kPrompt);
   });
   run.run(s);
+  EXPECT_TRUE(save_said);
   EXPECT_TRUE(save_prompt);
   EXPECT_EQ(save_name, "");
   EXPECT_TRUE(said);

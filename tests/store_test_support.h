@@ -16,6 +16,7 @@
 
 #include "canvas/grid.h"
 #include "tests/canvas_test_support.h"
+#include "tests/tile_files.h"
 
 namespace mox::test {
 
@@ -38,16 +39,6 @@ inline Bytes catalogue_bytes(const std::vector<std::pair<std::string, int>>& rec
     all.insert(all.end(), r.begin(), r.end());
   }
   return all;
-}
-
-// The 1611 bytes of a tile file for the picture: the block-file mark, two
-// zero address words, the length 1604, then 39, 39 and the pixels.
-inline Bytes tile_file_bytes(const Tile& t) {
-  const uint8_t header[] = {0xFD, 0, 0, 0, 0, 0x44, 0x06, 39, 0, 39, 0};
-  Bytes b(sizeof header + t.indexes.size());
-  std::copy(std::begin(header), std::end(header), b.begin());
-  std::copy(t.indexes.begin(), t.indexes.end(), b.begin() + sizeof header);
-  return b;
 }
 
 template <typename Run>

@@ -6,24 +6,17 @@
 #include <vector>
 
 #include "tests/seam_fixture.h"
+#include "tests/seam_tiles.h"
 #include "tile/seams.h"
 
 namespace mox {
 namespace {
 
+using test::NamedTile;
 using test::periodic_tile;
-using Pixels = test::TileIndexes;
 
 LabColours grey_ramp() {
   return lab_colours(test::grey_palette());
-}
-
-Pixels shifted(const Pixels& px, int dx, int dy) {
-  Pixels out;
-  for (int y = 0; y < 40; ++y) {
-    for (int x = 0; x < 40; ++x) out[((y + dy) % 40) * 40 + (x + dx) % 40] = px[y * 40 + x];
-  }
-  return out;
 }
 
 TEST(SeamColours, SixBitComponentsGoToCielabThroughTheDisplaysStretch) {
@@ -46,103 +39,142 @@ TEST(SeamColours, SixBitComponentsGoToCielabThroughTheDisplaysStretch) {
   EXPECT_EQ(lab_of_six_bit(64 + 10, 10, 10).L, lab_of_six_bit(10, 10, 10).L);
 }
 
-TEST(SeamPercentile, KthOfTwoSortedListsIsTheKthOfBothMerged) {
-  std::mt19937 random(7);
-  for (int round = 0; round < 200; ++round) {
-    std::vector<float> a(random() % 30), b(random() % 30);
-    for (float& v : a) v = static_cast<float>(random() % 10);
-    for (float& v : b) v = static_cast<float>(random() % 10);
-    if (round % 10 == 0) b = a;  // a tile paired with itself
-    std::sort(a.begin(), a.end());
-    std::sort(b.begin(), b.end());
-    std::vector<float> both = a;
-    both.insert(both.end(), b.begin(), b.end());
-    std::sort(both.begin(), both.end());
-    for (size_t k = 0; k < both.size(); ++k) {
-      ASSERT_EQ(kth_of_two(a, b, k), both[k]) << "round " << round << " k " << k;
+// Every wrap shift of a tile against the tile itself: within 10%, or within
+// 0.1 where the scores are below 1.
+void expect_same_score_when_shifted(const std::string& name, const Tile& tile) {
+  const LabColours grey = grey_ramp();
+  for (const SeamEdge edge : {SeamEdge::Across, SeamEdge::Down}) {
+    const double own = wrap_seam(tile, grey, edge).score;
+    for (int dy = 0; dy < 40; dy += 3) {
+      for (int dx = 0; dx < 40; dx += 3) {
+        const double s = wrap_seam(shift(tile, dx, dy), grey, edge).score;
+        const double allowed = own < 1 && s < 1 ? 0.1 : 0.1 * own;
+        ASSERT_NEAR(s, own, allowed) << name << (edge == SeamEdge::Across ? " across" : " down")
+                                     << " shifted by " << dx << ", " << dy;
+      }
     }
   }
 }
 
-TEST(SeamScore, APeriodicTileScoresAboutOneAndAHardLineFarAbove) {
+std::vector<NamedTile> tiles_that_do_not_wrap() {
+  std::vector<NamedTile> out = {{"ramp", test::horizontal_ramp()}};
+  for (unsigned seed = 1; seed <= 6; ++seed) {
+    out.push_back({"smooth field " + std::to_string(seed), test::smooth_field(seed)});
+  }
+  return out;
+}
+
+TEST(SeamRepeat, EveryWrapShiftOfATileScoresAsTheTileItself) {
+  std::vector<NamedTile> all = test::tiles_with_designed_lines();
+  for (const NamedTile& t : tiles_that_do_not_wrap()) all.push_back(t);
+  for (unsigned seed = 1; seed <= 3; ++seed) {
+    all.push_back({"periodic " + std::to_string(seed), periodic_tile(seed)});
+  }
+  for (const NamedTile& t : all) expect_same_score_when_shifted(t.name, t.tile);
+}
+
+TEST(SeamRepeat, LinesDrawnOnTheBorderAreNoSeam) {
   const LabColours grey = grey_ramp();
-  for (unsigned seed = 1; seed <= 5; ++seed) {
-    const Pixels px = periodic_tile(seed);
+  for (const NamedTile& t : test::tiles_with_designed_lines()) {
     for (const SeamEdge edge : {SeamEdge::Across, SeamEdge::Down}) {
-      const SeamFigure f = wrap_seam(Tile{px}, grey, edge);
-      EXPECT_GT(f.score, 0.7) << "seed " << seed;
-      EXPECT_LT(f.score, 1.3) << "seed " << seed;
-      EXPECT_LE(f.over, 6) << "seed " << seed;
-    }
-    // A black line down the first column: the wrap seam across shows.
-    const Pixels line = test::with_line(px);
-    const SeamFigure across = wrap_seam(Tile{line}, grey, SeamEdge::Across);
-    EXPECT_GT(across.score, 3) << "seed " << seed;
-    EXPECT_GE(across.over, 30) << "seed " << seed;
-  }
-}
-
-TEST(SeamScore, ShiftingASeamlessTileByHalfKeepsItsScore) {
-  const LabColours grey = grey_ramp();
-  for (unsigned seed = 1; seed <= 5; ++seed) {
-    const Pixels px = shifted(periodic_tile(seed), 20, 20);
-    for (const SeamEdge edge : {SeamEdge::Across, SeamEdge::Down}) {
-      const double score = wrap_seam(Tile{px}, grey, edge).score;
-      EXPECT_GT(score, 0.7) << "seed " << seed;
-      EXPECT_LT(score, 1.3) << "seed " << seed;
+      const SeamFigure f = wrap_seam(t.tile, grey, edge);
+      EXPECT_LE(f.score, 1.2) << t.name << (edge == SeamEdge::Across ? " across" : " down");
+      EXPECT_EQ(f.over, 0) << t.name << (edge == SeamEdge::Across ? " across" : " down");
     }
   }
-}
-
-TEST(SeamScore, AGradientThatWrapsIsASeamEvenThoughItsInsideIsSmooth) {
-  const LabColours grey = grey_ramp();
-  Pixels sky;
-  for (int y = 0; y < 40; ++y) {
-    for (int x = 0; x < 40; ++x) sky[y * 40 + x] = static_cast<uint8_t>(20 + x / 2);
+  // The brick tile of the complaint scored 2.42 and 3.66 with its mortar on
+  // the border, and far less shifted by (5, 5).
+  for (const Tile& b : {test::bricks(), shift(test::bricks(), 5, 5)}) {
+    EXPECT_NEAR(wrap_seam(b, grey, SeamEdge::Across).score, 1, 0.2);
   }
-  const SeamFigure across = wrap_seam(Tile{sky}, grey, SeamEdge::Across);
-  EXPECT_GT(across.score, 5);
-  EXPECT_EQ(across.over, 40);
-  const SeamFigure down = wrap_seam(Tile{sky}, grey, SeamEdge::Down);
-  EXPECT_EQ(down.score, 0) << "rows are alike: nothing jumps downwards";
-  EXPECT_EQ(down.over, 0);
 }
 
-TEST(SeamScore, OnlyTheRowsThatJumpAreMarked) {
+TEST(SeamRepeat, AJumpThatNoOtherBoundaryShowsIsASeamWhereverItLies) {
   const LabColours grey = grey_ramp();
-  Pixels px = periodic_tile(3);
-  const int rows[] = {0, 7, 8, 39};
-  for (const int y : rows) px[y * 40 + 39] = 63;
-  for (const int y : rows) px[y * 40] = 0;
-  const SeamFigure f = wrap_seam(Tile{px}, grey, SeamEdge::Across);
-  for (const int y : rows) EXPECT_TRUE(f.marked[y]) << y;
-  EXPECT_GE(f.over, 4);
-  EXPECT_LE(f.over, 6);
+  for (const NamedTile& t : tiles_that_do_not_wrap()) {
+    const bool ramp = t.name == "ramp";
+    for (const int dx : {0, 7, 20, 39}) {
+      const Tile shifted = shift(t.tile, dx, 11);
+      const SeamFigure across = wrap_seam(shifted, grey, SeamEdge::Across);
+      EXPECT_GE(across.score, 2.5) << t.name << " shifted by " << dx;
+      // The break between the last column and the first moved by dx.
+      EXPECT_EQ(across.boundary, (39 + dx) % 40) << t.name << " shifted by " << dx;
+      EXPECT_GT(across.over, 0) << t.name;
+      if (ramp) {
+        EXPECT_EQ(across.over, 40) << "every row breaks";
+        EXPECT_EQ(wrap_seam(shifted, grey, SeamEdge::Down).score, 0) << "rows are alike";
+      } else {
+        EXPECT_GE(wrap_seam(shifted, grey, SeamEdge::Down).score, 2.5) << t.name;
+      }
+    }
+  }
 }
 
-TEST(SeamScore, TwoTilesAreJudgedAgainstBothInsidesInTheEdgesDirection) {
+TEST(SeamRepeat, AnEdgeThatNoOtherBoundaryMatchesIsMarkedThoughEachRowTurnsBack) {
+  // Light above the diagonal, dark below: each row goes back to dark at
+  // the wrap seam, but comes out of it at a boundary of its own.
+  const LabColours grey = grey_ramp();
+  const Tile triangle = test::drawn_tile([](int x, int y) { return x >= y ? 50 : 10; });
+  const SeamFigure f = wrap_seam(triangle, grey, SeamEdge::Across);
+  EXPECT_GE(f.score, 2.5);
+  EXPECT_EQ(f.boundary, 39);
+  // Every row but the first, which is light all along, and the few whose
+  // jump another boundary matches rank for rank.
+  EXPECT_GE(f.over, 36);
+  EXPECT_FALSE(f.marked[0]);
+}
+
+TEST(SeamRepeat, OnlyTheLinesThatBreakAreMarked) {
+  const LabColours grey = grey_ramp();
+  // A ramp in rows 5 to 14, the rest flat at the ramp's middle.
+  const Tile part = test::drawn_tile([](int x, int y) { return y >= 5 && y < 15 ? 8 + x : 28; });
+  for (const int dy : {0, 30}) {
+    const SeamFigure f = wrap_seam(shift(part, 0, dy), grey, SeamEdge::Across);
+    EXPECT_EQ(f.boundary, 39);
+    for (int y = 0; y < 40; ++y) {
+      const int row = (y - dy + 40) % 40;
+      EXPECT_EQ(f.marked[y], row >= 5 && row < 15) << "row " << y << " shifted by " << dy;
+    }
+    EXPECT_EQ(f.over, 10);
+  }
+}
+
+TEST(SeamEdges, TwoTilesAreJudgedAgainstTheBoundariesInsideBoth) {
   const LabColours grey = grey_ramp();
   // Tiles cut from one seamless picture meet as their insides do; the
   // other way round they do not.
-  const SeamProfile left = seam_profile(Tile{periodic_tile(1, 2, 2, 0, 0)}, grey);
-  const SeamProfile right = seam_profile(Tile{periodic_tile(1, 2, 2, 1, 0)}, grey);
-  const SeamProfile below = seam_profile(Tile{periodic_tile(1, 2, 2, 0, 1)}, grey);
+  const SeamProfile left = seam_profile(periodic_tile(1, 2, 2, 0, 0), grey);
+  const SeamProfile right = seam_profile(periodic_tile(1, 2, 2, 1, 0), grey);
+  const SeamProfile below = seam_profile(periodic_tile(1, 2, 2, 0, 1), grey);
   for (const SeamFigure& f :
        {seam_figure(left, right, SeamEdge::Across), seam_figure(left, below, SeamEdge::Down)}) {
-    EXPECT_GT(f.score, 0.7);
-    EXPECT_LT(f.score, 1.3);
+    EXPECT_LE(f.score, 1.2);
+    EXPECT_EQ(f.over, 0);
+    EXPECT_EQ(f.boundary, 39);
   }
   EXPECT_GT(seam_figure(right, below, SeamEdge::Down).score, 1.5);
 
-  Pixels black{};
-  Pixels white;
-  white.fill(63);
-  const SeamProfile pk = seam_profile(Tile{black}, grey);
-  const SeamProfile pw = seam_profile(Tile{white}, grey);
-  const SeamFigure flat = seam_figure(pk, pk, SeamEdge::Across);
-  EXPECT_EQ(flat.score, 0);
-  EXPECT_EQ(flat.over, 0);
-  const SeamFigure cliff = seam_figure(pk, pw, SeamEdge::Across);
+  // Bricks beside bricks whose mortar is not on the border: the mortar
+  // line at the edge is like the one inside the second tile.
+  const SeamProfile b = seam_profile(test::bricks(), grey);
+  const SeamProfile moved = seam_profile(shift(test::bricks(), 0, 1), grey);
+  EXPECT_LE(seam_figure(b, moved, SeamEdge::Across).score, 1.2);
+
+  // A tile beside its equal is its repeat, wherever the ramp breaks.
+  const Tile ramp = shift(test::horizontal_ramp(), 20, 0);
+  const SeamProfile r1 = seam_profile(ramp, grey);
+  const SeamProfile r2 = seam_profile(ramp, grey);
+  EXPECT_EQ(seam_figure(r1, r2, SeamEdge::Across).score, r1.across.repeat.score);
+  EXPECT_EQ(seam_figure(r1, r1, SeamEdge::Across).boundary, 19);
+
+  const SeamProfile black = seam_profile(Tile{}, grey);
+  Tile white_tile;
+  white_tile.indexes.fill(63);
+  const SeamProfile white = seam_profile(white_tile, grey);
+  const SeamFigure same = seam_figure(black, black, SeamEdge::Across);
+  EXPECT_EQ(same.score, 0);
+  EXPECT_EQ(same.over, 0);
+  const SeamFigure cliff = seam_figure(black, white, SeamEdge::Across);
   EXPECT_NEAR(cliff.score, 100 / kJustNoticeable, 0.1) << "flat insides count as just noticeable";
   EXPECT_EQ(cliff.over, 40);
 }

@@ -24,11 +24,11 @@ LabColours terrain_colours() {
 }
 
 Tile grass() {
-  return Tile{test::periodic_tile(11)};
+  return test::periodic_tile(11);
 }
 
 Tile stone() {
-  Tile t{test::periodic_tile(12)};
+  Tile t = test::periodic_tile(12);
   for (uint8_t& i : t.indexes) i = static_cast<uint8_t>(i + 64);
   return t;
 }
@@ -167,7 +167,7 @@ double worst_seam_in_map(TerrainSet set, const TerrainMask& mask, std::optional<
 
 TEST(TerrainSets, AMapFilledByTheSetsRuleHasNoSeamAboveTheDefaultMax) {
   constexpr double kDefaultMax = 2.0;  // moxtool seams' default
-  Tile painted{test::periodic_tile(5)};
+  Tile painted = test::periodic_tile(5);
   const TerrainMask masks[] = {noise_mask(1), noise_mask(77),
                                lightness_mask(painted, terrain_colours())};
   for (const TerrainSet set : {TerrainSet::Corner, TerrainSet::Blob}) {

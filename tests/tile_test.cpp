@@ -187,7 +187,7 @@ TEST(TileOperations, TheScreenBlockHoldsTheSizeWordsAndThePixels) {
   EXPECT_EQ(block[2] | block[3] << 8, 39);
   EXPECT_EQ(block_tile(block), t);
   // The file's bytes of the block are the tile's indexes.
-  const TileFileBytes file = encode_tile(t.indexes);
+  const TileFileBytes file = encode_tile(t);
   TileImage decoded{};
   ASSERT_EQ(decode_tile(file, decoded), TileDecode::Ok);
   EXPECT_EQ(block_tile(decoded), t);

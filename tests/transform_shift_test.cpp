@@ -10,22 +10,6 @@ namespace {
 
 const std::string kPrompt = "Use Arrow keys to shift picture around    ";
 
-// The shift as the user sees it, one step per arrow key.
-Tile reference_shift(const Tile& old, int arrow) {
-  Tile t;
-  for (int y = 0; y < 40; ++y) {
-    for (int x = 0; x < 40; ++x) {
-      int ox = x, oy = y;
-      if (arrow == key::kUp) oy = (y + 1) % 40;
-      if (arrow == key::kDown) oy = (y + 39) % 40;
-      if (arrow == key::kLeft) ox = (x + 1) % 40;
-      if (arrow == key::kRight) ox = (x + 39) % 40;
-      t.at(x, y) = old.at(ox, oy);
-    }
-  }
-  return t;
-}
-
 Tile top_row(int colour) {
   Tile t;
   for (int i = 0; i < 40; ++i) t.at(i, 0) = static_cast<uint8_t>(colour);
@@ -94,17 +78,17 @@ TEST(Shift, ArrowKeysMoveTheTileWithWrapAround) {
     sr.r.go(sr.script);
     sr.r.finish();
     Tile want = c.picture;
-    for (int k : c.keys) want = reference_shift(want, k);
+    for (int k : c.keys) want = shifted_by_arrow(want, k);
     EXPECT_TRUE(same_tile(sr.r.current_tile(), want));
     EXPECT_EQ(want == c.picture, c.gives_start);
     EXPECT_TRUE(grid_shows(sr.r.run.screen, want));
     EXPECT_TRUE(slot_shows(sr.r.run.screen, 8, sr.neighbour, 7));
-    EXPECT_TRUE(shows_text(sr.r.run.screen, std::string(42, ' '), 100, 445));
+    EXPECT_TRUE(shows_text(sr.r.run.screen, std::string(42, ' '), screen_map::kPrompt));
   }
   // The reference agrees with the plain words: a red top row is at the
   // bottom after one step up and at row 38 after two.
-  const Tile once = reference_shift(top_row(4), key::kUp);
-  const Tile twice = reference_shift(once, key::kUp);
+  const Tile once = shifted_by_arrow(top_row(4), key::kUp);
+  const Tile twice = shifted_by_arrow(once, key::kUp);
   for (int i = 0; i < 40; ++i) {
     EXPECT_EQ(once.at(i, 39), 4);
     EXPECT_EQ(twice.at(i, 38), 4);
@@ -119,8 +103,8 @@ TEST(Shift, GridKeepsTheOldTileUntilTheModeEnds) {
   sr.r.at(enter, [&] {
     EXPECT_TRUE(grid_shows(sr.r.run.screen, start));
     EXPECT_TRUE(same_tile(sr.r.current_tile(),
-                          reference_shift(reference_shift(start, key::kUp), key::kRight)));
-    EXPECT_TRUE(shows_text(sr.r.run.screen, kPrompt, 100, 445));
+                          shifted_by_arrow(shifted_by_arrow(start, key::kUp), key::kRight)));
+    EXPECT_TRUE(shows_text(sr.r.run.screen, kPrompt, screen_map::kPrompt));
     // Each step blanks the slot; the name field goes on naming it.
     EXPECT_TRUE(name_field_shows(sr.r.run.screen, "SEVEN"));
   });
@@ -137,12 +121,13 @@ TEST(Shift, EnterOrEscAtOnceStillRebuildsTheGridAndWipesThePrompt) {
     // Spoil the grid behind the slot's back: the end of the mode mends it.
     sr.r.at(sr.star, [&] { sr.r.run.screen.draw_filled_box(kModeReplace, 0, 1, 1, 400, 400); });
     sr.r.skip(sr.star + 1, sr.star + 1);
-    sr.r.at(sr.star + 1, [&] { EXPECT_TRUE(shows_text(sr.r.run.screen, kPrompt, 100, 445)); });
+    sr.r.at(sr.star + 1,
+            [&] { EXPECT_TRUE(shows_text(sr.r.run.screen, kPrompt, screen_map::kPrompt)); });
     sr.r.go(sr.script);
     sr.r.finish();
     EXPECT_TRUE(same_tile(sr.r.current_tile(), start));
     EXPECT_TRUE(grid_shows(sr.r.run.screen, start));
-    EXPECT_TRUE(shows_text(sr.r.run.screen, std::string(42, ' '), 100, 445));
+    EXPECT_TRUE(shows_text(sr.r.run.screen, std::string(42, ' '), screen_map::kPrompt));
     EXPECT_EQ(sr.r.run.editor.SlotTable[7].name, "SEVEN");
   }
 }
@@ -156,7 +141,7 @@ TEST(Shift, SevenKeysTypedAfterTheEndAreDiscarded) {
   sr.script.press('P');
   sr.r.go(sr.script);
   sr.r.finish();
-  EXPECT_TRUE(same_tile(sr.r.current_tile(), reference_shift(start, key::kLeft)));
+  EXPECT_TRUE(same_tile(sr.r.current_tile(), shifted_by_arrow(start, key::kLeft)));
   EXPECT_EQ(sr.r.run.editor.CurrentSlot, 7);
   EXPECT_EQ(sr.r.run.editor.PaletteNumber, 1);
   EXPECT_TRUE(sr.r.run.editor.CyclingOn);
@@ -186,7 +171,8 @@ TEST(Shift, EightSelectsSlotEightAndNeverStartsTheMode) {
   s.press('8');
   const int after_eight = next_pass(s);
   s.press(key::kUp).press(key::kEnter);
-  r.at(after_eight, [&] { EXPECT_TRUE(shows_text(r.run.screen, std::string(42, ' '), 100, 445)); });
+  r.at(after_eight,
+       [&] { EXPECT_TRUE(shows_text(r.run.screen, std::string(42, ' '), screen_map::kPrompt)); });
   r.go(s);
   r.finish();
   EXPECT_EQ(r.run.editor.CurrentSlot, 8);

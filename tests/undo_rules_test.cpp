@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "canvas/pointer.h"
 #include "editions/moxedit/edit_edition.h"
@@ -40,30 +41,107 @@ int red_of(const Screen& s, int index) {
   return s.registers()[3 * index];
 }
 
-TEST(UndoRules, EachSlotHasItsOwnHistory) {
-  EditorRun<> run;
-  Script s = pick(5);
-  s.append(paint(1, 1)).press('4').append(pick(6)).append(paint(2, 2));
-  // In slot 4: its own stroke goes, then nothing is left there.
-  s.press(key::kCtrlZ).press(key::kCtrlZ);
-  s.press('7');
-  park(s);
-  run.run(s);
-  EXPECT_EQ(run.backend.beeps(), 1);
-  EXPECT_EQ(slot_pixel(run, 4, 2, 2), 0);
-  EXPECT_EQ(slot_pixel(run, 7, 1, 1), 5);
-  EXPECT_EQ(cell(run, 1, 1), 5);
-}
+// Keys after which some slot pixels, the grid's cell (1, 1), palette
+// register 5's red and the number of beeps are known.
+struct SlotPixel {
+  int slot, i, j, colour;
+};
+struct UndoCase {
+  const char* what;
+  Script keys;
+  std::vector<SlotPixel> pixels;
+  int grid_cell = -1;  // cell (1, 1), when looked at
+  int red = -1;        // register 5's red, when looked at
+  int beeps = 0;
+};
 
-TEST(UndoRules, SlotSevensStepIsUndoneInSlotSevenOnly) {
-  EditorRun<> run;
-  Script s = pick(5);
-  s.append(paint(1, 1)).press('4').press('7').press(key::kCtrlZ);
-  park(s);
-  run.run(s);
-  EXPECT_EQ(slot_pixel(run, 7, 1, 1), 0);
-  EXPECT_EQ(cell(run, 1, 1), 0);
-  EXPECT_EQ(run.backend.beeps(), 0);
+TEST(UndoRules, WhichStepTheKeysReach) {
+  const int red = test_palette_byte(1, 5, 0);
+  Script cycled = pick(5);
+  for (int i = 0; i < 15; ++i) cycled.press('<');
+  const UndoCase cases[] = {
+      // In slot 4 its own stroke goes, then nothing is left there.
+      {"each slot has its own history",
+       pick(5)
+           .append(paint(1, 1))
+           .press('4')
+           .append(pick(6))
+           .append(paint(2, 2))
+           .press(key::kCtrlZ)
+           .press(key::kCtrlZ)
+           .press('7'),
+       {{4, 2, 2, 0}, {7, 1, 1, 5}},
+       5,
+       -1,
+       1},
+      {"slot 7's step is undone in slot 7 only",
+       pick(5).append(paint(1, 1)).press('4').press('7').press(key::kCtrlZ),
+       {{7, 1, 1, 0}},
+       0},
+      {"redo brings back what was undone last first",
+       pick(5)
+           .append(paint(1, 1))
+           .press(key::kF2)
+           .press(key::kCtrlZ)
+           .press(key::kCtrlZ)
+           .press(key::kCtrlY),
+       {{7, 1, 1, 5}},
+       -1,
+       red},
+      {"a new step after an undo cannot be followed by redo",
+       pick(5).append(paint(1, 1)).press(key::kCtrlZ).append(paint(3, 3)).press(key::kCtrlY),
+       {{7, 1, 1, 0}, {7, 3, 3, 5}},
+       -1,
+       -1,
+       1},
+      // The edit was stored when palette 1 was left and is still there.
+      {"the palette's history ends when another palette comes",
+       pick(5).press(key::kF2).press('+').press('-').press(key::kCtrlZ),
+       {},
+       -1,
+       red + 1,
+       1},
+      {"the palette's history ends when cycling turns it",
+       cycled.press(key::kF2).press('P').idle(3).press('P').press(key::kCtrlZ),
+       {},
+       -1,
+       red + 1,
+       1},
+      // In the save dialog an unlisted key beeps; in the shift mode it is
+      // ignored.
+      {"undo keys inside a dialog do nothing",
+       pick(5)
+           .append(paint(1, 1))
+           .press('S')
+           .press(key::kCtrlZ)
+           .press(key::kEsc)
+           .press('*')
+           .press(key::kCtrlZ)
+           .press(key::kCtrlY)
+           .press(key::kEnter)
+           .idle(8),
+       {{7, 1, 1, 5}},
+       5,
+       -1,
+       1},
+  };
+  for (const UndoCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    EditorRun<> run;
+    Script s = c.keys;
+    run.run(park(s));
+    for (const SlotPixel& p : c.pixels) {
+      EXPECT_EQ(slot_pixel(run, p.slot, p.i, p.j), p.colour)
+          << "slot " << p.slot << " (" << p.i << ", " << p.j << ")";
+    }
+    if (c.grid_cell >= 0) {
+      EXPECT_EQ(cell(run, 1, 1), c.grid_cell);
+    }
+    if (c.red >= 0) {
+      EXPECT_EQ(red_of(run.screen, 5), c.red);
+    }
+    EXPECT_EQ(run.backend.beeps(), c.beeps);
+  }
 }
 
 TEST(UndoRules, AGifImportGoesBackFromAnySlotWithWhatTheSlotsDidAfterIt) {
@@ -111,51 +189,6 @@ TEST(UndoRules, TheNewerOfTileAndColourStepGoesFirst) {
   EXPECT_EQ(slot_pixel(run, 7, 1, 1), 0);
   // The read-out follows the entry back.
   EXPECT_EQ(run.editor.CurrentColour.red, red);
-}
-
-TEST(UndoRules, RedoBringsBackWhatWasUndoneLastFirst) {
-  EditorRun<> run;
-  const int red = test_palette_byte(1, 5, 0);
-  Script s = pick(5);
-  s.append(paint(1, 1)).press(key::kF2).press(key::kCtrlZ).press(key::kCtrlZ);
-  s.press(key::kCtrlY);
-  park(s);
-  run.run(s);
-  EXPECT_EQ(slot_pixel(run, 7, 1, 1), 5);
-  EXPECT_EQ(red_of(run.screen, 5), red);
-}
-
-TEST(UndoRules, ANewStepAfterAnUndoCannotBeFollowedByRedo) {
-  EditorRun<> run;
-  Script s = pick(5);
-  s.append(paint(1, 1)).press(key::kCtrlZ).append(paint(3, 3)).press(key::kCtrlY);
-  park(s);
-  run.run(s);
-  EXPECT_EQ(run.backend.beeps(), 1);
-  EXPECT_EQ(slot_pixel(run, 7, 1, 1), 0);
-  EXPECT_EQ(slot_pixel(run, 7, 3, 3), 5);
-}
-
-TEST(UndoRules, ThePalettesHistoryEndsWhenAnotherPaletteComes) {
-  EditorRun<> run;
-  Script s = pick(5);
-  s.press(key::kF2).press('+').press('-').press(key::kCtrlZ);
-  park(s);
-  run.run(s);
-  // The edit was stored when palette 1 was left and is still there.
-  EXPECT_EQ(red_of(run.screen, 5), test_palette_byte(1, 5, 0) + 1);
-  EXPECT_EQ(run.backend.beeps(), 1);
-}
-
-TEST(UndoRules, ThePalettesHistoryEndsWhenCyclingTurnsIt) {
-  EditorRun<> run;
-  Script s = pick(5);
-  for (int i = 0; i < 15; ++i) s.press('<');
-  s.press(key::kF2).press('P').idle(3).press('P').press(key::kCtrlZ);
-  park(s);
-  run.run(s);
-  EXPECT_EQ(red_of(run.screen, 5), test_palette_byte(1, 5, 0) + 1);
-  EXPECT_EQ(run.backend.beeps(), 1);
 }
 
 TEST(UndoRules, NothingToUndoOrRedoBeepsAndChangesNothing) {
@@ -208,20 +241,6 @@ TEST(UndoRules, AtLeastFiveHundredStrokesGoBack) {
   for (int j = 0; j < 15; ++j) {
     for (int i = 0; i < 40; ++i) ASSERT_EQ(slot_pixel(run, 7, i, j), 0) << i << ", " << j;
   }
-}
-
-TEST(UndoRules, UndoKeysInsideADialogDoNothing) {
-  EditorRun<> run;
-  Script s = pick(5);
-  s.append(paint(1, 1));
-  // In the save dialog an unlisted key beeps; in the shift mode it is ignored.
-  s.press('S').press(key::kCtrlZ).press(key::kEsc);
-  s.press('*').press(key::kCtrlZ).press(key::kCtrlY).press(key::kEnter).idle(8);
-  park(s);
-  run.run(s);
-  EXPECT_EQ(slot_pixel(run, 7, 1, 1), 5);
-  EXPECT_EQ(cell(run, 1, 1), 5);
-  EXPECT_EQ(run.backend.beeps(), 1);
 }
 
 TEST(UndoRules, UndoTouchesNoFile) {

@@ -29,16 +29,19 @@ struct View {
   bool operator==(const View&) const = default;
 };
 
-std::vector<uint8_t> area(const Screen& s, int x1, int y1, int x2, int y2) {
+std::vector<uint8_t> area(const Screen& s, Rect r) {
   std::vector<uint8_t> out;
-  for (int y = y1; y <= y2; ++y) {
-    for (int x = x1; x <= x2; ++x) out.push_back(static_cast<uint8_t>(s.get_point(x, y)));
+  for (int y = r.y1; y <= r.y2; ++y) {
+    for (int x = r.x1; x <= r.x2; ++x) out.push_back(static_cast<uint8_t>(s.get_point(x, y)));
   }
   return out;
 }
 
 View view_of(const Screen& s) {
-  return {area(s, 0, 0, 401, 401), area(s, 410, 150, 531, 271), area(s, 410, 135, 639, 148),
+  // The name field's line, from "Filename = " to the screen's right edge.
+  const Rect name_line{screen_map::kNameField.x, screen_map::kNameField.y, 639,
+                       screen_map::kNameField.y + 13};
+  return {area(s, screen_map::kGridFrame), area(s, screen_map::kSlotBlockFrame), area(s, name_line),
           std::vector<uint8_t>(s.registers(), s.registers() + 768)};
 }
 

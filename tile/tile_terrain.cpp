@@ -176,4 +176,56 @@ Tile terrain_tile(const Tile& first, const Tile& second, const TerrainMask& mask
   return out;
 }
 
+std::vector<Tile> terrain_set(const Tile& first, const Tile& second, TerrainSet set,
+                              const TerrainMask& mask, std::optional<uint8_t> border) {
+  std::vector<Tile> tiles;
+  for (const TerrainCorners& c : terrain_set_tiles(set)) {
+    tiles.push_back(terrain_tile(first, second, mask, c, border));
+  }
+  return tiles;
+}
+
+std::vector<int> corner_map(int columns, int rows, uint64_t seed) {
+  // Smooth noise on the corners from a coarse lattice, cut at its median:
+  // patches of both terrains, about as much of each.
+  constexpr int kLatticeStep = 4;
+  const int points_x = columns + 1;
+  const int points_y = rows + 1;
+  const int lattice_w = points_x / kLatticeStep + 2;
+  const auto lattice = [&](int i, int j) {
+    const uint64_t k =
+        static_cast<uint64_t>(j) * static_cast<uint64_t>(lattice_w) + static_cast<uint64_t>(i);
+    return static_cast<float>(mixed(seed * 7877 + k) >> 40);
+  };
+  std::vector<float> value(static_cast<size_t>(points_x * points_y));
+  for (int y = 0; y < points_y; ++y) {
+    for (int x = 0; x < points_x; ++x) {
+      const int i = x / kLatticeStep;
+      const int j = y / kLatticeStep;
+      const float u = static_cast<float>(x % kLatticeStep) / kLatticeStep;
+      const float w = static_cast<float>(y % kLatticeStep) / kLatticeStep;
+      const float top = lattice(i, j) * (1 - u) + lattice(i + 1, j) * u;
+      const float bottom = lattice(i, j + 1) * (1 - u) + lattice(i + 1, j + 1) * u;
+      // A little of each corner's own, so that the patches' edges are ragged.
+      const float grain =
+          static_cast<float>(mixed(seed * 31 + static_cast<uint64_t>(y * points_x + x)) >> 40) / 4;
+      value[static_cast<size_t>(y * points_x + x)] = top * (1 - w) + bottom * w + grain;
+    }
+  }
+  std::vector<float> sorted = value;
+  std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
+  const float median = sorted[sorted.size() / 2];
+  const auto second = [&](int x, int y) {
+    return value[static_cast<size_t>(y * points_x + x)] >= median ? 1 : 0;
+  };
+  std::vector<int> map;
+  for (int y = 0; y < rows; ++y) {
+    for (int x = 0; x < columns; ++x) {
+      map.push_back(second(x, y) * 1 + second(x + 1, y) * 2 + second(x + 1, y + 1) * 4 +
+                    second(x, y + 1) * 8);
+    }
+  }
+  return map;
+}
+
 }  // namespace mox

@@ -51,4 +51,16 @@ TerrainMask lightness_mask(const Tile& tile, const LabColours& colours);
 Tile terrain_tile(const Tile& first, const Tile& second, const TerrainMask& mask,
                   const TerrainCorners& corners, std::optional<uint8_t> border);
 
+// Every tile of a set, in the set's order: what `moxtool terrain` writes
+// and the editors' map view shows.
+std::vector<Tile> terrain_set(const Tile& first, const Tile& second, TerrainSet set,
+                              const TerrainMask& mask, std::optional<uint8_t> border);
+
+// A map of `columns` by `rows` tiles of a corner set, drawn by the corner
+// rule from a grid of terrains at the tiles' corners that lies in
+// irregular patches of both, the same for the same seed: each place's tile
+// number in the set (the sum of its corners in the second terrain, as
+// terrain_set_tiles() numbers them), row by row.
+std::vector<int> corner_map(int columns, int rows, uint64_t seed);
+
 }  // namespace mox

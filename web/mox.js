@@ -48,16 +48,29 @@
   }
 
   // ---- Whole-factor scaling of the 640x480 screen, crisp. ----
+  // The page's bar lies over the top of the editor when giving it its own
+  // height would cost a whole step of the scale (a 1080p screen's usual
+  // window shows 2x so); it shows while the pointer is over it.
   function fit() {
-    const stage = $('stage');
-    const k = Math.max(1, Math.floor(Math.min(stage.clientWidth / 640, stage.clientHeight / 480)));
+    const bar = document.querySelector('header');
+    const scale = (h) => Math.max(1, Math.floor(Math.min(window.innerWidth / 640, h / 480)));
+    document.body.classList.toggle('bar-over',
+      scale(window.innerHeight) > scale(window.innerHeight - bar.offsetHeight));
+    const k = scale(document.body.classList.contains('bar-over') ? window.innerHeight :
+      window.innerHeight - bar.offsetHeight);
     for (const el of [canvas, textScreen, $('cover')]) {
       el.style.width = 640 * k + 'px';
       el.style.height = 480 * k + 'px';
     }
     textScreen.style.fontSize = (480 * k) / ROWS / 1.2 + 'px';
   }
-  window.addEventListener('resize', fit);
+  // The canvas keeps its 640x480 pixels and the page scales it: SDL's
+  // browser driver would size it to its shown size at every resize, which
+  // clears it (even at the same size) and costs four times the pixels at 2x.
+  window.addEventListener('resize', (event) => {
+    event.stopImmediatePropagation();
+    fit();
+  }, { capture: true });
   fit();
 
   // ---- Waiting: the program sleeps until input or its time bound. ----
@@ -84,6 +97,8 @@
   const onInput = () => {
     if (wakeUp) setTimeout(() => wake(MoxAnswers.wait.inputCame), 0);
   };
+  // Input the page hands the editor itself (the key bar).
+  page.input = onInput;
   for (const type of ['keydown', 'keyup', 'keypress', 'mousemove', 'mousedown', 'mouseup', 'wheel',
     'focus', 'blur', 'resize', 'visibilitychange', 'touchstart', 'touchmove', 'touchend']) {
     window.addEventListener(type, onInput, { capture: true, passive: true });
@@ -94,11 +109,20 @@
   // ---- Keys: every key the editor uses reaches it, and not the browser. ----
   const keptKeys = new Set(['F1', 'F2', 'F3', 'F4', 'F5', 'F6', 'F7', 'F8', 'F9', 'F10', 'F11',
     'F12', 'Escape', 'Enter', 'Backspace', 'Tab', 'ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight',
-    'Home', 'End', 'PageUp', 'PageDown', ' ', '/', "'"]);
+    'Home', 'End', 'PageUp', 'PageDown']);
   window.addEventListener('keydown', (event) => {
     if (page.state !== 'running' || !editorHasKeys()) return;
     // Printable keys keep their default, which is what types the text.
     if (keptKeys.has(event.key) || event.ctrlKey || event.altKey || event.metaKey) {
+      event.preventDefault();
+    }
+  }, { capture: true });
+  // The space scrolls the page and / and ' open the quick find, each as the
+  // default of its keypress: kept from the browser there, so that the key's
+  // text (which the keypress carries) still reaches the editor's prompts.
+  const keptTexts = new Set([' ', '/', "'"]);
+  window.addEventListener('keypress', (event) => {
+    if (page.state === 'running' && editorHasKeys() && keptTexts.has(event.key)) {
       event.preventDefault();
     }
   }, { capture: true });
@@ -345,7 +369,7 @@
     }
     $('farewell').hidden = false;
     $('again').focus();
-    files.refresh();
+    window.moxFiles.refresh();
   }
 
   async function start() {
@@ -367,14 +391,19 @@
       });
     }
     note.textContent = '';
-    await runtimeReady;
-    FS.mkdir(DIR);
-    FS.mount(FS.filesystems.IDBFS, {}, DIR);
+    await storage.opened;
+    await changing;
+    // Read again under the lock: another tab may have written since.
     const err = await syncfs(true);
     if (err) note.textContent = 'The browser\'s storage could not be read: ' + err;
     if (!FS.analyzePath(DIR + '/palettes.dat').exists) {
       const reply = await fetch('palettes.dat');
       FS.writeFile(DIR + '/palettes.dat', new Uint8Array(await reply.arrayBuffer()));
+      await commit();
+    }
+    const tidy = window.moxFiles.tidyBeforeStart();
+    if (tidy) {
+      tidy(window.moxFiles.journal());
       await commit();
     }
     FS.chdir(DIR);
@@ -385,7 +414,6 @@
     $('cover').hidden = true;
     page.state = 'running';
     watchLock();
-    files.enable();
     canvas.focus();
     // main(1, {program}), awaited: it returns when the editor has ended.
     const argv = Module._malloc(8);
@@ -405,129 +433,75 @@
     if (page.state === 'running' && !lost) FS.syncfs(false, () => {});
   });
 
+  // ---- The directory for the files panel, before, during and after a run. ----
+  let changing = Promise.resolve();
+  const storage = (window.moxStorage = {
+    DIR,
+    ready: false,
+    // The directory mounted and read as it is in the storage.
+    opened: runtimeReady.then(async () => {
+      FS.mkdir(DIR);
+      FS.mount(FS.filesystems.IDBFS, {}, DIR);
+      const err = await syncfs(true);
+      if (err) $('status').textContent = 'The browser\'s storage could not be read: ' + err;
+      storage.ready = true;
+      for (const id of ['upload-button', 'zip']) $(id).disabled = false;
+      window.moxFiles.refresh();
+    }),
+    // A tab that does not edit reads the storage again for the newest view.
+    async read() {
+      await storage.opened;
+      if (page.state !== 'running') await changing.then(() => syncfs(true));
+    },
+    // Runs `make(journal)` on the directory and keeps the change in the
+    // storage: while the editor runs, between two of its steps, as its own
+    // writes are kept; otherwise under the directory's lock, which a tab
+    // that edits holds. A refused change is taken back. Resolves to
+    // {answer, result}: answer 0 when kept, a commit's answer or a word.
+    async change(make, journal) {
+      await storage.opened;
+      if (page.state === 'waiting') return { answer: 'starting' };
+      if (page.state === 'running') {
+        if (lost) return { answer: 'lost' };
+        const j = journal();
+        const result = make(j);
+        const answer = await commit();
+        if (answer !== MoxAnswers.commit.committed) {
+          j.undo();
+          await commit();
+        }
+        return { answer, result };
+      }
+      const run = async () => {
+        const err = await syncfs(true);
+        if (err) return { answer: answerFor(err) };
+        const j = journal();
+        const result = make(j);
+        const answer = answerFor(await syncfs(false));
+        if (answer !== MoxAnswers.commit.committed) {
+          j.undo();
+          await syncfs(false);
+        }
+        return { answer, result };
+      };
+      const next = changing.then(() => (navigator.locks ? navigator.locks.request(LOCK,
+        { ifAvailable: true }, (lock) => (lock ? run() : { answer: 'elsewhere' })) : run()));
+      changing = next.catch(() => {});
+      return next;
+    },
+  });
+
+  $('fullscreen').addEventListener('click', () => {
+    if (document.fullscreenElement) document.exitFullscreen();
+    else if (document.documentElement.requestFullscreen) document.documentElement.requestFullscreen();
+  });
+  // The header's buttons hand the keys back to the editor.
+  for (const id of ['files-toggle', 'upload-button', 'zip', 'keys-toggle', 'fullscreen']) {
+    $(id).addEventListener('click', () => {
+      if (page.state === 'running') canvas.focus();
+    });
+  }
+
   $('start').addEventListener('click', start);
   $('again').addEventListener('click', () => location.reload());
-
-  // ---- Files in and out. ----
-  const files = (window.moxFiles = {
-    enabled: false,
-    enable() {
-      this.enabled = true;
-      $('upload-button').disabled = false;
-      $('zip').disabled = false;
-      this.refresh();
-    },
-    list(dir = DIR) {
-      const out = [];
-      for (const name of FS.readdir(dir)) {
-        if (name === '.' || name === '..') continue;
-        const path = dir + '/' + name;
-        const stat = FS.stat(path);
-        if (FS.isDir(stat.mode)) out.push(...this.list(path));
-        else if (FS.isFile(stat.mode)) out.push({ path, name: path.slice(DIR.length + 1), size: stat.size });
-      }
-      return out;
-    },
-    refresh() {
-      if (!this.enabled) return;
-      const list = $('file-list');
-      list.textContent = '';
-      for (const f of this.list()) {
-        const li = document.createElement('li');
-        const a = document.createElement('a');
-        a.href = '#';
-        a.textContent = f.name;
-        a.onclick = (event) => {
-          event.preventDefault();
-          this.download(f.name);
-        };
-        li.append(a, ' ' + f.size + ' bytes');
-        list.appendChild(li);
-      }
-    },
-    bytes(name) {
-      return FS.readFile(DIR + '/' + name);
-    },
-    save(blob, name) {
-      const a = document.createElement('a');
-      a.href = URL.createObjectURL(blob);
-      a.download = name;
-      document.body.appendChild(a);
-      a.click();
-      a.remove();
-      setTimeout(() => URL.revokeObjectURL(a.href), 60000);
-    },
-    download(name) {
-      this.save(new Blob([this.bytes(name)]), name.replace(/\//g, '_'));
-    },
-    async zip() {
-      // JSZip is large and needed only here: loaded on the first use.
-      if (!window.JSZip) {
-        await new Promise((resolve, reject) => {
-          const script = document.createElement('script');
-          script.src = 'jszip.js';
-          script.onload = resolve;
-          script.onerror = () => reject(new Error('cannot load jszip.js'));
-          document.body.appendChild(script);
-        });
-      }
-      const zip = new JSZip();
-      for (const f of this.list()) zip.file(f.name, this.bytes(f.name));
-      const blob = await zip.generateAsync({ type: 'blob', compression: 'DEFLATE' });
-      this.save(blob, 'mox-tiles.zip');
-    },
-    // Tiles, palette libraries and pictures put into the directory, as
-    // copying them there on the desktop would.
-    async upload(fileList) {
-      if (!this.enabled || page.state !== 'running') {
-        $('status').textContent = 'Start the editor first: files go into the directory it edits.';
-        return;
-      }
-      const done = [];
-      const added = [];
-      for (const file of fileList) {
-        const name = file.name;
-        if (!/^[^/\\.][^/\\]*$/.test(name) || name.length > 255) {
-          done.push(name + ' (not a plain file name: left out)');
-          continue;
-        }
-        if (FS.analyzePath(DIR + '/' + name).exists) {
-          done.push(name + ' (there already: left as it was)');
-          continue;
-        }
-        FS.writeFile(DIR + '/' + name, new Uint8Array(await file.arrayBuffer()));
-        done.push(name);
-        added.push(name);
-      }
-      const answer = await commit();
-      if (answer !== MoxAnswers.commit.committed) {
-        // Not kept, so not there: later saves do not carry them along.
-        for (const name of added) FS.unlink(DIR + '/' + name);
-        await commit();
-      }
-      $('status').textContent = answer === MoxAnswers.commit.committed ? 'Added: ' + done.join(', ') :
-        'Not kept: the browser\'s storage is full or refused the files.';
-      this.refresh();
-    },
-  });
-  $('upload-button').addEventListener('click', () => $('upload').click());
-  $('upload').addEventListener('change', (event) => {
-    files.upload(event.target.files);
-    event.target.value = '';
-    canvas.focus();
-  });
-  $('zip').addEventListener('click', () => {
-    files.zip();
-    canvas.focus();
-  });
-  $('files-toggle').addEventListener('click', () => {
-    $('files').hidden = !$('files').hidden;
-    files.refresh();
-    canvas.focus();
-  });
-  document.addEventListener('dragover', (event) => event.preventDefault());
-  document.addEventListener('drop', (event) => {
-    event.preventDefault();
-    if (event.dataTransfer && event.dataTransfer.files.length) files.upload(event.dataTransfer.files);
-  });
 })();

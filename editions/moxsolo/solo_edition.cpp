@@ -3,6 +3,7 @@
 #include "canvas/grid.h"
 #include "canvas/pointer.h"
 #include "canvas/text.h"
+#include "canvas/tile_area.h"
 #include "editions/moxsolo/tiled_preview.h"
 #include "model/editor.h"
 #include "store/load_dialog.h"
@@ -76,11 +77,9 @@ Point shift_window(ShiftDirection direction) {
 
 // Relies on the preview repeating the tile when the key is pressed.
 void SoloEdition::shift_step(Editor& e, ShiftDirection direction) {
-  const Point w = shift_window(direction);
-  TileImage shifted{};
-  e.screen.block_get(w.x, w.y, w.x + kTileSize - 1, w.y + kTileSize - 1, shifted);
+  const Tile shifted = tile_on_screen(e.screen, shift_window(direction));
   blank_slot(e);
-  e.screen.block_put(kModeReplace, kSoloTileX, kSoloTileY, shifted);
+  put_tile_area(e, shifted);
   refresh_tiled_preview(e);
 }
 

@@ -11,8 +11,7 @@ namespace mox {
 
 struct LaterWriter::State {
   struct Job {
-    std::filesystem::path dir;
-    std::string name;
+    std::vector<FilePlace> places;
     std::optional<std::vector<uint8_t>> bytes;
   };
 
@@ -40,7 +39,7 @@ LaterWriter::~LaterWriter() {
   if (s.thread.joinable()) s.thread.join();
 }
 
-void LaterWriter::hand_over(const std::filesystem::path& dir, const std::string& name,
+void LaterWriter::hand_over(std::vector<FilePlace> places,
                             std::optional<std::vector<uint8_t>> bytes,
                             std::chrono::milliseconds delay) {
   State& s = *state_;
@@ -53,7 +52,7 @@ void LaterWriter::hand_over(const std::filesystem::path& dir, const std::string&
       s.due = std::chrono::steady_clock::now() + delay;
       wake = true;
     }
-    s.pending = State::Job{dir, name, std::move(bytes)};
+    s.pending = State::Job{std::move(places), std::move(bytes)};
     if (!s.thread.joinable()) s.thread = std::thread([&s] { s.run(); });
   }
   if (wake) s.changed.notify_all();
@@ -99,12 +98,9 @@ void LaterWriter::State::run() {
     // tries again.
     try {
       if (job.bytes) {
-        std::error_code ec;
-        std::filesystem::create_directories(job.dir, ec);
-        replace_file(job.dir, job.name, *job.bytes);
+        replace_file_at_first(job.places, *job.bytes);
       } else {
-        std::error_code ec;
-        std::filesystem::remove(job.dir / job.name, ec);
+        remove_file_everywhere(job.places);
       }
     } catch (const FileError&) {
     }

@@ -12,7 +12,7 @@ namespace mox::sdl {
 //   MOX_FIRST_FRAME_FILE where to write the moment the first frame was sent
 //                        (nanoseconds of the monotonic clock), for the
 //                        start-up benchmark
-// and, for the benchmarks' side-by-side figures, the earlier ways of working:
+// and, for the benchmarks' side-by-side figures, plainer ways of working:
 //   MOX_TIMED_WAITS=1    never wait for input without a time bound
 //   MOX_WHOLE_FRAMES=1   send the whole window on every palette change
 //   MOX_UNBUFFERED_TEXT=1 send every text to the text screen at once

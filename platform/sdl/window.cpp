@@ -67,7 +67,7 @@ bool Window::open(const Screen& screen, const Settings& settings) {
   screen_ = &screen;
   whole_frames_ = settings.whole_frames;
   presented_pixels_ = 0;
-  // The earlier way of working keeps a plain copy of the indexes sent.
+  // Whole frames keep a plain copy of the indexes sent.
   if (whole_frames_) shown_.assign(static_cast<size_t>(kW) * kH, 0);
   redraw_all_ = true;
   last_frame_ms_ = 0;

@@ -41,6 +41,20 @@ EMSCRIPTEN_KEEPALIVE void mox_web_quit() {
   SDL_PushEvent(&event);
 }
 
+// A key of the page's key bar, pressed and let go: an SDL key code with
+// its modifiers, as the keyboard sends it.
+EMSCRIPTEN_KEEPALIVE void mox_web_key(int sym, int mod) {
+  SDL_Event event{};
+  event.type = SDL_KEYDOWN;
+  event.key.state = SDL_PRESSED;
+  event.key.keysym.sym = sym;
+  event.key.keysym.mod = static_cast<Uint16>(mod);
+  SDL_PushEvent(&event);
+  event.type = SDL_KEYUP;
+  event.key.state = SDL_RELEASED;
+  SDL_PushEvent(&event);
+}
+
 EMSCRIPTEN_KEEPALIVE void mox_web_text(int character) {
   SDL_Event event{};
   event.type = SDL_TEXTINPUT;

@@ -17,23 +17,21 @@ LaterWriter::LaterWriter() : state_(std::make_unique<State>()) {}
 
 LaterWriter::~LaterWriter() = default;
 
-void LaterWriter::hand_over(const std::filesystem::path& dir, const std::string& name,
+void LaterWriter::hand_over(std::vector<FilePlace> places,
                             std::optional<std::vector<uint8_t>> bytes,
                             std::chrono::milliseconds delay) {
   // A write that fails leaves the file as it was; the next hand-over tries
   // again.
   try {
-    std::error_code ec;
     if (bytes) {
-      std::filesystem::create_directories(dir, ec);
-      replace_file(dir, name, *bytes);
+      replace_file_at_first(places, *bytes);
     } else {
-      std::filesystem::remove(dir / name, ec);
+      remove_file_everywhere(places);
     }
   } catch (const FileError&) {
   }
   ++state_->writes;
-  commit_to_storage_soon(dir, delay);
+  for (const FilePlace& place : places) commit_to_storage_soon(place.dir, delay);
 }
 
 void LaterWriter::cancel() {}

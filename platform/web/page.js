@@ -27,6 +27,14 @@ mergeInto(LibraryManager.library, {
       p.canvas = canvas;
       p.ctx = canvas.getContext('2d');
       p.image = null;
+      // Setting a canvas's size (SDL does at a resize, even to the size it
+      // has) clears it, and only changed rectangles come after: the whole
+      // picture, kept in p.image, is put back at once.
+      new MutationObserver(function () {
+        if (p.image && canvas.width === p.image.width && canvas.height === p.image.height) {
+          p.ctx.putImageData(p.image, 0, 0);
+        }
+      }).observe(canvas, { attributes: true, attributeFilter: ['width', 'height'] });
     }
     if (!p.image || p.image.width !== width || p.image.height !== height) {
       p.image = p.ctx.createImageData(width, height);

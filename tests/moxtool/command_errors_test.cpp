@@ -19,29 +19,41 @@ class CommandErrors : public ToolTest {
   void SetUp() override {
     add_tile("BRICK", pattern_pixels(), 3);
     // Damaged tile files, each listed.
-    Bytes short_file = tile_file_bytes(pattern_pixels());
-    short_file.resize(900);
-    write_bytes(at("SHORT.mox"), short_file);
-    Bytes oversized = tile_file_bytes(pattern_pixels());
-    oversized[6] = 0x07;  // 1860, more than a tile buffer holds
-    write_bytes(at("BIG.mox"), oversized);
-    Bytes not_forty = tile_file_bytes(pattern_pixels());
-    not_forty[7] = 19;
-    write_bytes(at("HALF.mox"), not_forty);
+    write_bytes(at("SHORT.mox"), damaged_tile_file(pattern_pixels(), TileDecode::TooShort));
+    write_bytes(at("BIG.mox"), damaged_tile_file(pattern_pixels(), TileDecode::Oversized));
+    write_bytes(at("HALF.mox"), damaged_tile_file(pattern_pixels(), TileDecode::NotATile));
     write_bytes(at("LOOSE.mox"), tile_file_bytes(pattern_pixels()));  // not catalogued
     Bytes cat = read_bytes(at("moxidx.dat"));
-    for (const auto& r :
-         catalogue_bytes({{"SHORT", 1}, {"BIG", 1}, {"HALF", 1}, {"GONE", 1}, {"ODD", 300}})) {
+    for (const auto& r : catalogue_bytes(
+             {{"SHORT", 1}, {"BIG", 1}, {"HALF", 1}, {"GONE", 1}, {"ODD", 300}, {"LOOP", 1}})) {
       cat.push_back(r);
     }
     write_bytes(at("moxidx.dat"), cat);
     write_bytes(at("ODD.mox"), tile_file_bytes(pattern_pixels()));
+    // A loop of two links.
+    std::filesystem::create_symlink("LOOPB.mox", at("LOOP.mox"));
+    std::filesystem::create_symlink("LOOP.mox", at("LOOPB.mox"));
     write_bytes(here("wide.png"), {});
   }
 };
 
 TEST_F(CommandErrors, GiveTheirStatusAndMessageAndWriteNothing) {
   std::filesystem::create_directory(here("taken"));
+  // Palette files whose content is not what their names say, or of no
+  // kind known.
+  const Bytes hex = {'f', 'f', '0', '0', '0', '0', '\n'};
+  write_bytes(here("hex.gif"), hex);
+  write_bytes(here("hex.gpl"), hex);
+  write_bytes(here("hex.act"), hex);
+  write_bytes(here("hex"), hex);
+  write_bytes(here("ok.hex"), hex);
+  write_rgba_png(here("true.png"), 16, 16, [](int x, int y) {
+    return Rgba8{static_cast<uint8_t>(x), static_cast<uint8_t>(y), 0, 255};
+  });
+  // A 1 by 1 picture, with neither a global colour table nor its own.
+  const Bytes no_table = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0,    0, 0x2C, 0,  0,
+                          0,   0,   0,   0,   1,   0,   1, 0, 0, 2, 2, 0x4C, 1, 0,    ';'};
+  write_bytes(here("bare.gif"), no_table);
   const ErrorCase cases[] = {
       {"no command", {}, 2, "no command"},
       {"unknown command", {"paint"}, 2, "unknown command 'paint'"},
@@ -52,6 +64,12 @@ TEST_F(CommandErrors, GiveTheirStatusAndMessageAndWriteNothing) {
       {"name too long", {"export", "ABCDEFGHI"}, 2, "is not a tile name"},
       {"unknown tile", {"export", "NOPE"}, 1, "NOPE: no such tile"},
       {"tile file missing", {"export", "GONE"}, 1, "GONE.mox: missing"},
+      {"a loop of links", {"export", "LOOP"}, 1, "LOOP.mox: a loop of links\n"},
+      {"a loop of links taken in", {"add", "LOOPB"}, 1, "LOOPB.mox: a loop of links\n"},
+      {"a loop of links uncatalogued",
+       {"export", "LOOPB", "--palette", "1"},
+       1,
+       "LOOPB.mox: a loop of links\n"},
       {"too short", {"export", "SHORT"}, 1, "SHORT.mox: damaged: too short"},
       {"oversized length word", {"export", "BIG"}, 1, "BIG.mox: damaged: oversized length word"},
       {"not 39 by 39", {"export", "HALF"}, 1, "HALF.mox: damaged: header not 39 by 39"},
@@ -65,7 +83,10 @@ TEST_F(CommandErrors, GiveTheirStatusAndMessageAndWriteNothing) {
       {"unwritable output", {"export", "BRICK", "-o", "no/such/dir/b.png"}, 1, "b.png"},
       {"output over a directory", {"export", "BRICK", "-o", "taken"}, 0, ""},
       {"sheet without -o", {"sheet"}, 2, "sheet needs -o"},
-      {"sheet of a damaged tile", {"sheet", "BRICK", "HALF", "-o", "s.png"}, 1, "HALF.mox"},
+      {"sheet of a damaged tile: its place blank",
+       {"sheet", "BRICK", "HALF", "-o", "s.png"},
+       0,
+       ""},
       {"sheet too wide",
        {"sheet", "BRICK", "-o", "s.png", "--margin", "1000", "--spacing", "1000", "--columns",
         "1000"},
@@ -94,6 +115,45 @@ TEST_F(CommandErrors, GiveTheirStatusAndMessageAndWriteNothing) {
        {"palette", "import", "none.gpl", "100", "--force"},
        1,
        "none.gpl"},
+      {"palette import of a GIF that is none",
+       {"palette", "import", "hex.gif", "100", "--force"},
+       1,
+       "hex.gif: not a GIF picture"},
+      {"palette import of a .gpl that is none",
+       {"palette", "import", "hex.gpl", "100", "--force"},
+       1,
+       "hex.gpl: not a GIMP palette"},
+      {"palette import of an unknown kind",
+       {"palette", "import", "hex.act", "100", "--force"},
+       1,
+       "hex.act: not a palette file of a known kind: a GIMP palette (.gpl), a JASC-PAL file "
+       "(.pal), hex colours (.hex), a swatch picture (.png) or a GIF's colour table (.gif)"},
+      {"palette import without an extension",
+       {"palette", "import", "hex", "100", "--force"},
+       1,
+       "of a known kind"},
+      {"palette import of a GIF without a colour table",
+       {"palette", "import", "bare.gif", "100", "--force"},
+       1,
+       "bare.gif: neither the GIF nor its first picture has a colour table"},
+      {"palette import --table of a truecolour PNG",
+       {"palette", "import", "true.png", "100", "--force", "--table"},
+       1,
+       "true.png: --table takes an indexed PNG's colour table, and this PNG has none"},
+      {"palette import --table of hex text",
+       {"palette", "import", "ok.hex", "100", "--force", "--table"},
+       1,
+       "ok.hex: --table takes the colour table of an indexed PNG"},
+      {"an option one letter out",
+       {"sheet", "--colums", "4", "-o", "s.png"},
+       2,
+       "unknown option --colums (did you mean --columns?)\n"},
+      {"an option with its value attached",
+       {"sheet", "--colums=4", "-o", "s.png"},
+       2,
+       "unknown option --colums=4 (did you mean --columns?)\n"},
+      {"an option before the command", {"--verison", "list"}, 2, "(did you mean --version?)"},
+      {"an option far from every one", {"sheet", "--zzz", "-o", "s.png"}, 2, "--zzz\nTry"},
       {"animate two names", {"animate", "BRICK", "BIG"}, 2, "one tile name"},
       {"animate delay 751", {"animate", "BRICK", "--delay", "751"}, 2, "--delay"},
       {"animate too wide", {"animate", "BRICK", "--scale", "64", "--repeat", "64"}, 2, "65535"},
@@ -113,6 +173,17 @@ TEST_F(CommandErrors, GiveTheirStatusAndMessageAndWriteNothing) {
     EXPECT_EQ(files_in(dir), work_before);
   }
   EXPECT_EQ(read_bytes(at("palettes.dat")), library);
+}
+
+TEST_F(CommandErrors, EveryDamagedTileFileIsRefusedWithItsReason) {
+  for (const DamagedTile& d : damaged_tile_files(pattern_pixels(7))) {
+    SCOPED_TRACE(d.what);
+    write_bytes(at("SHORT.mox"), d.file);
+    const Ran r = run({"export", "SHORT", "-o", "s.png"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("SHORT.mox: " + describe(d.decodes_as)), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(here("s.png")));
+  }
 }
 
 TEST_F(CommandErrors, CommandsThatNeedTheCatalogueSaySoWithoutIt) {

@@ -6,6 +6,7 @@
 
 #include "formats/colour_depth.h"
 #include "formats/png_read.h"
+#include "formats/png_write.h"
 #include "formats/tsx.h"
 #include "tests/moxtool/tool_fixture.h"
 
@@ -67,8 +68,8 @@ TEST_F(Commands, ExportWritesTheTileIndexedInItsPalette) {
   ASSERT_TRUE(p.indexed);
   EXPECT_EQ(p.width, 40);
   ASSERT_EQ(p.palette.size(), 256u);
-  const Pixels px = pattern_pixels();
-  EXPECT_TRUE(std::equal(px.begin(), px.end(), p.pixels.begin()));
+  const Tile px = pattern_pixels();
+  EXPECT_TRUE(std::equal(px.indexes.begin(), px.indexes.end(), p.pixels.begin()));
   for (int i = 0; i < 256; ++i) {
     const Rgb8 c = shown(3, static_cast<uint8_t>(i));
     EXPECT_EQ(p.palette[i], (Rgba8{c.r, c.g, c.b, 255})) << i;
@@ -84,10 +85,10 @@ TEST_F(Commands, ExportEnlargesAndRepeats) {
   const Picture p = png(here("big.png"));
   ASSERT_EQ(p.width, 240);
   ASSERT_EQ(p.height, 480);
-  const Pixels px = pattern_pixels();
+  const Tile px = pattern_pixels();
   for (int y = 0; y < p.height; y += 7) {
     for (int x = 0; x < p.width; x += 5) {
-      ASSERT_EQ(p.pixels[y * p.width + x], px[((y / 3) % 40) * 40 + (x / 3) % 40]) << x << "," << y;
+      ASSERT_EQ(p.pixels[y * p.width + x], px.at((x / 3) % 40, (y / 3) % 40)) << x << "," << y;
     }
   }
   const Rgb8 c = shown(9, 200);
@@ -103,7 +104,7 @@ TEST_F(Commands, ExportOfSeveralTilesFillsADirectory) {
 }
 
 TEST_F(Commands, ExportThenImportGivesTheSameTileFile) {
-  const Pixels px = pattern_pixels(5);
+  const Tile px = pattern_pixels(5);
   add_tile("BRICK", px, 4);
   ASSERT_EQ(run({"export", "BRICK", "-o", "b.png"}).status, 0);
   std::filesystem::remove(at("BRICK.mox"));
@@ -178,7 +179,7 @@ TEST_F(Commands, SheetInOnePaletteIsIndexedWithATilesetThatCutsItBack) {
   ASSERT_EQ(p.width, 2 + 40 + 3 + 40 + 2);
   ASSERT_EQ(p.height, p.width);
   // B's pixel (5, 6) lies in the second cell of the first row.
-  EXPECT_EQ(p.pixels[(2 + 6) * p.width + 2 + 43 + 5], pattern_pixels(2)[6 * 40 + 5]);
+  EXPECT_EQ(p.pixels[(2 + 6) * p.width + 2 + 43 + 5], pattern_pixels(2).at(5, 6));
   EXPECT_EQ(p.pixels[(2 + 43 + 1) * p.width + 2 + 43 + 1], 0) << "the unused cell";
   const TsxReadResult t = read_tsx(std::string([&] {
     Bytes b = read_bytes(here("s.tsx"));
@@ -274,6 +275,54 @@ TEST_F(Commands, PaletteImportKeepsTheColoursPastTheFilesAndExtendsTheLibrary) {
   EXPECT_EQ(grown[768 * 4], 63);
 }
 
+// A picture's own colour table as a palette: a GIF's (the global one, else
+// its first picture's) and, with --table, an indexed PNG's, each colour the
+// nearest six-bit one, the entries past the table kept; without --table a
+// PNG is swatches as before.
+TEST_F(Commands, PaletteImportTakesAPicturesOwnColourTable) {
+  const std::vector<Rgb8> table = {{255, 255, 0}, {10, 20, 30}, {0, 0, 0}, {250, 5, 128}};
+  Bytes gif = {'G', 'I', 'F', '8', '9', 'a', 2, 0, 1, 0, 0x81, 0, 0};
+  for (const Rgb8& c : table) gif.insert(gif.end(), {c.r, c.g, c.b});
+  gif.insert(gif.end(), {0x2C, 0, 0, 0, 0, 2, 0, 1, 0, 0, 2, 2, 0x44, 0x01, 0, 0x3B});
+  write_bytes(here("meadow.gif"), gif);
+  {
+    std::FILE* f = std::fopen(here("indexed.png").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    PngWriter w(f, 16, 16, table);
+    const uint8_t row[16] = {};  // every pixel colour 0: as swatches, all yellow
+    for (int y = 0; y < 16; ++y) w.write_row(row);
+    w.finish();
+    std::fclose(f);
+  }
+  const auto before = palette(12);
+  const auto taken = [&](const std::array<uint8_t, 768>& after) {
+    for (size_t i = 0; i < table.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(after[3 * i], eight_to_six(table[i].r));
+      EXPECT_EQ(after[3 * i + 1], eight_to_six(table[i].g));
+      EXPECT_EQ(after[3 * i + 2], eight_to_six(table[i].b));
+    }
+    EXPECT_TRUE(std::equal(before.begin() + 12, before.end(), after.begin() + 12));
+  };
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"palette", "import", "meadow.gif", "12", "--force"},
+           {"palette", "import", "meadow.gif", "12", "--force", "--table"},
+           {"palette", "import", "indexed.png", "12", "--force", "--table"}}) {
+    SCOPED_TRACE(args[2] + " " + args.back());
+    write_bytes(at("palettes.dat"), read_bytes(MOX_DEFAULT_PALETTES));
+    const Ran r = run(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("palette 12: 4 colours from "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("'s colour table, 252 as they were\n"), std::string::npos) << r.out;
+    taken(palette(12));
+  }
+  const Ran swatches = run({"palette", "import", "indexed.png", "12", "--force"});
+  ASSERT_EQ(swatches.status, 0) << swatches.err;
+  EXPECT_NE(swatches.out.find("256 colours from"), std::string::npos) << swatches.out;
+  const auto all_yellow = palette(12);
+  for (size_t i = 0; i < 256; ++i) EXPECT_EQ(all_yellow[3 * i + 2], 0) << i;
+}
+
 // The GIF's frames as giflib decodes them.
 struct GifFrames {
   int width = 0, height = 0;
@@ -309,9 +358,9 @@ GifFrames read_gif(const std::filesystem::path& p) {
 }
 
 TEST_F(Commands, AnimateRotatesTheCyclingColoursOnceAFrame) {
-  Pixels px = solid_pixels(3);
-  px[0] = 102;
-  px[1] = 127;
+  Tile px = solid_pixels(3);
+  px.at(0, 0) = 102;
+  px.at(1, 0) = 127;
   add_tile("WAVE", px, 2);
   const Ran r = run({"animate", "WAVE", "--scale", "2", "--repeat", "3x1", "--delay", "40"});
   ASSERT_EQ(r.status, 0) << r.err;

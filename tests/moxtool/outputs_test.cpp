@@ -4,14 +4,22 @@
 // are errors.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <sstream>
 #include <thread>
 
 #include "formats/png_read.h"
+#include "moxtool/tool.h"
 #include "tests/moxtool/tool_fixture.h"
+#include "tests/unprivileged.h"
 
 namespace mox::test {
 namespace {
@@ -20,6 +28,27 @@ class Outputs : public ToolTest {
  protected:
   Outputs() { add_tile("BRICK", pattern_pixels(), 3); }
   static bool is_png(const Bytes& b) { return read_png(b).ok; }
+  // The tool run as a user runs it, its standard output the real one sent
+  // to `target` (a file, or /dev/full), its error stream kept.
+  Ran run_with_stdout(const std::filesystem::path& target, std::vector<std::string> args) {
+    args.insert(args.begin(), {"-C", dir.string()});
+    std::fflush(stdout);
+    const int saved = ::dup(1);
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::dup2(fd, 1);
+    ::close(fd);
+    std::ostringstream err;
+    Ran r;
+    r.status = tool::run_moxtool(args, start, std::cout, err);
+    std::cout.flush();
+    std::fflush(stdout);
+    ::dup2(saved, 1);
+    ::close(saved);
+    std::cout.clear();
+    std::clearerr(stdout);
+    r.err = err.str();
+    return r;
+  }
   static mode_t kind(const std::filesystem::path& p) {
     struct stat st {};
     ::lstat(p.c_str(), &st);
@@ -65,6 +94,182 @@ TEST_F(Outputs, DashAndDevStdoutAreTheStandardOutput) {
     EXPECT_NE(r.err.find("wrote"), std::string::npos);
   }
   EXPECT_EQ(run({"export", "BRICK", "BRICK", "-o", "-"}).status, 2);
+}
+
+// A script that reads what a command prints learns from the status when it
+// could not be printed: one line says so, whatever the command.
+TEST_F(Outputs, AStandardOutputThatCannotBeWrittenFailsTheCommand) {
+  add_tile("FLAT", solid_pixels(5), 3);
+  const std::vector<std::string> commands[] = {
+      {"list"},
+      {"list", "--tsv"},
+      {"seams", "FLAT"},
+      {"versions", "FLAT"},
+      {"recover"},
+      {"--help"},
+      {"list", "--help"},
+      {"--version"},
+      {"palette", "export", "3", "-o", "-"},
+  };
+  for (const auto& args : commands) {
+    SCOPED_TRACE(args.front() + " " + args.back());
+    const Ran r = run_with_stdout("/dev/full", args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.starts_with("moxtool: ")) << r.err;
+    EXPECT_NE(r.err.find("No space left on device"), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  }
+  // A command whose status tells an outcome (1: the tiles differ) fails
+  // with 2, as its other failures do.
+  const Ran diff = run_with_stdout("/dev/full", {"diff", "FLAT", "BRICK"});
+  EXPECT_EQ(diff.status, 2) << diff.err;
+  EXPECT_NE(diff.err.find("No space left on device"), std::string::npos) << diff.err;
+  EXPECT_EQ(run_with_stdout("/dev/null", {"list"}).status, 0);
+}
+
+// Text and picture never share the standard output: the score table goes
+// to the error stream when the picture takes it.
+TEST_F(Outputs, ASeamPictureOnTheStandardOutputSendsTheTableToTheErrorStream) {
+  add_tile("FLAT", solid_pixels(5), 3);
+  const std::filesystem::path captured = here("stdout.bin");
+  for (const char* target : {"-", "/dev/stdout"}) {
+    SCOPED_TRACE(target);
+    const Ran r = run_with_stdout(captured, {"seams", "FLAT", "--png", target});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(is_png(read_bytes(captured)));
+    EXPECT_NE(r.err.find("first     second"), std::string::npos) << r.err;
+  }
+  const Ran file = run_with_stdout(captured, {"seams", "FLAT", "--png", "s.png"});
+  EXPECT_EQ(file.status, 0) << file.err;
+  const Bytes table = read_bytes(captured);
+  EXPECT_TRUE(std::string(table.begin(), table.end()).starts_with("first     second"));
+}
+
+// -q is taken before or after any command, whether it writes files or not.
+TEST_F(Outputs, QuietIsTakenBeforeOrAfterAnyCommand) {
+  for (const auto& args : std::vector<std::vector<std::string>>{
+           {"export", "BRICK", "-q"},
+           {"-q", "export", "BRICK"},
+           {"palette", "export", "3", "-o", "p.hex", "-q"},
+           {"list", "-q"},
+           {"versions", "BRICK", "-q"},
+           {"sheet", "-o", "s.png", "-q"},
+           {"unsheet", "s.png", "--names", "BRICK", "--force", "-q"}}) {
+    SCOPED_TRACE(args.front() + " " + args.back());
+    const Ran r = run(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.find("wrote"), std::string::npos) << r.out;
+    EXPECT_EQ(r.err, "");
+  }
+  EXPECT_NE(run({"export", "BRICK", "-o", "b2.png"}).out.find("wrote"), std::string::npos);
+}
+
+// A small file system of its own, filled up, while the test runs: only
+// root may mount one; otherwise the test is skipped.
+class FullFileSystem {
+ public:
+  explicit FullFileSystem(const std::filesystem::path& at) : at_(at) {
+    std::filesystem::create_directory(at_);
+    if (::geteuid() != 0) {
+      why_not_ = "not root: no file system of its own";
+      return;
+    }
+    if (::mount("tmpfs", at_.c_str(), "tmpfs", 0, "size=64k") != 0) {
+      why_not_ = std::string("cannot mount a tmpfs: ") + std::strerror(errno);
+      return;
+    }
+    mounted_ = true;
+    const int fd = ::open((at_ / "filler").c_str(), O_WRONLY | O_CREAT, 0600);
+    const std::vector<char> block(4096, 'x');
+    while (::write(fd, block.data(), block.size()) > 0) {
+    }
+    ::close(fd);
+  }
+  ~FullFileSystem() {
+    if (mounted_) ::umount2(at_.c_str(), MNT_DETACH);
+  }
+  const std::string& why_not() const { return why_not_; }
+
+ private:
+  std::filesystem::path at_;
+  bool mounted_ = false;
+  std::string why_not_;
+};
+
+// PNG and GIF writes name the cause as tile writes do, into a stream and
+// into a file alike.
+TEST_F(Outputs, AFullDiskIsNamedAsTheCause) {
+  const FullFileSystem small(here("small"));
+  std::vector<std::string> targets = {"/dev/full"};
+  if (small.why_not().empty()) {
+    targets.push_back("small/out");
+  } else {
+    std::cerr << "only /dev/full: " << small.why_not() << "\n";
+  }
+  for (const std::string& target : targets) {
+    const std::vector<std::string> commands[] = {
+        {"export", "BRICK", "-o", target + ".png", "--scale", "16"},
+        {"animate", "BRICK", "-o", target + ".gif", "--scale", "16"},
+        {"sheet", "-o", target + ".png"},
+        {"seams", "BRICK", "--png", target + ".png", "--max", "1000"},
+        {"palette", "export", "3", "-o", target + ".png"},
+        {"palette", "export", "3", "-o", target + ".gpl"},
+    };
+    for (std::vector<std::string> args : commands) {
+      // /dev/full is no file of one kind or another: its name stays bare.
+      if (target == "/dev/full") {
+        for (std::string& a : args) {
+          if (a.starts_with("/dev/full")) a = "/dev/full";
+        }
+        if (args[0] == "palette") continue;  // its format comes from the extension
+      }
+      SCOPED_TRACE(args[0] + " to " + target);
+      const Ran r = run(args);
+      EXPECT_EQ(r.status, 1);
+      EXPECT_NE(r.err.find(": No space left on device\n"), std::string::npos) << r.err;
+      EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+  }
+  if (small.why_not().empty()) {
+    EXPECT_EQ(files_in(here("small")), (std::vector<std::string>{"filler"}));
+  }
+}
+
+// As an ordinary user in a directory the user may not write: each command
+// fails, and no line tells of a tile it did not write.
+TEST_F(Outputs, AReportLineOnlyForAFileTheCommandWrote) {
+  add_tile("SAND", pattern_pixels(2), 3);
+  ASSERT_EQ(run({"sheet", "BRICK", "SAND", "-o", "s.png", "--tsx", "s.tsx"}).status, 0);
+  write_bytes(at("BRICK.mox"), tile_file_bytes(pattern_pixels(5)));
+  write_bytes(at("SAND.mox"), tile_file_bytes(pattern_pixels(6)));
+  write_rgba_png(here("t.png"), 40, 40, [](int, int) { return Rgba8{0, 0, 0, 255}; });
+  // Readable to all, writable by root alone.
+  std::filesystem::permissions(dir.parent_path(), std::filesystem::perms(0755));
+  for (const auto& d : {dir, start}) {
+    std::filesystem::permissions(d, std::filesystem::perms(0755));
+    for (const auto& f : std::filesystem::directory_iterator(d)) {
+      std::filesystem::permissions(f.path(), std::filesystem::perms(0644));
+    }
+  }
+  const std::vector<std::string> commands[] = {
+      {"unsheet", "s.png", "--tsx", "s.tsx", "--force"},
+      {"import", "t.png", "SAND", "--force"},
+      {"terrain", "BRICK", "SAND", "-o", "T"},
+  };
+  const std::string outcome = run_unprivileged([&]() -> std::string {
+    std::string wrong;
+    for (const auto& args : commands) {
+      const Ran r = run(args);
+      if (r.status != 1 || !r.out.empty() || std::count(r.err.begin(), r.err.end(), '\n') != 1) {
+        wrong += args[0] + ": status " + std::to_string(r.status) + ", out '" + r.out + "', err '" +
+                 r.err + "'\n";
+      }
+    }
+    return wrong;
+  });
+  if (outcome.starts_with("skip:")) GTEST_SKIP() << outcome;
+  EXPECT_EQ(outcome, "");
+  EXPECT_EQ(read_bytes(at("SAND.mox")), tile_file_bytes(pattern_pixels(6)));
 }
 
 TEST_F(Outputs, ReadOnlyPicturesNeedForceAndLinksStay) {

@@ -46,10 +46,10 @@ class RoundTrip : public ToolTest {
 
 TEST_F(RoundTrip, EqualColoursKeepTheirIndexesAndUntouchedTilesStay) {
   copy_colour(2, 111, 122);
-  Pixels grass = solid_pixels(30);
-  Pixels water = solid_pixels(40);
-  for (int k = 0; k < 80; ++k) water[400 + k] = 122;  // the light band
-  for (int k = 0; k < 40; ++k) water[800 + k] = 111;
+  Tile grass = solid_pixels(30);
+  Tile water = solid_pixels(40);
+  for (int k = 0; k < 80; ++k) water.indexes[400 + k] = 122;  // the light band
+  for (int k = 0; k < 40; ++k) water.indexes[800 + k] = 111;
   add_tile("GRASS", grass, 2);
   add_tile("WATER", water, 2);
   ASSERT_EQ(run({"sheet", "-o", "s.png", "--tsx", "s.tsx"}).status, 0);
@@ -83,9 +83,9 @@ TEST_F(RoundTrip, EqualColoursKeepTheirIndexesAndUntouchedTilesStay) {
   });
   const Ran one = run({"import", "w.png", "WATER", "--force"});
   EXPECT_NE(one.out.find("WATER: palette 2, 1 pixel changed index"), std::string::npos) << one.out;
-  Pixels want = water;
-  want[0] = read_bytes(at("WATER.mox"))[11];
-  EXPECT_NE(want[0], 40);
+  Tile want = water;
+  want.at(0, 0) = read_bytes(at("WATER.mox"))[11];
+  EXPECT_NE(want.at(0, 0), 40);
   EXPECT_EQ(read_bytes(at("WATER.mox")), tile_file_bytes(want)) << "122 stays 122";
 }
 

@@ -8,6 +8,7 @@
 #include "formats/png_read.h"
 #include "tests/moxtool/tool_fixture.h"
 #include "tests/seam_fixture.h"
+#include "tests/seam_tiles.h"
 
 namespace mox::test {
 namespace {
@@ -23,6 +24,10 @@ class SeamsTest : public ToolTest {
     write_bytes(at("palettes.dat"), lib);
     add_tile("SMOOTH", periodic_tile(1), kGrey);
     add_tile("LINE", with_line(periodic_tile(1)), kGrey);
+    add_tile("BRICKS", bricks(), kGrey);
+    add_tile("RAMP", horizontal_ramp(), kGrey);
+    // The same ramp cut elsewhere: its break between columns 19 and 20.
+    add_tile("RAMP20", shift(horizontal_ramp(), 20, 0), kGrey);
     // Three tiles cut from one seamless picture, left to right.
     for (int i = 0; i < 3; ++i)
       add_tile("PART" + std::to_string(i), periodic_tile(2, 3, 1, i), kGrey);
@@ -42,27 +47,38 @@ class SeamsTest : public ToolTest {
   }
 };
 
-TEST_F(SeamsTest, ASeamlessTilePassesAndALineAlongItsWrapSeamFails) {
-  const Ran smooth = run({"seams", "SMOOTH", "--tsv"});
-  EXPECT_EQ(smooth.status, 0) << smooth.err;
-  const auto r = rows(smooth.out);
-  ASSERT_EQ(r.size(), 2u);
-  EXPECT_EQ(r[0][0], "SMOOTH");
-  EXPECT_EQ(r[0][1], "SMOOTH");
-  EXPECT_EQ(r[0][2], "across");
-  EXPECT_EQ(r[1][2], "down");
-  for (const auto& row : r) {
-    EXPECT_LT(std::stod(row[3]), 1.3) << row[2];
-    EXPECT_GT(std::stod(row[3]), 0.7) << row[2];
+TEST_F(SeamsTest, ATileScoresItsRepeatSoLinesOnTheBorderPassAndABreakFailsWhereverItIs) {
+  for (const char* name : {"SMOOTH", "LINE", "BRICKS"}) {
+    const Ran r = run({"seams", name, "--tsv"});
+    EXPECT_EQ(r.status, 0) << name << ": " << r.err;
+    const auto rows_of = rows(r.out);
+    ASSERT_EQ(rows_of.size(), 2u);
+    EXPECT_EQ(rows_of[0][0], name);
+    EXPECT_EQ(rows_of[0][1], name);
+    EXPECT_EQ(rows_of[0][2], "across");
+    EXPECT_EQ(rows_of[1][2], "down");
+    for (const auto& row : rows_of) {
+      EXPECT_LE(std::stod(row[3]), 1.2) << name << " " << row[2];
+      EXPECT_EQ(row[4], "0") << name << " " << row[2];
+    }
   }
 
-  const Ran line = run({"seams", "LINE"});
-  EXPECT_EQ(line.status, 1);
-  EXPECT_NE(line.out.find("LINE      LINE      across"), std::string::npos) << line.out;
-  EXPECT_EQ(line.err.find("moxtool: 1 of 2 edges score above 2.00; the worst is LINE across LINE"),
-            0u)
-      << line.err;
-  EXPECT_EQ(run({"seams", "LINE", "--max", "100"}).status, 0) << "a --max that lets it pass";
+  for (const char* name : {"RAMP", "RAMP20"}) {
+    const Ran r = run({"seams", name});
+    EXPECT_EQ(r.status, 1) << name;
+    EXPECT_NE(
+        r.out.find(std::string(name) + std::string(10 - std::string(name).size(), ' ') + name),
+        std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.err.find("moxtool: 1 of 2 edges score above 2.00; the worst is " +
+                         std::string(name) + " across " + name),
+              0u)
+        << r.err;
+  }
+  EXPECT_EQ(rows(run({"seams", "RAMP", "--tsv"}).out)[0][3],
+            rows(run({"seams", "RAMP20", "--tsv"}).out)[0][3])
+      << "the same repeat, cut elsewhere";
+  EXPECT_EQ(run({"seams", "RAMP", "--max", "100"}).status, 0) << "a --max that lets it pass";
   EXPECT_EQ(run({"seams", "SMOOTH", "--max", "0.5"}).status, 1);
 }
 
@@ -83,28 +99,45 @@ TEST_F(SeamsTest, PairsGiveBothEdgesOfEveryOrderedPair) {
   EXPECT_EQ(r[2][0] + r[2][1] + r[2][2], "PART0PART1across");
   EXPECT_EQ(r[17][0] + r[17][1] + r[17][2], "PART2PART2down");
   // Without names: every catalogued tile.
-  EXPECT_EQ(rows(run({"seams", "--pairs", "--tsv", "--max", "1000"}).out).size(), 2u * 5 * 5);
+  EXPECT_EQ(rows(run({"seams", "--pairs", "--tsv", "--max", "1000"}).out).size(), 2u * 8 * 8);
+  // A tile with itself is its repeat, as it scores alone.
+  const auto alone = rows(run({"seams", "RAMP20", "--tsv"}).out);
+  const auto with_itself = rows(run({"seams", "--pairs", "RAMP20", "--tsv", "--max", "1000"}).out);
+  ASSERT_EQ(with_itself.size(), 2u);
+  EXPECT_EQ(with_itself[0], alone[0]);
 }
 
-TEST_F(SeamsTest, ThePictureFramesTheSeamPixelsThatStandOut) {
-  const Ran r = run({"seams", "LINE", "--png", "line.png", "--scale", "4"});
+TEST_F(SeamsTest, ThePictureFramesTheBoundaryThatStandsOutWhereverItLies) {
+  const Ran r = run({"seams", "RAMP20", "--png", "ramp.png", "--scale", "4"});
   EXPECT_EQ(r.status, 1) << "the picture is written and the seam still fails";
-  const PngReadResult png = read_png(read_bytes(here("line.png")));
+  const PngReadResult png = read_png(read_bytes(here("ramp.png")));
   ASSERT_TRUE(png.ok) << png.error;
   ASSERT_EQ(png.picture.width, 3 * 40 * 4);
   ASSERT_EQ(png.picture.height, 3 * 40 * 4);
-  // Column 0 of the second repeat is black: its frame shows white, its
-  // middle stays black; column 1 beside it is not marked.
-  const int x = 40 * 4;
-  const int y = 40 * 4 + 10 * 4;
-  EXPECT_EQ(png.picture.colour_at(x, y), (Rgba8{255, 255, 255, 255}));
-  EXPECT_EQ(png.picture.colour_at(x + 1, y + 1), (Rgba8{0, 0, 0, 255}));
-  const Pixels line = with_line(periodic_tile(1));
-  const uint8_t grey =
-      static_cast<uint8_t>(((line[10 * 40 + 1] % 64) << 2) | ((line[10 * 40 + 1] % 64) >> 4));
-  EXPECT_EQ(png.picture.colour_at(x + 4, y), (Rgba8{grey, grey, grey, 255}));
-  // The wrap seam on the picture's own edge is not a seam in the picture.
-  EXPECT_EQ(png.picture.colour_at(0, y), (Rgba8{0, 0, 0, 255}));
+  const Tile ramp = shift(horizontal_ramp(), 20, 0);
+  const auto shown = [](int index) {
+    const uint8_t v = static_cast<uint8_t>(((index % 64) << 2) | ((index % 64) >> 4));
+    return Rgba8{v, v, v, 255};
+  };
+  const auto framed = [&](int index) {
+    const Rgba8 c = shown(index);
+    return Rgba8{static_cast<uint8_t>(255 - c.r), static_cast<uint8_t>(255 - c.g),
+                 static_cast<uint8_t>(255 - c.b), 255};
+  };
+  // In every repeat columns 19 and 20 are framed, their middles kept; the
+  // columns beside them and the seams between the repeats are not marked.
+  for (const int repeat : {0, 1, 2}) {
+    const int y = 40 * 4 + 10 * 4;
+    for (const int column : {19, 20}) {
+      const int x = (40 * repeat + column) * 4;
+      EXPECT_EQ(png.picture.colour_at(x, y), framed(ramp.at(column, 10))) << repeat;
+      EXPECT_EQ(png.picture.colour_at(x + 1, y + 1), shown(ramp.at(column, 10))) << repeat;
+    }
+    for (const int column : {0, 18, 21, 39}) {
+      const int x = (40 * repeat + column) * 4;
+      EXPECT_EQ(png.picture.colour_at(x, y), shown(ramp.at(column, 10))) << column;
+    }
+  }
 
   EXPECT_EQ(run({"seams", "PART0", "PART1", "--png", "pair.png", "--max", "1000"}).status, 0);
   const PngReadResult pair = read_png(read_bytes(here("pair.png")));

@@ -14,17 +14,17 @@ class TerrainTest : public ToolTest {
  protected:
   TerrainTest() {
     add_tile("GRASS", periodic_tile(11), 3);
-    Pixels stone = periodic_tile(12);
-    for (uint8_t& i : stone) i = static_cast<uint8_t>(i + 64);
+    Tile stone = periodic_tile(12);
+    for (uint8_t& i : stone.indexes) i = static_cast<uint8_t>(i + 64);
     add_tile("STONE", stone, 3);
     add_tile("SKY", solid_pixels(9), 4);
   }
 
-  Pixels tile(const std::string& name) const {
+  Tile tile(const std::string& name) const {
     const Bytes b = read_bytes(at(name + ".mox"));
-    Pixels px{};
-    if (b.size() == 1611) std::copy(b.begin() + 11, b.end(), px.begin());
-    return px;
+    Tile t;
+    if (b.size() == 1611) std::copy(b.begin() + 11, b.end(), t.indexes.begin());
+    return t;
   }
 
   std::string text(const std::string& name) const {
@@ -41,11 +41,11 @@ TEST_F(TerrainTest, CornerSetIsSixteenCataloguedTilesFromTheTwoTerrains) {
             "GS.terrain tells sheet --tsx their terrains\n");
   EXPECT_EQ(tile("GS00"), tile("GRASS"));
   EXPECT_EQ(tile("GS15"), tile("STONE"));
-  const Pixels grass = tile("GRASS");
-  const Pixels stone = tile("STONE");
+  const auto grass = tile("GRASS").indexes;
+  const auto stone = tile("STONE").indexes;
   for (int k = 1; k < 15; ++k) {
     const std::string name = "GS" + std::string(k < 10 ? "0" : "") + std::to_string(k);
-    const Pixels px = tile(name);
+    const auto px = tile(name).indexes;
     int from_stone = 0;
     for (size_t p = 0; p < px.size(); ++p) {
       ASSERT_TRUE(px[p] == grass[p] || px[p] == stone[p]) << name << " pixel " << p;
@@ -89,7 +89,7 @@ TEST_F(TerrainTest, BlobSetHasFortySevenTilesAndABorderOnTheSecondTerrainsSide) 
   int border = 0;
   for (int k = 0; k < 47; ++k) {
     const std::string name = "GB" + std::string(k < 10 ? "0" : "") + std::to_string(k);
-    const Pixels px = tile(name);
+    const auto px = tile(name).indexes;
     for (size_t p = 0; p < 1600; ++p) {
       if (px[p] != 200) continue;
       ++border;

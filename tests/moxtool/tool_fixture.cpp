@@ -22,25 +22,17 @@ void write_bytes(const std::filesystem::path& p, const Bytes& bytes) {
             static_cast<std::streamsize>(bytes.size()));
 }
 
-Pixels pattern_pixels(int seed) {
-  Pixels px;
-  for (size_t k = 0; k < px.size(); ++k)
-    px[k] = static_cast<uint8_t>((k * 7 + k / 40 + seed) % 256);
-  return px;
+Tile pattern_pixels(int seed) {
+  Tile tile;
+  for (size_t k = 0; k < tile.indexes.size(); ++k)
+    tile.indexes[k] = static_cast<uint8_t>((k * 7 + k / 40 + seed) % 256);
+  return tile;
 }
 
-Pixels solid_pixels(uint8_t colour) {
-  Pixels px;
-  px.fill(colour);
-  return px;
-}
-
-Bytes tile_file_bytes(const Pixels& px) {
-  const uint8_t header[11] = {0xFD, 0, 0, 0, 0, 0x44, 0x06, 39, 0, 39, 0};
-  Bytes b(sizeof header + px.size());
-  std::copy(std::begin(header), std::end(header), b.begin());
-  std::copy(px.begin(), px.end(), b.begin() + sizeof header);
-  return b;
+Tile solid_pixels(uint8_t colour) {
+  Tile tile;
+  tile.indexes.fill(colour);
+  return tile;
 }
 
 Bytes catalogue_bytes(const std::vector<std::pair<std::string, int>>& records) {
@@ -80,8 +72,8 @@ Ran ToolTest::run(std::vector<std::string> args) {
   return r;
 }
 
-void ToolTest::add_tile(const std::string& name, const Pixels& px, int palette) {
-  write_bytes(at(name + ".mox"), tile_file_bytes(px));
+void ToolTest::add_tile(const std::string& name, const Tile& tile, int palette) {
+  write_bytes(at(name + ".mox"), tile_file_bytes(tile));
   Bytes cat = read_bytes(at("moxidx.dat"));
   const Bytes record = catalogue_bytes({{name, palette}});
   cat.insert(cat.end(), record.begin(), record.end());

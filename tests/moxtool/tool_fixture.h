@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "formats/picture.h"
+#include "tests/tile_files.h"
+#include "tile/tile.h"
 
 namespace mox::test {
 
@@ -22,15 +24,10 @@ using Bytes = std::vector<uint8_t>;
 Bytes read_bytes(const std::filesystem::path& p);
 void write_bytes(const std::filesystem::path& p, const Bytes& bytes);
 
-// A tile's 1600 colour indexes.
-using Pixels = std::array<uint8_t, 1600>;
-// Index pattern that differs from pixel to pixel.
-Pixels pattern_pixels(int seed = 0);
-Pixels solid_pixels(uint8_t colour);
+// A tile whose indexes differ from pixel to pixel, and one of one colour.
+Tile pattern_pixels(int seed = 0);
+Tile solid_pixels(uint8_t colour);
 
-// The 1611 bytes of a tile file, laid out byte by byte: the mark 0xFD, two
-// zero address words, the length 1604, then 39, 39 and the pixels.
-Bytes tile_file_bytes(const Pixels& px);
 // A catalogue of (name, palette) records.
 Bytes catalogue_bytes(const std::vector<std::pair<std::string, int>>& records);
 
@@ -57,7 +54,7 @@ class ToolTest : public ::testing::Test {
   // Runs moxtool -C DIR ARGS... with relative paths taken from `start`.
   Ran run(std::vector<std::string> args);
 
-  void add_tile(const std::string& name, const Pixels& px, int palette);
+  void add_tile(const std::string& name, const Tile& tile, int palette);
   void catalogue(const std::vector<std::pair<std::string, int>>& records);
   // Palette n of the library as the editors store it.
   std::array<uint8_t, 768> palette(int n) const;

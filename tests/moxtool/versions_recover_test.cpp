@@ -22,9 +22,9 @@ TEST_F(VersionsTest, TwentyFiveImportsKeepTwentyAndEachComesBackExactly) {
   std::vector<Bytes> saved;  // saved[n - 1]: the tile import n wrote
   for (int n = 1; n <= 25; ++n) {
     const fs::path picture = here("p" + std::to_string(n) + ".png");
-    const Pixels px = pattern_pixels(n);
+    const Tile px = pattern_pixels(n);
     write_rgba_png(picture, 40, 40, [&](int x, int y) {
-      const uint8_t v = px[static_cast<size_t>(40 * y + x)];
+      const uint8_t v = px.at(x, y);
       return Rgba8{v, v, v, 255};
     });
     ASSERT_EQ(run({"import", picture.string(), "A", "--force", "--palette", "1"}).status, 0);

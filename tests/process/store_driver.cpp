@@ -5,6 +5,12 @@
 //   store_driver moxedit|moxsolo start         start-up and Esc
 //   store_driver moxedit|moxsolo save NAME     start-up, S, NAME, Enter, Esc
 //   store_driver moxedit|moxsolo step-palette  start-up, F2, +, a key, Esc
+//   store_driver moxedit|moxsolo paint         start-up, a click on the grid, Esc
+//   store_driver moxedit|moxsolo copy          start-up, a click, Ctrl+Insert, Esc
+//   store_driver moxedit|moxsolo recover       start-up, Y to the first question, Esc
+//
+// Every action ends with a few keys that take away a message and a last
+// Esc, so that a failure said on the prompt line ends the run too.
 //
 // Prints the text screen's lines and exits with the editor's status.
 
@@ -25,7 +31,10 @@
 namespace {
 
 int usage() {
-  std::fputs("usage: store_driver moxedit|moxsolo start | save NAME | step-palette\n", stderr);
+  std::fputs(
+      "usage: store_driver moxedit|moxsolo start | save NAME | step-palette | paint | copy | "
+      "recover\n",
+      stderr);
   return 2;
 }
 
@@ -43,6 +52,11 @@ int main(int argc, char** argv) {
   } else if (action == "step-palette") {
     // The key after + takes away whatever line + left on the prompt line.
     script.press(mox::key::kF2).press('+').press('X');
+  } else if (action == "paint" || action == "copy") {
+    script.click(55, 75);
+    if (action == "copy") script.press(mox::key::kCtrlInsert);
+  } else if (action == "recover") {
+    script.press('Y');
   } else if (action != "start") {
     return usage();
   }
@@ -53,7 +67,9 @@ int main(int argc, char** argv) {
   mox::Files files(std::filesystem::current_path());
   auto editor = std::make_unique<mox::Editor>(*screen, backend, files, *edition);
   const int status = mox::run_editor(*editor, "");
-  std::fputs(backend.text_log().c_str(), stdout);
+  // Whole: a name field of zeros is written as it is stored.
+  const std::string log = backend.text_log();
+  std::fwrite(log.data(), 1, log.size(), stdout);
   std::fputs("\n", stdout);
   return status;
 }

@@ -60,11 +60,21 @@ async function openEditor(browser, url, program = 'moxedit', { start = true } = 
   return page;
 }
 
-async function startEditor(page) {
+async function startEditor(page, { keepRecovery = true } = {}) {
   await page.click('#start');
   await page.waitForFunction(() => window.moxPage.state === 'running' &&
     !document.getElementById('canvas').hidden, { timeout: 20000 });
   await settle(page);
+  if (keepRecovery) await leaveRecovery(page);
+}
+
+// Work of a run that a reload or a take-over ended is offered back at the
+// start: Esc leaves it for later.
+async function leaveRecovery(page) {
+  if ((await textScreen(page)).includes('can be recovered')) {
+    await page.keyboard.press('Escape');
+    await settle(page);
+  }
 }
 
 // Lets the editor take what was sent and draw it.
@@ -139,7 +149,8 @@ function until(page, test, arg, timeout = 10000) {
   return page.waitForFunction(test, { timeout, polling: 50 }, arg);
 }
 
-module.exports = { serve, launch, openEditor, startEditor, settle, pixelAt, region, toPage, move,
+module.exports = { serve, launch, openEditor, startEditor, leaveRecovery, settle, pixelAt, region,
+  toPage, move,
   click, key, type, textScreen, fileBytes, until };
 
 // ---- The checks of one scenario. ----

@@ -125,10 +125,11 @@ exports.scenario_downloads = async (t) => {
   const name = strokes.name.toUpperCase() + '.mox';
   await page.click('#files-toggle');
   const links = await page.$$eval('#file-list a', (as) => as.map((a) => a.textContent));
-  t.check('the files panel lists the tile, the catalogue and the library',
-    [name, 'moxidx.dat', 'palettes.dat'].every((n) => links.includes(n)), JSON.stringify(links));
-  const [link] = await page.$$(`xpath/.//ul[@id="file-list"]//a[text()="${name}"]`);
-  await link.click();
+  const tiles = await page.$$eval('#gallery figure', (fs) => fs.map((f) => f.dataset.name));
+  t.check('the files panel shows the tile in the gallery, the catalogue and the library below',
+    tiles.includes(strokes.name.toUpperCase()) &&
+    ['moxidx.dat', 'palettes.dat'].every((n) => links.includes(n)), JSON.stringify([tiles, links]));
+  await page.click(`#gallery figure[data-name="${strokes.name.toUpperCase()}"] button[data-action=".mox"]`);
   const bytes = await downloaded(dir, name);
   t.check('the tile downloads, 1611 bytes', bytes !== null && bytes.length === 1611);
   if (t.options.desktopTile) {
@@ -191,8 +192,10 @@ exports.scenario_full_storage = async (t) => {
     window.moxTestStorageFull = true;
   });
   await save(page, 'full');
-  t.check('a save into full storage fails: the dialog asks again', await promptShown(page));
   t.check('the page says the storage is full', await full());
+  // The prompt line says why until a key; then the dialog asks again.
+  await h.key(page, ' ');
+  t.check('a save into full storage fails: the dialog asks again', await promptShown(page));
   await page.evaluate(() => {
     window.moxTestStorageFull = false;
   });
@@ -211,3 +214,5 @@ exports.scenario_full_storage = async (t) => {
 
 exports.save = save;
 exports.reloadAndStart = reloadAndStart;
+exports.downloadsTo = downloadsTo;
+exports.downloaded = downloaded;

@@ -41,6 +41,7 @@ exports.scenario_two_tabs_lose_nothing = async (t) => {
     !library.equals(original) && library.length === original.length);
   await second.bringToFront();
   await h.settle(second, 300);
+  await h.leaveRecovery(second);
   await pick(second, 40);
   await paint(second, 3, 3);
   await park(second);

@@ -9,7 +9,7 @@ import signal
 import subprocess
 import time
 
-from window_harness import SLOT_7, SLOT_8, text_lines
+from window_harness import SLOT_7, SLOT_8, Skip, text_lines
 
 COLOUR_A, COLOUR_B = 100, 40
 # What the scenarios paint: slot 7 one cell, slot 8 two.
@@ -77,22 +77,105 @@ def scenario_unsaved_work_kept_on_every_orderly_end(s):
         s.finish(s.failures)
 
 
-def scenario_kill_minus_nine_loses_nothing_older_than_the_autosave(s):
-    s.start_editor()
-    paint_two_slots(s)
+def kill_after_the_autosave(s):
     # The autosave comes within three seconds of the last change.
     time.sleep(4.5)
     s.process.kill()
     s.process.wait()
     s.process = None
+
+
+def recovery_files(s):
+    return sorted(glob.glob(s.path(".mox-recovery/*")))
+
+
+def scenario_kill_minus_nine_loses_nothing_older_than_the_autosave(s):
+    s.start_editor()
+    paint_two_slots(s)
+    kill_after_the_autosave(s)
     check_recovered(s, "kill -9")
+    left = recovery_files(s)
+    # N leaves the file for later; the start line names it.
     s.restart_editor()
+    s.key("n")
     s.key("Escape")
-    s.check_orderly_end("the next start")
+    s.check_orderly_end("the next start, N")
     said = [line for line in text_lines(s.path("stdout.txt")) if "can be recovered" in line]
     s.check("the next start says what can be recovered",
             None if said and said[0].startswith("2 unsaved tiles from ")
-            and said[0].endswith("can be recovered: moxtool recover") else "lines: %r" % said)
+            and said[0].endswith("can be recovered: moxtool -C %s recover" % s.workdir)
+            else "lines: %r" % said)
+    s.check("N leaves the file", None if recovery_files(s) == left else "files: %r" % recovery_files(s))
+
+
+def scenario_kill_minus_nine_then_y_puts_the_slots_back(s):
+    s.start_editor()
+    paint_two_slots(s)
+    kill_after_the_autosave(s)
+    left = recovery_files(s)
+    s.restart_editor()
+    s.key("y")
+    s.park_pointer()
+    s.expect_tile("Y: slot 7 is back", SLOT_7, TILE_7)
+    # Slot 7's frame covers slot 8's left-hand column until 8 is current.
+    s.key("8")
+    s.expect_tile("Y: slot 8 is back", SLOT_8, TILE_8)
+    s.check("Y: the killed run's file goes",
+            None if not set(left) & set(recovery_files(s)) else "files: %r" % recovery_files(s))
+    # The slots are this run's unsaved work now: kept again on the way out.
+    s.key("Escape")
+    s.check_orderly_end("Esc after Y")
+    check_recovered(s, "Esc after Y")
+
+
+def scenario_kill_minus_nine_then_moxsolo_takes_the_current_slot(s):
+    s.start_editor()
+    paint_two_slots(s)
+    kill_after_the_autosave(s)
+    if s.moxsolo is None:
+        return
+    s.palette_on_display(1)
+    s.launch(s.moxsolo, ())
+    s.key("y")
+    # Slot 8 was being edited; slot 7 waits for moxedit.
+    s.key("space")
+    s.park_pointer()
+    s.expect_tile("moxsolo Y: the tile is slot 8's", SLOT_7, TILE_8)
+    s.key("Escape")
+    s.check_orderly_end("moxsolo Esc after Y")
+    listed = moxtool(s, "recover")
+    s.check("slot 7 still waits, slot 8 is moxsolo's work now",
+            None if "slot 7" in listed.stdout and listed.stdout.count("slot") == 2
+            else "listed: %r" % listed.stdout)
+
+
+def scenario_a_read_only_directory_keeps_the_work_in_the_state_folder(s):
+    """As a user who may not write the directory: a stroke and Esc keep the
+    stroke in XDG_STATE_HOME, and the next start offers it back."""
+    if os.geteuid() != 0:
+        raise Skip("needs root to run the editor as another user (setpriv)")
+    s.new_workdir()
+    state = os.path.join(s.workdir, "state")
+    os.makedirs(state)
+    os.chown(state, 65534, 65534)
+    os.chmod(s.workdir, 0o755)
+    for name in os.listdir(s.workdir):
+        os.chmod(s.path(name), 0o644 if name != "state" else 0o755)
+    s.palette_on_display(1)
+    s.launch_as_nobody(s.moxedit, state)
+    s.pick_from_strip(COLOUR_A)
+    s.paint_cell(5, 7, COLOUR_A)
+    s.park_pointer()
+    s.key("Escape")
+    s.check_orderly_end("Esc in a read-only directory")
+    kept = glob.glob(os.path.join(state, "mox", "recovery", "*"))
+    s.check("the work is in the state folder", None if len(kept) == 1 else "kept: %r" % kept)
+    s.launch_as_nobody(s.moxedit, state)
+    s.key("y")
+    s.park_pointer()
+    s.expect_tile("Y: the stroke is back", SLOT_7, TILE_7)
+    s.key("Escape")
+    s.check_orderly_end("Esc after Y")
 
 
 def start_and_save_slot_7(s, name):

@@ -245,14 +245,20 @@ class Session:
     def path(self, name):
         return os.path.join(self.workdir, name)
 
-    def launch(self, program, args):
+    def launch(self, program, args, state=None, command_prefix=()):
         """Runs the program in the working directory, its standard output (the
-        text screen) into stdout.txt; waits for its window."""
+        text screen) into stdout.txt; waits for its window. Unsaved work that
+        the directory cannot take goes to STATE (XDG_STATE_HOME), by default
+        a folder of the scenario's own, never the user's."""
+        if state is None:
+            state = self.workdir + ".state"
+        env = dict(os.environ, XDG_STATE_HOME=state)
         with open(self.path("stdout.txt"), "wb") as out, open(self.path("stderr.txt"), "wb") as err:
             # A group of its own, as a shell job: a signal meant for the
             # program reaches it alone.
-            self.process = subprocess.Popen([program, *args], cwd=self.workdir, stdout=out,
-                                            stderr=err, stdin=subprocess.DEVNULL, process_group=0)
+            self.process = subprocess.Popen([*command_prefix, program, *args], cwd=self.workdir,
+                                            stdout=out, stderr=err, stdin=subprocess.DEVNULL,
+                                            process_group=0, env=env)
         self.window = None
         for _ in range(200):
             found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid",
@@ -268,6 +274,11 @@ class Session:
                 self.fail("the editor opens a window", f.read().decode("latin-1").rstrip())
             self.stop()
             raise ScenarioEnd()
+
+    def launch_as_nobody(self, program, state):
+        """As launch, as the unprivileged user nobody."""
+        self.launch(program, (), state,
+                    ("setpriv", "--reuid", "65534", "--regid", "65534", "--clear-groups"))
 
     def running(self):
         return self.process is not None and self.process.poll() is None
@@ -319,6 +330,7 @@ class Session:
         if self.workdir:
             if self.failures == failures_before:
                 shutil.rmtree(self.workdir, ignore_errors=True)
+                shutil.rmtree(self.workdir + ".state", ignore_errors=True)
             else:
                 print("      kept " + self.workdir)
         self.window = None
