@@ -147,52 +147,42 @@ std::optional<std::unordered_set<std::string>> names_there(const std::filesystem
   }
 }
 
-// Many pictures: encoded on all cores a group at a time, and each group's
-// files made side by side, all in one batch.
+// Many pictures, a group at a time: on all cores each tile read, its
+// picture encoded and its file made, all in one batch. A target that is
+// no regular file goes through a file of its own.
 void write_side_by_side(const Tool& tool, FileBatch& batch, const Catalogue& catalogue,
                         const Targets& targets, const ExportRequest& r,
                         const std::map<int, Colours>& colours) {
   const size_t side = static_cast<size_t>(kTileSize * r.scale);
   const size_t picture_bytes = side * side * static_cast<size_t>(r.repeat.columns * r.repeat.rows);
-  // A few megabytes of pictures in memory at a time.
-  const size_t group = std::clamp<size_t>((size_t{4} << 20) / picture_bytes, 1, 256);
+  // Each thread holds one picture at a time: a few megabytes in all.
+  const size_t threads = std::min({WorkPool::default_threads(), size_t{8},
+                                   (size_t{8} << 20) / std::max<size_t>(picture_bytes, 1)});
+  WorkPool pool(threads);
+  constexpr size_t group = 256;
   const auto there = names_there(targets.dir);
-  WorkPool pool(std::min<size_t>(WorkPool::default_threads(), 8));
-  std::vector<LoadedTile> tiles(group);
-  std::vector<std::vector<uint8_t>> pictures(group);
-  std::vector<std::exception_ptr> failures(group);
+  std::vector<std::string> names;
   std::vector<std::filesystem::path> paths;
-  std::vector<std::span<const uint8_t>> bytes;
   for (size_t first = 0; first < r.names.size(); first += group) {
-    const size_t count = std::min(group, r.names.size() - first);
-    pool.run(count, [&](size_t k) {
-      failures[k] = nullptr;
-      pictures[k].clear();
-      try {
-        tiles[k] = load_tile(tool, catalogue, r.names[first + k], r.palette);
-        pictures[k] = tile_png_bytes(tiles[k].pixels, colours.at(tiles[k].palette), r.scale,
-                                     r.repeat.columns, r.repeat.rows);
-      } catch (...) {
-        failures[k] = std::current_exception();
-      }
-    });
+    names.clear();
     paths.clear();
-    bytes.clear();
-    for (size_t k = 0; k < count; ++k) {
-      if (failures[k]) std::rethrow_exception(failures[k]);
-      const std::string& name = r.names[first + k];
-      std::filesystem::path path = targets.of(name);
-      if (!there || there->contains(name + ".png")) {
-        if (!plain_target(path, r.force)) {
-          write_one(batch, tiles[k], path, colours.at(tiles[k].palette), r);
-          continue;
-        }
+    for (size_t k = first; k < std::min(first + group, r.names.size()); ++k) {
+      std::filesystem::path path = targets.of(r.names[k]);
+      if ((!there || there->contains(r.names[k] + ".png")) && !plain_target(path, r.force)) {
+        const LoadedTile tile = load_tile(tool, catalogue, r.names[k], r.palette);
+        write_one(batch, tile, path, colours.at(tile.palette), r);
+        continue;
       }
+      names.push_back(r.names[k]);
       paths.push_back(std::move(path));
-      bytes.emplace_back(pictures[k]);
     }
+    const auto picture = [&](size_t k) {
+      const LoadedTile tile = load_tile(tool, catalogue, names[k], r.palette);
+      return tile_png_bytes(tile.pixels, colours.at(tile.palette), r.scale, r.repeat.columns,
+                            r.repeat.rows);
+    };
     try {
-      batch.add_many(pool, paths, bytes,
+      batch.add_many(pool, paths, picture,
                      r.force ? FileBatch::ReadOnly::Replace : FileBatch::ReadOnly::Refuse);
     } catch (const FileError& e) {
       throw WorkError(e.what());

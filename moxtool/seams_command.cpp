@@ -25,7 +25,8 @@ const OptionRule kOptions[] = {
     {"--png", "FILE",
      "the tile 3 by 3 times, or NAME|NEXT and NAME over NEXT,\n"
      "enlarged, with the pixels counted in `over` framed,\n"
-     "wherever in the tile the boundary lies"},
+     "wherever in the tile the boundary lies (- for the standard\n"
+     "output: the table then goes to the error stream)"},
     {"--scale", "K", "the picture's pixels a tile pixel (1 to 64, default 8)"},
     {"--max", "S", "the highest score that passes (default 2.0)"},
     {"--palette", "N", "all tiles in this palette, not their catalogued ones"},

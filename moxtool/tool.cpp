@@ -169,8 +169,9 @@ Start read_start(std::span<const std::string> args, const std::filesystem::path&
 }
 
 // The whole run; failures are thrown.
+// `failure_status` is the status for a standard output found failed after.
 int run(std::span<const std::string> args, const std::filesystem::path& start_dir,
-        std::ostream& out, std::ostream& err) {
+        std::ostream& out, std::ostream& err, int& failure_status) {
   const Start s = read_start(args, start_dir);
   if (s.ask == Start::Ask::Help) {
     out << usage();
@@ -201,6 +202,7 @@ int run(std::span<const std::string> args, const std::filesystem::path& start_di
       s.dir_given ? s.dir : default_working_dir(start_dir, err, quiet);
   Tool tool{Files(dir), start_dir, out, err, quiet};
   command->run(tool, arguments);
+  failure_status = tool.failure_status;
   return tool.status;
 }
 
@@ -236,8 +238,9 @@ int run_moxtool(std::span<const std::string> args, const std::filesystem::path& 
   WatchedOutput watched(*out.rdbuf());
   std::ostream text(&watched);
   int status = 0;
+  int failure_status = 1;
   try {
-    status = run(args, start_dir, text, err);
+    status = run(args, start_dir, text, err, failure_status);
   } catch (...) {
     return report_failure(err);
   }
@@ -248,7 +251,7 @@ int run_moxtool(std::span<const std::string> args, const std::filesystem::path& 
     write_message(
         err, std::string("cannot write the standard output") +
                  (watched.cause() != 0 ? std::string(": ") + std::strerror(watched.cause()) : ""));
-    return 1;
+    return failure_status;
   }
   return status;
 }

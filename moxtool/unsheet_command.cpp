@@ -241,10 +241,12 @@ class NewTiles {
     if (targets_.size() == kGroup) flush();
   }
   void flush() {
-    std::vector<std::span<const uint8_t>> spans(bytes_.begin(), bytes_.end());
+    const auto bytes_of = [&](size_t k) {
+      return std::vector<uint8_t>(bytes_[k].begin(), bytes_[k].end());
+    };
     try {
       // A replaced tile is kept as a version, as the editors' saves keep it.
-      batch_.add_many(pool_, targets_, spans, FileBatch::ReadOnly::Refuse,
+      batch_.add_many(pool_, targets_, bytes_of, FileBatch::ReadOnly::Refuse,
                       FileBatch::Old::KeepVersion);
     } catch (const FileError& e) {
       throw WorkError(e.what());

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <optional>
 #include <set>
 
@@ -157,23 +158,29 @@ int FileBatch::add(const std::filesystem::path& target, ReadOnly read_only, Old 
 }
 
 void FileBatch::add_many(WorkPool& pool, std::span<const std::filesystem::path> targets,
-                         std::span<const std::span<const uint8_t>> bytes, ReadOnly read_only,
-                         Old old) {
+                         const std::function<std::vector<uint8_t>(size_t)>& bytes_of,
+                         ReadOnly read_only, Old old) {
   if (entries_.size() + targets.size() > open_at_once()) commit();
   std::vector<Entry> made;
   made.reserve(targets.size());
   for (const std::filesystem::path& t : targets) made.push_back(prepare(t, read_only, old));
-  std::vector<int> errors(made.size(), 0);
+  std::vector<std::exception_ptr> failures(made.size());
   pool.run(made.size(), [&](size_t k) {
-    errors[k] = open_new(made[k]);
-    if (errors[k] == 0 && !write_all(made[k].fd, bytes[k])) errors[k] = errno != 0 ? errno : EIO;
+    try {
+      const std::vector<uint8_t> bytes = bytes_of(k);
+      int error = open_new(made[k]);
+      if (error == 0 && !write_all(made[k].fd, bytes)) error = errno != 0 ? errno : EIO;
+      if (error != 0) fail(targets[k], "cannot write", error);
+    } catch (...) {
+      failures[k] = std::current_exception();
+    }
   });
   // The batch owns every descriptor made, also when one failed.
   for (Entry& e : made) {
     if (e.fd >= 0 || !e.temp.empty()) entries_.push_back(std::move(e));
   }
-  for (size_t k = 0; k < errors.size(); ++k) {
-    if (errors[k] != 0) fail(targets[k], "cannot write", errors[k]);
+  for (const std::exception_ptr& f : failures) {
+    if (f) std::rethrow_exception(f);
   }
 }
 

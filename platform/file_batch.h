@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
 #include <utility>
@@ -46,12 +47,14 @@ class FileBatch {
           Old old = Old::Drop);
   void add(const std::filesystem::path& target, std::span<const uint8_t> bytes,
            ReadOnly read_only = ReadOnly::Refuse, Old old = Old::Drop);
-  // Many files at once, the targets looked at in order and the new files
-  // made and written side by side on the pool's threads: a file system
-  // makes many files faster so than one after another. Throws FileError
-  // for the first target that fails.
+  // Many files at once: the targets looked at in order, then on the pool's
+  // threads each file's bytes made (bytes_of(k) for targets[k]) and its new
+  // file made and written, side by side: a file system makes many files
+  // faster so than one after another, and the work that makes the bytes
+  // runs beside it. Rethrows the first failure in the targets' order, a
+  // FileError naming its target or what bytes_of threw.
   void add_many(WorkPool& pool, std::span<const std::filesystem::path> targets,
-                std::span<const std::span<const uint8_t>> bytes,
+                const std::function<std::vector<uint8_t>(size_t)>& bytes_of,
                 ReadOnly read_only = ReadOnly::Refuse, Old old = Old::Drop);
 
   // Syncs, renames every file into place and syncs the directories. Throws

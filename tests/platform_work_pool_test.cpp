@@ -57,7 +57,7 @@ TEST(FileBatch, ManyFilesMadeSideBySideAppearOnlyAtTheCommit) {
     targets.push_back(dir / ("T" + std::to_string(k) + ".png"));
     contents.emplace_back(static_cast<size_t>(k + 1), static_cast<uint8_t>(k));
   }
-  const std::vector<std::span<const uint8_t>> bytes(contents.begin(), contents.end());
+  const auto bytes = [&](size_t k) { return contents[k]; };
   for (const size_t threads : {size_t{0}, size_t{4}}) {
     WorkPool pool(threads);
     FileBatch batch;

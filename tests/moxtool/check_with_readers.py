@@ -439,6 +439,75 @@ rocks = tile_indexes("ROCKS")
 changed = [k for k in range(1600) if rocks[k] != (k % 40 + k // 40) % 90]
 check(changed == [3 * 40 + 5, 3 * 40 + 6], "unsheet after ImageMagick: the two red pixels only")
 
+# palette import of a picture's own colour table: GIFs and indexed PNGs made
+# by Pillow and ImageMagick with known tables give exactly those colours,
+# each the nearest six-bit one, the entries past the table left alone; swatch
+# pictures (indexed and truecolour) still give their pixels' colours.
+def six(c):
+    return tuple(min(range(64), key=lambda s: (abs(stretch(s) - v), s)) for v in c)
+
+
+def library(n):
+    with open(os.path.join(wd, "palettes.dat"), "rb") as f:
+        f.seek((n - 1) * 768)
+        raw = f.read(768)
+    return [tuple(raw[3 * i:3 * i + 3]) for i in range(256)]
+
+
+table = [(255, 255, 0), (12, 34, 56), (200, 100, 50), (0, 0, 0), (255, 255, 255), (1, 2, 3),
+         (250, 5, 128), (90, 180, 45)]
+
+
+def file_table(path):
+    """The colour table as Pillow reads it from the file."""
+    pal = Image.open(path).getpalette() or []
+    return [tuple(pal[3 * i:3 * i + 3]) for i in range(len(pal) // 3)]
+
+
+def check_table_import(path, n, options, want):
+    before = library(n)
+    out = moxtool("palette", "import", path, str(n), "--force", *options)
+    after = library(n)
+    check(after[:len(want)] == [six(c) for c in want] and after[len(want):] == before[len(want):],
+          "palette import %s %s: the table's colours, six-bit, the rest kept" % (path, options))
+    check(("%d colours from" % len(want)) in out,
+          "palette import %s says %d: %r" % (path, len(want), out))
+
+
+pil = Image.new("P", (8, 1))
+pil.putpalette(sum((list(c) for c in table), []))
+pil.putdata(list(range(8)))
+pil.save("pil.gif", optimize=False)
+pil.save("pil.png", optimize=False)
+check(file_table("pil.gif")[:8] == table, "Pillow's GIF holds the known table: %r"
+      % file_table("pil.gif"))
+check(file_table("pil.png") == table, "Pillow's indexed PNG holds the known table: %r"
+      % file_table("pil.png"))
+check_table_import("pil.gif", 61, [], file_table("pil.gif"))
+check_table_import("pil.png", 62, ["--table"], table)
+pixels = ["xc:#%02x%02x%02x" % c for c in table]
+subprocess.run([convert, "-size", "1x1", *pixels, "+append", "im.gif"], check=True)
+subprocess.run([convert, "-size", "1x1", *pixels, "+append", "PNG8:im.png"], check=True)
+for path in ("im.gif", "im.png"):
+    check(Image.open(path).mode == "P" and set(table) <= set(file_table(path)),
+          "ImageMagick's %s holds the known colours in its table: %r" % (path, file_table(path)))
+check_table_import("im.gif", 63, [], file_table("im.gif"))
+check_table_import("im.png", 64, ["--table"], file_table("im.png"))
+# Swatches: an indexed 16 by 16 picture whose table runs backwards gives its
+# pixels' colours in order without --table, and its table with it; a
+# truecolour one gives its pixels.
+ramp = [(i, 255 - i, (7 * i) % 256) for i in range(256)]
+sw = Image.new("P", (16, 16))
+sw.putpalette(sum((list(c) for c in reversed(ramp)), []))
+sw.putdata([255 - i for i in range(256)])
+sw.save("swatch-p.png")
+check_table_import("swatch-p.png", 65, [], ramp)
+check_table_import("swatch-p.png", 65, ["--table"], list(reversed(ramp)))
+rgb = Image.new("RGB", (16, 16))
+rgb.putdata(ramp)
+rgb.save("swatch-rgb.png")
+check_table_import("swatch-rgb.png", 66, [], ramp)
+
 if failures:
     sys.exit("%d checks failed" % len(failures))
 print("all checks passed")

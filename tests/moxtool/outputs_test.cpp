@@ -119,6 +119,11 @@ TEST_F(Outputs, AStandardOutputThatCannotBeWrittenFailsTheCommand) {
     EXPECT_NE(r.err.find("No space left on device"), std::string::npos) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
   }
+  // A command whose status tells an outcome (1: the tiles differ) fails
+  // with 2, as its other failures do.
+  const Ran diff = run_with_stdout("/dev/full", {"diff", "FLAT", "BRICK"});
+  EXPECT_EQ(diff.status, 2) << diff.err;
+  EXPECT_NE(diff.err.find("No space left on device"), std::string::npos) << diff.err;
   EXPECT_EQ(run_with_stdout("/dev/null", {"list"}).status, 0);
 }
 
@@ -138,6 +143,20 @@ TEST_F(Outputs, ASeamPictureOnTheStandardOutputSendsTheTableToTheErrorStream) {
   EXPECT_EQ(file.status, 0) << file.err;
   const Bytes table = read_bytes(captured);
   EXPECT_TRUE(std::string(table.begin(), table.end()).starts_with("first     second"));
+}
+
+// A tileset on the standard output gets no line after it; a picture and a
+// tileset cannot both go there.
+TEST_F(Outputs, ASheetAndItsTilesetNeverShareTheStandardOutput) {
+  const std::filesystem::path captured = here("stdout.bin");
+  const Ran tsx = run_with_stdout(captured, {"sheet", "-o", "s.png", "--tsx", "-"});
+  EXPECT_EQ(tsx.status, 0) << tsx.err;
+  const Bytes text = read_bytes(captured);
+  EXPECT_TRUE(std::string(text.begin(), text.end()).ends_with("</tileset>\n"));
+  EXPECT_NE(tsx.err.find("wrote"), std::string::npos) << tsx.err;
+  const Ran both = run({"sheet", "-o", "-", "--tsx", "/dev/stdout"});
+  EXPECT_EQ(both.status, 2);
+  EXPECT_NE(both.err.find("cannot both be the standard output"), std::string::npos) << both.err;
 }
 
 // -q is taken before or after any command, whether it writes files or not.
