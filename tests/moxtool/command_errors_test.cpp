@@ -186,6 +186,17 @@ TEST_F(CommandErrors, EveryDamagedTileFileIsRefusedWithItsReason) {
   }
 }
 
+// Where a tile's state is shown rather than refused, a loop of links is
+// called one too.
+TEST_F(CommandErrors, ALoopOfLinksIsCalledOneWhereItIsShown) {
+  const Ran listed = run({"list"});
+  EXPECT_NE(listed.out.find("LOOP        1  a loop of links\n"), std::string::npos) << listed.out;
+  const Ran sheet = run({"sheet", "BRICK", "LOOP", "-o", "s.png"});
+  EXPECT_EQ(sheet.status, 0) << sheet.err;
+  EXPECT_NE(sheet.out.find("LOOP.mox: a loop of links; its place is left blank"), std::string::npos)
+      << sheet.out;
+}
+
 TEST_F(CommandErrors, CommandsThatNeedTheCatalogueSaySoWithoutIt) {
   std::filesystem::remove(at("moxidx.dat"));
   for (const auto& args : std::vector<std::vector<std::string>>{{"sheet", "-o", "s.png"}}) {
