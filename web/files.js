@@ -106,6 +106,7 @@
         remember(name);
         if (exists(name)) FS.unlink(path(name));
       },
+      empty: () => before.length === 0,
       undo() {
         for (const b of before.reverse()) {
           if (b.bytes) FS.writeFile(path(b.name), b.bytes);
@@ -387,6 +388,9 @@
     $('files').hidden = !$('files').hidden;
     if (!$('files').hidden) await storage.read();
     refresh();
+    // moxtool is loaded while the panel is looked at, so that its first
+    // command does not wait for it.
+    if (!$('files').hidden && window.moxTool) window.moxTool.prepare().catch(() => {});
   });
   document.addEventListener('dragover', (event) => event.preventDefault());
   document.addEventListener('drop', (event) => {

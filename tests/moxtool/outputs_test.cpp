@@ -145,6 +145,20 @@ TEST_F(Outputs, ASeamPictureOnTheStandardOutputSendsTheTableToTheErrorStream) {
   EXPECT_TRUE(std::string(table.begin(), table.end()).starts_with("first     second"));
 }
 
+// A tileset on the standard output gets no line after it; a picture and a
+// tileset cannot both go there.
+TEST_F(Outputs, ASheetAndItsTilesetNeverShareTheStandardOutput) {
+  const std::filesystem::path captured = here("stdout.bin");
+  const Ran tsx = run_with_stdout(captured, {"sheet", "-o", "s.png", "--tsx", "-"});
+  EXPECT_EQ(tsx.status, 0) << tsx.err;
+  const Bytes text = read_bytes(captured);
+  EXPECT_TRUE(std::string(text.begin(), text.end()).ends_with("</tileset>\n"));
+  EXPECT_NE(tsx.err.find("wrote"), std::string::npos) << tsx.err;
+  const Ran both = run({"sheet", "-o", "-", "--tsx", "/dev/stdout"});
+  EXPECT_EQ(both.status, 2);
+  EXPECT_NE(both.err.find("cannot both be the standard output"), std::string::npos) << both.err;
+}
+
 // -q is taken before or after any command, whether it writes files or not.
 TEST_F(Outputs, QuietIsTakenBeforeOrAfterAnyCommand) {
   for (const auto& args : std::vector<std::vector<std::string>>{
