@@ -19,7 +19,7 @@ jobs=${MOX_BENCH_JOBS:-8}
 echo "bench: building in Release in $build"
 source "$root/scripts/ninja-dir.sh"
 use_ninja "$build"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null || exit 1
+(cd "$root" && cmake --preset bench -B "$build" >/dev/null) || exit 1
 # What the benchmarks run: the programs, the palette library, each bench.
 targets=(moxedit moxsolo default_palettes)
 [ -d "$root/moxtool" ] && targets+=(moxtool)

@@ -4,10 +4,13 @@
 # and the tool's peak memory; then `moxtool unsheet` cutting the sheet back
 # into the same tiles and `moxtool export` of all of them as PNG pictures,
 # each with its time and peak memory, beside ImageMagick's `convert -crop`
-# cutting the same sheet into as many PNG pictures. Targets are printed
-# beside the figures; nothing is asserted.
+# cutting the same sheet into as many PNG pictures, and beside the file
+# system's floor measured in the same run: a plain loop (bench/file_floor)
+# that creates, writes and closes as many files of the same sizes as the
+# command wrote, then syncs once. Targets are printed beside the figures;
+# nothing is asserted.
 #
-#   sheet_bench.sh MOXTOOL PALETTES_DAT [TILES]
+#   sheet_bench.sh MOXTOOL PALETTES_DAT [TILES] [FILE_FLOOR]
 set -u
 
 if [[ $# -lt 2 ]]; then
@@ -17,6 +20,10 @@ fi
 moxtool=$(realpath "$1")
 palettes=$(realpath "$2")
 count=${3:-10000}
+# The floor program, built beside moxtool.
+floor=${4:-$(dirname "$moxtool")/bench/file_floor}
+[[ -x "$floor" ]] || { echo "sheet_bench: no $floor (cmake --build BUILD --target file_floor)"; exit 1; }
+floor=$(realpath "$floor")
 for tool in montage identify python3; do
   command -v "$tool" >/dev/null || { echo "sheet_bench: $tool is not installed"; exit 1; }
 done
@@ -69,6 +76,12 @@ t0=$(seconds)
 t1=$(seconds)
 unsheet_s=$(python3 -c "print($t1 - $t0)")
 unsheet_kb=$(cat "$work/rss_unsheet")
+# The floor: as many files of the same sizes as unsheet wrote.
+mkdir "$work/floor_ref"
+(cd "$work/back" && for f in *.mox moxidx.dat; do ln "$f" "$work/floor_ref/$f"; done)
+sync
+unsheet_floor_s=$("$floor" "$work/floor_ref" "$work/floor_unsheet") ||
+  { echo "file_floor failed"; exit 1; }
 cmp -s "$work/tiles/moxidx.dat" "$work/back/moxidx.dat" &&
   (cd "$work/tiles" && cat T*.mox) | cmp -s - <(cd "$work/back" && cat T*.mox) ||
   { echo "moxtool unsheet gave other tiles or another catalogue"; exit 1; }
@@ -92,6 +105,8 @@ t0=$(seconds)
 t1=$(seconds)
 export_s=$(python3 -c "print($t1 - $t0)")
 export_kb=$(cat "$work/rss_export")
+sync
+export_floor_s=$("$floor" "$work/png" "$work/floor_export") || { echo "file_floor failed"; exit 1; }
 
 # montage of the exported pictures.
 t0=$(seconds)
@@ -102,19 +117,25 @@ t1=$(seconds)
 montage_s=$(python3 -c "print($t1 - $t0)")
 
 python3 - "$count" "$tool_s" "$montage_s" "$rss_kb" "$unsheet_s" "$unsheet_kb" "$export_s" \
-  "$export_kb" "$crop_s" <<'PY'
+  "$export_kb" "$crop_s" "$unsheet_floor_s" "$export_floor_s" <<'PY'
 import sys
 count = int(sys.argv[1])
-tool_s, montage_s, rss_kb, unsheet_s, unsheet_kb, export_s, export_kb, crop_s = map(
-    float, sys.argv[2:10])
+(tool_s, montage_s, rss_kb, unsheet_s, unsheet_kb, export_s, export_kb, crop_s, unsheet_floor_s,
+ export_floor_s) = map(float, sys.argv[2:12])
+unsheet_ratio = unsheet_s / unsheet_floor_s
+export_ratio = export_s / export_floor_s
 print(f"sheet of {count} tiles, {100} columns")
 print(f"  moxtool sheet (with .tsx)  {tool_s:8.2f} s")
 print(f"  ImageMagick montage        {montage_s:8.2f} s")
 print(f"  time ratio                 {montage_s / tool_s:8.1f} x   (target: at least 10 x)")
 print(f"  moxtool peak memory        {rss_kb / 1024:8.1f} MB  (target: under 8 MB)")
-print(f"  moxtool unsheet back       {unsheet_s:8.2f} s   (target: under 0.5 s)")
+print(f"  moxtool unsheet back       {unsheet_s:8.2f} s")
+print(f"  file system floor          {unsheet_floor_s:8.2f} s   (the same files, a plain loop)")
+print(f"  unsheet / floor            {unsheet_ratio:8.2f} x   (target: at most 1.2 x)")
 print(f"  moxtool unsheet memory     {unsheet_kb / 1024:8.1f} MB  (target: under 16 MB)")
-print(f"  moxtool export, {count} PNGs {export_s:8.2f} s   (target: under 1.5 s)")
+print(f"  moxtool export, {count} PNGs {export_s:8.2f} s")
+print(f"  file system floor          {export_floor_s:8.2f} s   (the same files, a plain loop)")
+print(f"  export / floor             {export_ratio:8.2f} x   (target: at most 1.5 x)")
 print(f"  moxtool export memory      {export_kb / 1024:8.1f} MB  (target: under 16 MB)")
 print(f"  ImageMagick convert -crop  {crop_s:8.2f} s   ({count} PNGs from the sheet)")
 # bench/run.sh's table (see bench/figures.h).
@@ -130,10 +151,12 @@ if figures:
         def row(name, value, unit, target, met, reference):
             f.write(f"{name}\t{value}\t{unit}\t{target}\t{'met' if met else 'MISSED'}\t{reference}\n")
         crop = f"convert -crop {crop_s:.2f} s"
-        row(f"moxtool unsheet, {count} tiles", f"{unsheet_s:.2f}", "s", "< 0.5", unsheet_s < 0.5, crop)
+        row(f"moxtool unsheet, {count} tiles", f"{unsheet_ratio:.2f}", "x floor", "<= 1.2",
+            unsheet_ratio <= 1.2, f"{unsheet_s:.2f} s, floor {unsheet_floor_s:.2f} s, {crop}")
         row("moxtool unsheet peak memory", f"{unsheet_kb / 1024:.1f}", "MB", "< 16",
             unsheet_kb < 16 * 1024, "-")
-        row(f"moxtool export, {count} PNGs", f"{export_s:.2f}", "s", "< 1.5", export_s < 1.5, crop)
+        row(f"moxtool export, {count} PNGs", f"{export_ratio:.2f}", "x floor", "<= 1.5",
+            export_ratio <= 1.5, f"{export_s:.2f} s, floor {export_floor_s:.2f} s, {crop}")
         row("moxtool export peak memory", f"{export_kb / 1024:.1f}", "MB", "< 16",
             export_kb < 16 * 1024, "-")
 PY

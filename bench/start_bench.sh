@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # A newcomer's first start: the seconds from `bash scripts/start.sh` in a
 # fresh clone (packages already installed) until moxedit's window is on a
-# private X server (Xvfb). The reference, in the same run and on another
-# fresh clone, is the same start with the build the scripts made before they
-# took Ninja: the same configure, and the same targets built with Make.
+# private X server (Xvfb). The reference, in the same run, is start.sh again
+# in the same clone, where everything is built already: what the start costs
+# besides the build (the package check, the configure and build checks, the
+# window).
 #
-#   xvfb-run -a bash bench/start_bench.sh [BUILD]   (BUILD is not used: each
+#   xvfb-run -a bash bench/start_bench.sh [BUILD]   (BUILD is not used: the
 #                                                    start builds its clone)
 #
-# The clones are of the repository's committed state. With MOX_BENCH_FIGURES
+# The clone is of the repository's committed state. With MOX_BENCH_FIGURES
 # set, the figures are added to that file as well (see bench/figures.h).
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -46,38 +47,28 @@ stop_editor() {
   editor=""
 }
 
-# As the scripts are: start.sh ends in the editor itself.
-git clone -q "$root" "$work/ninja"
-begin=$(now)
-bash "$work/ninja/scripts/start.sh" "$work/tiles-ninja" >"$work/ninja.log" 2>&1 &
-editor=$!
-ninja_seconds=$(wait_for_window "$begin")
+# start.sh ends in the editor itself.
+git clone -q "$root" "$work/clone"
+# start_editor: start.sh in the clone, in the background.
+start_editor() {
+  begin=$(now)
+  bash "$work/clone/scripts/start.sh" "$work/tiles" >>"$work/start.log" 2>&1 &
+  editor=$!
+}
+start_editor
+first_seconds=$(wait_for_window "$begin")
+stop_editor
+start_editor
+again_seconds=$(wait_for_window "$begin")
 stop_editor
 
-# As the scripts were: the same configure and targets with Make.
-git clone -q "$root" "$work/make"
-begin=$(now)
-(
-  cd "$work/make"
-  bash scripts/install-deps.sh
-  cmake -S . -B build/release -G "Unix Makefiles" -DMOX_WERROR=ON -DBUILD_TESTING=ON \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build build/release -j"$(nproc)" --target moxedit moxsolo default_palettes
-  mkdir -p "$work/tiles-make"
-  cp build/release/palettes.dat "$work/tiles-make/"
-) >"$work/make.log" 2>&1
-(cd "$work/tiles-make" && exec "$work/make/build/release/moxedit") >>"$work/make.log" 2>&1 &
-editor=$!
-make_seconds=$(wait_for_window "$begin")
-stop_editor
-
-echo "start_bench: fresh clone's scripts/start.sh to moxedit's window: $ninja_seconds s (target: under 10 s)"
-echo "start_bench: the same with the Make build of before: $make_seconds s"
+echo "start_bench: fresh clone's scripts/start.sh to moxedit's window: $first_seconds s (target: under 10 s)"
+echo "start_bench: start.sh again in the same clone, nothing to build: $again_seconds s"
 
 if [[ -n "${MOX_BENCH_FIGURES:-}" ]]; then
   met=MISSED
-  [[ "$ninja_seconds" != timeout ]] &&
-    python3 -c "import sys; sys.exit(float(sys.argv[1]) >= 10)" "$ninja_seconds" && met=met
-  printf '%s\t%s\t%s\t%s\t%s\t%s\n' "start.sh of a fresh clone to the window" "$ninja_seconds" s \
-    "< 10" "$met" "Make build as before: $make_seconds s" >>"$MOX_BENCH_FIGURES"
+  [[ "$first_seconds" != timeout ]] &&
+    python3 -c "import sys; sys.exit(float(sys.argv[1]) >= 10)" "$first_seconds" && met=met
+  printf '%s\t%s\t%s\t%s\t%s\t%s\n' "start.sh of a fresh clone to the window" "$first_seconds" s \
+    "< 10" "$met" "start.sh again, nothing to build: $again_seconds s" >>"$MOX_BENCH_FIGURES"
 fi

@@ -29,6 +29,20 @@ foreach(editor moxedit moxsolo)
     LINK_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/page.js)
 endforeach()
 
+# moxtool from the same sources and command table, run by the page on a
+# copy of the directory (web/moxtool.js): one instance per command, its
+# storage steps left to the page, which keeps what the command changed.
+add_subdirectory(${CMAKE_SOURCE_DIR}/moxtool ${CMAKE_BINARY_DIR}/tool)
+target_link_options(moxtool PRIVATE
+  -sMODULARIZE=1 -sEXPORT_NAME=createMoxtool
+  -sINVOKE_RUN=0 -sEXIT_RUNTIME=1 -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1
+  -sDISABLE_EXCEPTION_CATCHING=0
+  "-sEXPORTED_RUNTIME_METHODS=['callMain','FS']"
+  "SHELL:--js-library ${CMAKE_SOURCE_DIR}/platform/web/tool_page.js"
+  "SHELL:--js-library ${CMAKE_SOURCE_DIR}/platform/web/libc_extras.js")
+set_target_properties(moxtool PROPERTIES SUFFIX .js
+  LINK_DEPENDS "${CMAKE_SOURCE_DIR}/platform/web/tool_page.js;${CMAKE_SOURCE_DIR}/platform/web/libc_extras.js")
+
 # The folder as a web host serves it: the pages, the programs, the default
 # library and JSZip for the download of the whole directory.
 # Debian's JSZip (node-jszip) is CommonJS only: gathered into one script.
@@ -58,8 +72,9 @@ add_custom_target(web_site ALL
   COMMAND ${CMAKE_COMMAND} -E make_directory ${MOX_WEB_SITE}
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${MOX_WEB_PAGES} ${MOX_EDITOR_PAGES} ${MOX_JSZIP}
           ${MOX_DEFAULT_PALETTES} $<TARGET_FILE:moxedit> $<TARGET_FILE_DIR:moxedit>/moxedit.wasm
-          $<TARGET_FILE:moxsolo> $<TARGET_FILE_DIR:moxsolo>/moxsolo.wasm ${MOX_WEB_SITE}
-  DEPENDS moxedit moxsolo default_palettes ${MOX_JSZIP} ${MOX_WEB_PAGES} ${MOX_EDITOR_PAGES}
+          $<TARGET_FILE:moxsolo> $<TARGET_FILE_DIR:moxsolo>/moxsolo.wasm
+          $<TARGET_FILE:moxtool> $<TARGET_FILE_DIR:moxtool>/moxtool.wasm ${MOX_WEB_SITE}
+  DEPENDS moxedit moxsolo moxtool default_palettes ${MOX_JSZIP} ${MOX_WEB_PAGES} ${MOX_EDITOR_PAGES}
   COMMENT "Gathering the web pages in site/")
 install(DIRECTORY ${MOX_WEB_SITE}/ DESTINATION .)
 

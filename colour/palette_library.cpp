@@ -39,6 +39,10 @@ void show_palette_number(Editor& e, int n) {
 
 }  // namespace
 
+bool palette_changed_since_stored(const Editor& e) {
+  return changed_here(e);
+}
+
 void select_palette(Editor& e, int n) {
   if (!save_palette_or_say_why_not(e)) return;
   try {

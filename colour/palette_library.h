@@ -14,6 +14,10 @@ bool palette_library_missing(Editor& e);
 // program's colours are never put back by an editor that only showed them.
 // Throws FileError when the library cannot be written.
 void save_palette(Editor& e);
+// Whether the palette on display differs from its record as this editor
+// last read or wrote it: changes that Esc would store, kept meanwhile with
+// the unsaved work.
+bool palette_changed_since_stored(const Editor& e);
 // Record PaletteNumber onto the display, with the labels that show it; the
 // record is read from the file each time, so what another program wrote
 // there is shown.

@@ -2,6 +2,8 @@
 
 #include <gif_lib.h>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -11,9 +13,22 @@ namespace mox {
 
 namespace {
 
+// Where the encoder's bytes go, and the cause of the first write that
+// failed, so that the message names it as a tile file's write does.
+struct Sink {
+  std::FILE* out = nullptr;
+  int error = 0;
+};
+
 int put_bytes(GifFileType* gif, const GifByteType* data, int length) {
-  auto* out = static_cast<std::FILE*>(gif->UserData);
-  return static_cast<int>(std::fwrite(data, 1, static_cast<size_t>(length), out));
+  auto* sink = static_cast<Sink*>(gif->UserData);
+  const size_t n = std::fwrite(data, 1, static_cast<size_t>(length), sink->out);
+  if (n != static_cast<size_t>(length) && sink->error == 0) sink->error = errno;
+  return static_cast<int>(n);
+}
+
+[[noreturn]] void write_failed(int error) {
+  throw std::runtime_error(std::string("cannot write: ") + std::strerror(error));
 }
 
 struct MapDeleter {
@@ -33,9 +48,9 @@ ColourMap colour_map(const Colours& colours) {
 // Closes the encoder on every way out; an error while closing is kept.
 class Encoder {
  public:
-  explicit Encoder(std::FILE* out) {
+  explicit Encoder(std::FILE* out) : sink_{out, 0} {
     int error = 0;
-    gif_ = EGifOpen(out, put_bytes, &error);
+    gif_ = EGifOpen(&sink_, put_bytes, &error);
     if (!gif_) throw std::runtime_error(std::string("GIF: ") + GifErrorString(error));
   }
   ~Encoder() {
@@ -58,10 +73,12 @@ class Encoder {
   }
 
  private:
-  [[noreturn]] static void fail(int error) {
+  [[noreturn]] void fail(int error) const {
+    if (sink_.error != 0) write_failed(sink_.error);
     const char* text = GifErrorString(error);
     throw std::runtime_error(std::string("cannot write the GIF: ") + (text ? text : "error"));
   }
+  Sink sink_;
   GifFileType* gif_ = nullptr;
 };
 
@@ -112,7 +129,7 @@ void write_gif(std::FILE* out, int width, int height, std::span<const Colours> f
     }
   }
   e.close();
-  if (std::fflush(out) != 0) throw std::runtime_error("cannot write the GIF");
+  if (std::fflush(out) != 0) write_failed(errno);
 }
 
 }  // namespace mox

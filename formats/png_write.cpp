@@ -2,7 +2,10 @@
 
 #include <png.h>
 
+#include <cerrno>
 #include <csetjmp>
+#include <cstdio>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -30,14 +33,22 @@ void on_error(png_structp png, png_const_charp text) {
 
 void on_warning(png_structp, png_const_charp) {}
 
+// The write's cause, as a tile file's write names it ("No space left on
+// device"). Plain data only: png_error leaves by longjmp.
+[[noreturn]] void write_failed(png_structp png) {
+  char text[128];
+  std::snprintf(text, sizeof text, "cannot write: %s", std::strerror(errno));
+  png_error(png, text);
+}
+
 void on_write(png_structp png, png_bytep data, png_size_t length) {
   auto* s = static_cast<PngWriter::State*>(png_get_io_ptr(png));
-  if (std::fwrite(data, 1, length, s->out) != length) png_error(png, "cannot write the file");
+  if (std::fwrite(data, 1, length, s->out) != length) write_failed(png);
 }
 
 void on_flush(png_structp png) {
   auto* s = static_cast<PngWriter::State*>(png_get_io_ptr(png));
-  if (std::fflush(s->out) != 0) png_error(png, "cannot write the file");
+  if (std::fflush(s->out) != 0) write_failed(png);
 }
 
 bool start(PngWriter::State& s, int width, int height, const png_color* palette, int colours) {
@@ -130,9 +141,13 @@ void PngWriter::finish() {
   if (state_->failed || state_->rows_written != state_->height) {
     throw std::runtime_error("PNG rows missing");
   }
-  if (!end(*state_) || std::fflush(state_->out) != 0) {
+  if (!end(*state_)) {
     state_->failed = true;
-    throw std::runtime_error(state_->message[0] ? state_->message : "cannot write the file");
+    throw std::runtime_error(state_->message);
+  }
+  if (std::fflush(state_->out) != 0) {
+    state_->failed = true;
+    throw std::runtime_error(std::string("cannot write: ") + std::strerror(errno));
   }
 }
 

@@ -22,8 +22,7 @@ chosen="${decoders[*]}"
 [[ "$chosen" == *-DPNG_LIBRARY=* ]] || decoders+=(-UPNG_LIBRARY -UPNG_LIBRARY_RELEASE -UPNG_PNG_INCLUDE_DIR)
 source "$root/scripts/ninja-dir.sh"
 use_ninja "$build"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DMOX_FUZZ=ON -DMOX_WERROR=ON "${decoders[@]}" >/dev/null
+(cd "$root" && cmake --preset fuzz -B "$build" "${decoders[@]}" >/dev/null)
 cmake --build "$build" -j"${MOX_FUZZ_JOBS:-8}" --target fuzz_all >/dev/null
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/mox-fuzz-run.XXXXXX")

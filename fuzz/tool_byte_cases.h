@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "formats/gif_colour_table.h"
 #include "formats/palette_text.h"
 #include "formats/png_read.h"
 #include "formats/tsx.h"
@@ -52,8 +53,14 @@ inline void png_bytes_case(std::span<const uint8_t> input) {
 
 // moxtool's palette file readers, each on the input as text: at most 256
 // colours or a reason, and what a reader takes its writer writes back the
-// same.
+// same; a GIF's colour table from the same bytes, and the file's kind.
 inline void palette_text_bytes_case(std::span<const uint8_t> input) {
+  const GifColourTable gif = read_gif_colour_table(input);
+  if (gif.ok && (gif.colours.empty() || gif.colours.size() > 256)) {
+    broken_tool_reader("a GIF colour table of no size a GIF can give");
+  }
+  if (!gif.ok && gif.error.empty()) broken_tool_reader("a GIF refused without a reason");
+  tool_checksum(static_cast<unsigned>(palette_file_kind(".hex", input)));
   const std::string_view text(reinterpret_cast<const char*>(input.data()), input.size());
   struct Format {
     PaletteTextResult (*read)(std::string_view);

@@ -53,8 +53,11 @@ void run_add(Tool& tool, const Arguments& a) {
   for (const std::string& name : names) {
     if (catalogue.find(name)) throw WorkError(name + ": in the catalogue already");
     const TileRead r = read_tile(tool.files, name);
-    if (r.state == TileDecode::Missing) throw WorkError(name + ": no tile file " + r.file);
-    if (r.state != TileDecode::Ok) throw WorkError(r.file + ": " + describe(r.state));
+    const std::string state = tile_state(tool.files, r);
+    if (r.state == TileDecode::Missing && state == describe(r.state)) {
+      throw WorkError(name + ": no tile file " + r.file);
+    }
+    if (r.state != TileDecode::Ok) throw WorkError(r.file + ": " + state);
   }
   // Without --palette, a tile whose record the editors dropped while its
   // file was away takes that record's palette again.

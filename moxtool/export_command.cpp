@@ -1,12 +1,21 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <exception>
 #include <map>
 #include <stdexcept>
 #include <system_error>
+#include <unordered_set>
 
 #include "moxtool/command_line.h"
 #include "moxtool/commands.h"
 #include "moxtool/errors.h"
 #include "moxtool/output_file.h"
 #include "moxtool/tile_png.h"
+#include "platform/directory.h"
+#include "platform/file_error.h"
+#include "platform/work_pool.h"
 
 namespace mox::tool {
 
@@ -62,63 +71,167 @@ Targets targets(const Tool& tool, const std::vector<std::string>& names,
   return t;
 }
 
-void write_pictures(const Tool& tool, const Catalogue& catalogue,
-                    const std::vector<std::string>& names, const Targets& targets,
-                    std::optional<int> palette, int scale, Repeat repeat, bool force) {
+// What the command line asks for, checked.
+struct ExportRequest {
+  std::vector<std::string> names;
+  std::optional<std::string> output;
+  std::optional<int> palette;
+  int scale = 1;
+  Repeat repeat;
+  bool force = false;
+};
+
+ExportRequest checked_request(const Arguments& a) {
+  if (a.words.empty()) throw UsageError("export needs at least one tile name");
+  ExportRequest r;
+  r.palette = palette_option(a.value("--palette"));
+  r.scale = a.value("--scale") ? parse_number(*a.value("--scale"), 1, kMaxScale, "--scale") : 1;
+  if (a.value("--repeat")) r.repeat = parse_repeat(*a.value("--repeat"), kMaxRepeat, "--repeat");
+  for (const std::string& w : a.words) r.names.push_back(checked_tile_name(w));
+  r.output = a.value("-o");
+  r.force = a.has("--force");
+  return r;
+}
+
+// The colours of every palette the tiles are shown in, read before the
+// pictures are made side by side.
+std::map<int, Colours> palettes_shown(const Tool& tool, const Catalogue& catalogue,
+                                      const ExportRequest& r) {
   std::map<int, Colours> colours;
-  FileBatch batch;
-  bool to_standard_output = false;
-  for (size_t k = 0; k < names.size(); ++k) {
-    const LoadedTile tile = load_tile(tool, catalogue, names[k], palette);
-    if (!colours.contains(tile.palette)) {
-      colours[tile.palette] = shown_colours(read_palette(tool.files, tile.palette));
+  for (const std::string& name : r.names) {
+    const CatalogueEntry* e = catalogue.find(name);
+    const int palette = r.palette ? *r.palette : e ? checked_palette(*e) : 0;
+    if (palette > 0 && !colours.contains(palette)) {
+      colours[palette] = shown_colours(read_palette(tool.files, palette));
     }
-    const std::filesystem::path path = targets.of(names[k]);
-    OutputFile out(batch, path, force);
-    to_standard_output = is_standard_output(path.string());
+  }
+  return colours;
+}
+
+// Each picture through a file of its own, one after another: for one tile
+// (perhaps to the standard output), a target that is no regular file, or
+// pictures too large to be held a few at a time.
+void write_one(FileBatch& batch, const LoadedTile& tile, const std::filesystem::path& path,
+               const Colours& colours, const ExportRequest& r) {
+  OutputFile out(batch, path, r.force);
+  try {
+    write_tile_png(out.file(), tile.pixels, colours, r.scale, r.repeat.columns, r.repeat.rows);
+  } catch (const std::runtime_error& e) {
+    throw WorkError(path.string() + ": " + e.what());
+  }
+  out.commit();
+}
+
+// Whether the target is a regular file or nothing, to be replaced through
+// the batch; a read-only one is refused unless --force.
+bool plain_target(const std::filesystem::path& path, bool force) {
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0) return true;
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  // Read-only by its permission bits counts too: root may write anything.
+  if (!force && ((st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0)) {
+    throw WorkError(path.string() + ": the file is read-only; --force replaces it");
+  }
+  return true;
+}
+
+// The names in the pictures' directory, listed once: a target not there
+// needs no look of its own. Nullopt when it cannot be listed.
+std::optional<std::unordered_set<std::string>> names_there(const std::filesystem::path& dir) {
+  try {
+    std::unordered_set<std::string> names;
+    for (DirectoryEntry& e : list_directory(dir)) names.insert(std::move(e.name));
+    return names;
+  } catch (const FileError&) {
+    return std::nullopt;
+  }
+}
+
+// Many pictures, a group at a time: on all cores each tile read, its
+// picture encoded and its file made, all in one batch. A target that is
+// no regular file goes through a file of its own.
+void write_side_by_side(const Tool& tool, FileBatch& batch, const Catalogue& catalogue,
+                        const Targets& targets, const ExportRequest& r,
+                        const std::map<int, Colours>& colours) {
+  const size_t side = static_cast<size_t>(kTileSize * r.scale);
+  const size_t picture_bytes = side * side * static_cast<size_t>(r.repeat.columns * r.repeat.rows);
+  // Each thread holds one picture at a time: a few megabytes in all.
+  const size_t threads = std::min({WorkPool::default_threads(), size_t{8},
+                                   (size_t{8} << 20) / std::max<size_t>(picture_bytes, 1)});
+  WorkPool pool(threads);
+  constexpr size_t group = 256;
+  const auto there = names_there(targets.dir);
+  std::vector<std::string> names;
+  std::vector<std::filesystem::path> paths;
+  for (size_t first = 0; first < r.names.size(); first += group) {
+    names.clear();
+    paths.clear();
+    for (size_t k = first; k < std::min(first + group, r.names.size()); ++k) {
+      std::filesystem::path path = targets.of(r.names[k]);
+      if ((!there || there->contains(r.names[k] + ".png")) && !plain_target(path, r.force)) {
+        const LoadedTile tile = load_tile(tool, catalogue, r.names[k], r.palette);
+        write_one(batch, tile, path, colours.at(tile.palette), r);
+        continue;
+      }
+      names.push_back(r.names[k]);
+      paths.push_back(std::move(path));
+    }
+    const auto picture = [&](size_t k) {
+      const LoadedTile tile = load_tile(tool, catalogue, names[k], r.palette);
+      return tile_png_bytes(tile.pixels, colours.at(tile.palette), r.scale, r.repeat.columns,
+                            r.repeat.rows);
+    };
     try {
-      write_tile_png(out.file(), tile.pixels, colours[tile.palette], scale, repeat.columns,
-                     repeat.rows);
-    } catch (const std::runtime_error& e) {
-      throw WorkError(path.string() + ": " + e.what());
+      batch.add_many(pool, paths, picture,
+                     r.force ? FileBatch::ReadOnly::Replace : FileBatch::ReadOnly::Refuse);
+    } catch (const FileError& e) {
+      throw WorkError(e.what());
     }
-    out.commit();
+  }
+}
+
+// Each picture goes to a new file; none replaces an older one before all
+// are written, and a failure on the way leaves none.
+void write_pictures(const Tool& tool, const Catalogue& catalogue, const Targets& targets,
+                    const ExportRequest& r) {
+  FileBatch batch;
+  if (r.names.size() == 1) {
+    const LoadedTile tile = load_tile(tool, catalogue, r.names[0], r.palette);
+    write_one(batch, tile, targets.of(r.names[0]),
+              shown_colours(read_palette(tool.files, tile.palette)), r);
+  } else {
+    write_side_by_side(tool, batch, catalogue, targets, r, palettes_shown(tool, catalogue, r));
   }
   try {
     batch.commit();
   } catch (const FileError& e) {
     throw WorkError(e.what());
   }
-  if (names.size() == 1) {
-    tool.wrote(tool.shown(targets.of(names[0])), to_standard_output);
+}
+
+void report_export(const Tool& tool, const Targets& targets, const ExportRequest& r) {
+  if (r.names.size() == 1) {
+    const std::filesystem::path path = targets.of(r.names[0]);
+    tool.wrote(tool.shown(path), is_standard_output(path.string()));
   } else {
-    tool.wrote(std::to_string(names.size()) + " pictures in " + tool.shown(targets.dir));
+    tool.wrote(std::to_string(r.names.size()) + " pictures in " + tool.shown(targets.dir));
   }
 }
 
 void run_export(Tool& tool, const Arguments& a) {
-  if (a.words.empty()) throw UsageError("export needs at least one tile name");
-  const std::optional<int> palette = palette_option(a.value("--palette"));
-  const int scale =
-      a.value("--scale") ? parse_number(*a.value("--scale"), 1, kMaxScale, "--scale") : 1;
-  const Repeat repeat =
-      a.value("--repeat") ? parse_repeat(*a.value("--repeat"), kMaxRepeat, "--repeat") : Repeat{};
-  std::vector<std::string> names;
-  for (const std::string& w : a.words) names.push_back(checked_tile_name(w));
-
-  // Each picture goes to a new file; none replaces an older one before all
-  // are written, and a failure on the way leaves none.
+  const ExportRequest request = checked_request(a);
   const Catalogue catalogue = read_catalogue(tool.files);
   std::optional<std::filesystem::path> made;
-  const Targets where = targets(tool, names, a.value("-o"), made);
+  const Targets where = targets(tool, request.names, request.output, made);
   try {
-    write_pictures(tool, catalogue, names, where, palette, scale, repeat, a.has("--force"));
+    write_pictures(tool, catalogue, where, request);
   } catch (...) {
     // A directory made for the pictures goes with them.
     std::error_code ec;
     if (made) std::filesystem::remove(*made, ec);
     throw;
   }
+  report_export(tool, where, request);
 }
 
 }  // namespace

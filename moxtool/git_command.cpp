@@ -71,8 +71,10 @@ int set_up(Tool& tool, bool check_only) {
       tool.out << ".git/config: " << s.key << " is not " << s.value << '\n';
       continue;
     }
-    if (run_git(tool.files.dir(), {"config", "--local", s.key, s.value}).status != 0) {
-      throw WorkError("git config --local " + s.key + ": failed");
+    const GitRun set = run_git(tool.files.dir(), {"config", "--local", s.key, s.value});
+    if (set.status != 0) {
+      const std::string said = set.err.substr(0, set.err.find('\n'));
+      throw WorkError("git config --local " + s.key + ": " + (said.empty() ? "failed" : said));
     }
     tool.out << ".git/config: " << s.key << " set\n";
   }

@@ -22,7 +22,7 @@ void run_list(Tool& tool, const Arguments& a) {
   const Catalogue catalogue = read_catalogue(tool.files);
   for (const CatalogueEntry& e : catalogue.entries) {
     const std::string name = printable(e.name);
-    const std::string state = describe(read_tile(tool.files, e.name).state);
+    const std::string state = tile_state(tool.files, read_tile(tool.files, e.name));
     if (tsv) {
       tool.out << e.record << '\t' << name << '\t' << e.palette << '\t' << state << '\n';
     } else {
@@ -37,7 +37,7 @@ void run_list(Tool& tool, const Arguments& a) {
              << "Not in the catalogue (moxtool add NAME... takes them in):\n";
   }
   for (const UncataloguedTile& t : loose) {
-    const std::string state = describe(read_tile(tool.files, t.name).state);
+    const std::string state = tile_state(tool.files, read_tile(tool.files, t.name));
     if (tsv) {
       tool.out << "-\t" << t.name << "\t-\t" << state << '\n';
     } else {

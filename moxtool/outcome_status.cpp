@@ -5,6 +5,7 @@
 namespace mox::tool {
 
 void run_for_outcome(Tool& tool, const std::function<int()>& work) {
+  tool.failure_status = 2;
   try {
     tool.status = work();
   } catch (const UsageError&) {

@@ -1,4 +1,6 @@
-#include <charconv>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 
 #include "moxtool/command_line.h"
@@ -23,7 +25,8 @@ const OptionRule kOptions[] = {
     {"--png", "FILE",
      "the tile 3 by 3 times, or NAME|NEXT and NAME over NEXT,\n"
      "enlarged, with the pixels counted in `over` framed,\n"
-     "wherever in the tile the boundary lies"},
+     "wherever in the tile the boundary lies (- for the standard\n"
+     "output: the table then goes to the error stream)"},
     {"--scale", "K", "the picture's pixels a tile pixel (1 to 64, default 8)"},
     {"--max", "S", "the highest score that passes (default 2.0)"},
     {"--palette", "N", "all tiles in this palette, not their catalogued ones"},
@@ -39,11 +42,19 @@ struct SeamTile {
 };
 
 // A decimal such as 2, 1.5 or .75, from 0 to 1000.
+// (strtod on the checked text: the browser's library has no from_chars for
+// floating point; the program never sets a locale, so '.' is the point.)
+bool is_fixed_decimal(const std::string& text) {
+  const size_t start = !text.empty() && text[0] == '-' ? 1 : 0;
+  const size_t point = text.find('.', start);
+  const std::string digits = text.substr(start, point == text.npos ? text.npos : point - start) +
+                             (point == text.npos ? "" : text.substr(point + 1));
+  return !digits.empty() && digits.find_first_not_of("0123456789") == digits.npos;
+}
+
 double parse_decimal(const std::string& text, const std::string& what) {
-  double v = 0;
-  const char* end = text.data() + text.size();
-  const auto [p, ec] = std::from_chars(text.data(), end, v, std::chars_format::fixed);
-  if (text.empty() || ec != std::errc() || p != end || !(v >= 0 && v <= 1000)) {
+  const double v = is_fixed_decimal(text) ? std::strtod(text.c_str(), nullptr) : -1;
+  if (!(v >= 0 && v <= 1000)) {
     throw UsageError(what + " must be a number from 0 to 1000, not '" + printable(text) + "'");
   }
   return v;
@@ -65,9 +76,8 @@ class Lines {
   }
   void number(double v, int decimals, size_t width = 0) {
     char digits[32];
-    const auto r =
-        std::to_chars(digits, digits + sizeof digits, v, std::chars_format::fixed, decimals);
-    const size_t n = static_cast<size_t>(r.ptr - digits);
+    const int written = std::snprintf(digits, sizeof digits, "%.*f", decimals, v);
+    const size_t n = std::min(sizeof digits - 1, static_cast<size_t>(std::max(written, 0)));
     if (n < width) buffer_.append(width - n, ' ');
     buffer_.append(digits, n);
   }

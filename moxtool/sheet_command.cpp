@@ -34,14 +34,18 @@ const OptionRule kOptions[] = {
      "its property \"name\". When FILE is there already, each tile\n"
      "it names keeps its id (its place in the picture), so maps\n"
      "made on it stay as they are: new tiles take the places after\n"
-     "the earlier ones, and a tile that is gone leaves its place\n"
-     "blank"},
+     "the earlier ones, and a tile that is gone (or whose file is\n"
+     "missing or damaged) leaves its place blank, to take it again\n"
+     "when it comes back"},
     {"--renumber", nullptr, "with --tsx: the tiles in order again, without gaps"},
     {"--animate", nullptr,
      "with --tsx: a tile with cycling colours (102 to 127) gets its 26\n"
      "phases as tiles and an animation through them, at the editor's pace"},
     {"--delay", "D", "with --animate: the editor's cycle delay, 0 to 750 (default 150)"},
-    {"--force", nullptr, "replace a read-only picture or tileset too"},
+    {"--force", nullptr,
+     "replace a read-only picture or tileset too, and a picture\n"
+     "edited since sheet wrote it that unsheet has not taken in\n"
+     "(kept in .mox-versions first)"},
     {"-q", nullptr, "no line about what was written"},
 };
 
@@ -54,6 +58,9 @@ struct SheetRequest {
   std::filesystem::path picture;
   bool to_standard_output = false;
   std::optional<std::filesystem::path> tsx;
+  // A picture or a tileset on the standard output: the lines go to the
+  // error stream, so that no text mixes with it.
+  bool text_to_error_stream = false;
   std::optional<int> palette;
   int spacing = 0;
   int margin = 0;
@@ -77,6 +84,11 @@ SheetRequest checked_request(const Tool& tool, const Arguments& a) {
   r.picture = tool.user_path(*a.value("-o"));
   r.to_standard_output = is_standard_output(*a.value("-o"));
   if (a.value("--tsx")) r.tsx = tool.user_path(*a.value("--tsx"));
+  const bool tsx_to_standard_output = a.value("--tsx") && is_standard_output(*a.value("--tsx"));
+  if (r.to_standard_output && tsx_to_standard_output) {
+    throw UsageError("-o and --tsx cannot both be the standard output");
+  }
+  r.text_to_error_stream = r.to_standard_output || tsx_to_standard_output;
   r.palette = palette_option(a.value("--palette"));
   r.spacing = number("--spacing", 0, kMaxGap, 0);
   r.margin = number("--margin", 0, kMaxGap, 0);
@@ -242,14 +254,15 @@ SheetWritten write_sheet_files(const Tool& tool, const SheetRequest& r, const Sh
 
 void report_sheet(const Tool& tool, const SheetRequest& r, const SheetPlan& plan,
                   const SheetWritten& written) {
-  std::ostream& report = r.to_standard_output ? tool.err : tool.out;
+  std::ostream& report = r.text_to_error_stream ? tool.err : tool.out;
   const std::string tileset = r.tsx ? r.tsx->filename().string() : "";
   for (const GonePlace& g : plan.newly_gone) {
     report << printable(g.name) << ": not in the sheet any more; its id " << g.id << " in "
            << tileset << " is left blank (--renumber closes the gap)\n";
   }
   for (const UnreadTile& u : written.unread) {
-    report << printable(u.file) << ": " << describe(u.state) << "; its place";
+    report << printable(u.file) << ": " << tile_state(tool.files, {u.state, u.file, {}})
+           << "; its place";
     if (r.tsx) report << " (id " << u.id << " in " << tileset << ")";
     report << " is left blank\n";
   }
@@ -262,7 +275,7 @@ void report_sheet(const Tool& tool, const SheetRequest& r, const SheetPlan& plan
                      (tiles == 1 ? " tile, " : " tiles, ") + std::to_string(plan.layout.columns) +
                      " by " + std::to_string(plan.layout.rows) + ")";
   if (r.tsx) what += " and " + tool.shown(*r.tsx);
-  tool.wrote(what, r.to_standard_output);
+  tool.wrote(what, r.text_to_error_stream);
 }
 
 void run_sheet(Tool& tool, const Arguments& a) {

@@ -1,5 +1,7 @@
 #include "moxtool/tiles.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -19,16 +21,27 @@ std::string checked_tile_name(const std::string& typed) {
   return *name;
 }
 
+std::string tile_state(const Files& files, const TileRead& read) {
+  struct stat st;
+  const std::string path = files.path(read.file).string();
+  if (read.state == TileDecode::Missing && ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) &&
+      ::stat(path.c_str(), &st) != 0 && errno == ELOOP) {
+    return "a loop of links";
+  }
+  return describe(read.state);
+}
+
 LoadedTile load_tile(const Tool& tool, const Catalogue& catalogue, const std::string& name,
                      std::optional<int> palette) {
   LoadedTile tile;
   tile.name = name;
   const CatalogueEntry* entry = catalogue.find(name);
   const TileRead read = read_tile(tool.files, name);
-  if (read.state == TileDecode::Missing && !entry) {
+  const std::string state = tile_state(tool.files, read);
+  if (read.state == TileDecode::Missing && !entry && state == describe(read.state)) {
     throw WorkError(name + ": no such tile (no " + read.file + " and not in the catalogue)");
   }
-  if (read.state != TileDecode::Ok) throw WorkError(read.file + ": " + describe(read.state));
+  if (read.state != TileDecode::Ok) throw WorkError(read.file + ": " + state);
   tile.pixels = read.pixels;
   if (palette) {
     tile.palette = *palette;

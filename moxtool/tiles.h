@@ -20,6 +20,10 @@ struct LoadedTile {
 // The name as the save dialog takes it, or a UsageError.
 std::string checked_tile_name(const std::string& typed);
 
+// How a read tile stands, as list shows it: describe()'s words, and "a
+// loop of links" for a file that is one.
+std::string tile_state(const Files& files, const TileRead& read);
+
 // The tile's pixels and its palette: `palette` when given, else the
 // catalogued one. WorkError for an unknown or damaged tile, or one that is
 // not catalogued when no palette is given.

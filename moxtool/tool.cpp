@@ -1,9 +1,7 @@
 #include "moxtool/tool.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -11,6 +9,7 @@
 #include "moxtool/commands.h"
 #include "moxtool/errors.h"
 #include "moxtool/output_file.h"
+#include "moxtool/watched_output.h"
 #include "moxtool/working_dir.h"
 
 namespace mox::tool {
@@ -85,49 +84,6 @@ void tell_unknown_command(std::ostream& err, const std::string& name) {
   err << command_list();
 }
 
-// The standard output as the commands write it: every write passed on at
-// once, and the cause of the first that fails kept for the message.
-class WatchedOutput : public std::streambuf {
- public:
-  explicit WatchedOutput(std::streambuf& to) : to_(to) {}
-  bool failed() const { return failed_; }
-  int cause() const { return cause_; }
-
- protected:
-  int_type overflow(int_type c) override {
-    if (traits_type::eq_int_type(c, traits_type::eof())) return sync() == 0 ? 0 : c;
-    errno = 0;
-    if (traits_type::eq_int_type(to_.sputc(traits_type::to_char_type(c)), traits_type::eof())) {
-      return fail();
-    }
-    return c;
-  }
-  std::streamsize xsputn(const char* s, std::streamsize n) override {
-    errno = 0;
-    const std::streamsize put = to_.sputn(s, n);
-    if (put != n) fail();
-    return put;
-  }
-  int sync() override {
-    errno = 0;
-    if (to_.pubsync() != 0) {
-      fail();
-      return -1;
-    }
-    return 0;
-  }
-
- private:
-  int_type fail() {
-    if (!failed_) cause_ = errno;
-    failed_ = true;
-    return traits_type::eof();
-  }
-  std::streambuf& to_;
-  bool failed_ = false;
-  int cause_ = 0;
-};
-
 // What the words before the command ask for.
 struct Start {
   enum class Ask { Command, Help, Version } ask = Ask::Command;
@@ -169,8 +125,9 @@ Start read_start(std::span<const std::string> args, const std::filesystem::path&
 }
 
 // The whole run; failures are thrown.
+// `failure_status` is the status for a standard output found failed after.
 int run(std::span<const std::string> args, const std::filesystem::path& start_dir,
-        std::ostream& out, std::ostream& err) {
+        std::ostream& out, std::ostream& err, int& failure_status) {
   const Start s = read_start(args, start_dir);
   if (s.ask == Start::Ask::Help) {
     out << usage();
@@ -201,6 +158,7 @@ int run(std::span<const std::string> args, const std::filesystem::path& start_di
       s.dir_given ? s.dir : default_working_dir(start_dir, err, quiet);
   Tool tool{Files(dir), start_dir, out, err, quiet};
   command->run(tool, arguments);
+  failure_status = tool.failure_status;
   return tool.status;
 }
 
@@ -236,8 +194,9 @@ int run_moxtool(std::span<const std::string> args, const std::filesystem::path& 
   WatchedOutput watched(*out.rdbuf());
   std::ostream text(&watched);
   int status = 0;
+  int failure_status = 1;
   try {
-    status = run(args, start_dir, text, err);
+    status = run(args, start_dir, text, err, failure_status);
   } catch (...) {
     return report_failure(err);
   }
@@ -248,7 +207,7 @@ int run_moxtool(std::span<const std::string> args, const std::filesystem::path& 
     write_message(
         err, std::string("cannot write the standard output") +
                  (watched.cause() != 0 ? std::string(": ") + std::strerror(watched.cause()) : ""));
-    return 1;
+    return failure_status;
   }
   return status;
 }

@@ -22,6 +22,9 @@ struct Tool {
   // The exit status of a command that ran to its end: 0 unless it tells
   // an outcome (diff: 1 when the files differ).
   int status = 0;
+  // The status of a failure found after the command's end (its standard
+  // output could not be written): 2 for those whose status tells an outcome.
+  int failure_status = 1;
 
   // "-" stays the standard output.
   std::filesystem::path user_path(const std::string& p) const;

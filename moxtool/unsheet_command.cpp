@@ -20,6 +20,7 @@
 #include "moxtool/tiles.h"
 #include "platform/file_batch.h"
 #include "platform/file_error.h"
+#include "platform/work_pool.h"
 
 namespace mox::tool {
 
@@ -229,6 +230,39 @@ class PhaseChecks {
   std::vector<EditedPhase> edited_;
 };
 
+// The new tile files, handed to the batch a group at a time, whose files
+// are then made side by side.
+class NewTiles {
+ public:
+  explicit NewTiles(FileBatch& batch) : batch_(batch), pool_(4) {}
+  void add(std::filesystem::path target, const TileFileBytes& bytes) {
+    targets_.push_back(std::move(target));
+    bytes_.push_back(bytes);
+    if (targets_.size() == kGroup) flush();
+  }
+  void flush() {
+    const auto bytes_of = [&](size_t k) {
+      return std::vector<uint8_t>(bytes_[k].begin(), bytes_[k].end());
+    };
+    try {
+      // A replaced tile is kept as a version, as the editors' saves keep it.
+      batch_.add_many(pool_, targets_, bytes_of, FileBatch::ReadOnly::Refuse,
+                      FileBatch::Old::KeepVersion);
+    } catch (const FileError& e) {
+      throw WorkError(e.what());
+    }
+    targets_.clear();
+    bytes_.clear();
+  }
+
+ private:
+  static constexpr size_t kGroup = 256;
+  FileBatch& batch_;
+  WorkPool pool_;
+  std::vector<std::filesystem::path> targets_;
+  std::vector<TileFileBytes> bytes_;
+};
+
 // Each piece converted to its palette; each tile that changed goes to the
 // batch as a new file, which replaces the old one only at the commit.
 Intake take_in(const Tool& tool, const UnsheetRequest& r, const UnsheetPlan& plan,
@@ -250,6 +284,7 @@ Intake take_in(const Tool& tool, const UnsheetRequest& r, const UnsheetPlan& pla
   for (const PhaseCell& c : cut.phases) phases.want(c);
 
   Intake in;
+  NewTiles files(batch);
   int band_row = -1;
   const Picture* band = nullptr;
   for (const size_t k : picture_order(cut)) {
@@ -280,18 +315,13 @@ Intake take_in(const Tool& tool, const UnsheetRequest& r, const UnsheetPlan& pla
       ++in.unchanged;
       continue;
     }
-    try {
-      // A replaced tile is kept as a version, as the editors' saves keep it.
-      batch.add(tool.files.path(existing.file(p.name)), encode_tile(c.pixels),
-                FileBatch::ReadOnly::Refuse, FileBatch::Old::KeepVersion);
-    } catch (const FileError& e) {
-      throw WorkError(e.what());
-    }
+    files.add(tool.files.path(existing.file(p.name)), encode_tile(c.pixels));
     ++in.written;
     if (before || c.changed > 0 || c.transparent > 0 || c.new_cycling > 0) {
       in.lines.push_back({p.name, intake_line(p.name, p.palette, c, before.has_value())});
     }
   }
+  files.flush();
   in.edited_phases = phases.edited();
   in.digest = picture.finish();
   return in;
@@ -305,7 +335,7 @@ void refuse_edited_phases(const Tool& tool, const std::vector<EditedPhase>& edit
                              edited[k].of + ": edit " + edited[k].of + " and sheet again" +
                              (k + 1 == edited.size() ? " (--skip-phases takes the rest)" : "");
     if (k + 1 == edited.size()) throw WorkError(line);
-    tool.err << "moxtool: " << line << '\n';
+    write_message(tool.err, line);
   }
 }
 
@@ -330,8 +360,8 @@ void write_unsheet(const Tool& tool, const UnsheetPlan& plan, const Intake& in, 
     write_output(plan.tileset->path,
                  std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
   } catch (const WorkError& e) {
-    tool.err << "moxtool: " << e.what() << "; the tiles are in, but the next sheet over "
-             << plan.tileset->path.filename().string() << "'s picture needs --force\n";
+    tool.warn(std::string(e.what()) + "; the tiles are in, but the next sheet over " +
+              plan.tileset->path.filename().string() + "'s picture needs --force");
   }
 }
 

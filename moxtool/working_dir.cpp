@@ -6,6 +6,7 @@
 
 #include "formats/catalogue.h"
 #include "formats/palette_library.h"
+#include "moxtool/errors.h"
 
 namespace mox::tool {
 
@@ -38,7 +39,7 @@ std::filesystem::path default_working_dir(const std::filesystem::path& start_dir
   std::error_code ec;
   if (users.empty() || !std::filesystem::is_directory(users, ec)) return start_dir;
   if (users.is_relative()) users = start_dir / users;
-  if (!quiet) err << "moxtool: working on " << users.string() << '\n';
+  if (!quiet) write_message(err, "working on " + users.string());
   return users;
 }
 

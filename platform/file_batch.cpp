@@ -6,18 +6,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <optional>
 #include <set>
-#include <system_error>
-#include <thread>
 
 #include "platform/directory.h"
 #include "platform/file_error.h"
 #include "platform/links.h"
 #include "platform/replace_file.h"
 #include "platform/versions.h"
+#include "platform/work_pool.h"
 #include "platform/write_all.h"
 
 namespace mox {
@@ -98,10 +99,13 @@ size_t FileBatch::directory(const std::filesystem::path& path,
   return dirs_.size() - 1;
 }
 
-int FileBatch::add(const std::filesystem::path& target, ReadOnly read_only, Old old) {
+size_t FileBatch::open_at_once() {
   static const size_t kOpenAtOnce = open_files_allowed();
-  if (entries_.size() >= kOpenAtOnce) commit();
+  return kOpenAtOnce;
+}
 
+FileBatch::Entry FileBatch::prepare(const std::filesystem::path& target, ReadOnly read_only,
+                                    Old old) {
   // One look at the target, and more only for a link.
   std::filesystem::path p = target;
   struct stat st;
@@ -118,7 +122,6 @@ int FileBatch::add(const std::filesystem::path& target, ReadOnly read_only, Old 
   e.dir = directory(p.parent_path().empty() ? std::filesystem::path(".") : p.parent_path(), target);
   e.name = p.filename().string();
   e.old = old;
-  std::optional<mode_t> keep;
   if (there) {
     if (S_ISDIR(st.st_mode)) throw FileError(target.string() + ": is a directory");
     if (!S_ISREG(st.st_mode)) throw FileError(target.string() + ": not a regular file");
@@ -126,19 +129,59 @@ int FileBatch::add(const std::filesystem::path& target, ReadOnly read_only, Old 
       throw FileError(target.string() + ": the file is read-only");
     }
     e.existed = true;
-    keep = st.st_mode & 07777;
+    e.mode = st.st_mode & 07777;
   }
+  return e;
+}
+
+// Unnamed until commit, where it is locked before it takes a name of its
+// own, if any. Touches nothing of the batch but the entry: files are made
+// side by side. An error number, or 0.
+int FileBatch::open_new(Entry& e) const {
   const std::filesystem::path& dir = dirs_[e.dir].path;
-  // Unnamed until commit, where it is locked before it takes a name of its
-  // own, if any.
   e.fd = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
   if (e.fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
     e.fd = named_new_file(dir, e.name, e.temp);
   }
-  if (e.fd < 0) fail(target, "cannot write", errno);
-  if (keep) ::fchmod(e.fd, *keep);
+  if (e.fd < 0) return errno;
+  if (e.existed) ::fchmod(e.fd, e.mode);
+  return 0;
+}
+
+int FileBatch::add(const std::filesystem::path& target, ReadOnly read_only, Old old) {
+  if (entries_.size() >= open_at_once()) commit();
+  Entry e = prepare(target, read_only, old);
+  const int error = open_new(e);
+  if (error != 0) fail(target, "cannot write", error);
   entries_.push_back(std::move(e));
   return entries_.back().fd;
+}
+
+void FileBatch::add_many(WorkPool& pool, std::span<const std::filesystem::path> targets,
+                         const std::function<std::vector<uint8_t>(size_t)>& bytes_of,
+                         ReadOnly read_only, Old old) {
+  if (entries_.size() + targets.size() > open_at_once()) commit();
+  std::vector<Entry> made;
+  made.reserve(targets.size());
+  for (const std::filesystem::path& t : targets) made.push_back(prepare(t, read_only, old));
+  std::vector<std::exception_ptr> failures(made.size());
+  pool.run(made.size(), [&](size_t k) {
+    try {
+      const std::vector<uint8_t> bytes = bytes_of(k);
+      int error = open_new(made[k]);
+      if (error == 0 && !write_all(made[k].fd, bytes)) error = errno != 0 ? errno : EIO;
+      if (error != 0) fail(targets[k], "cannot write", error);
+    } catch (...) {
+      failures[k] = std::current_exception();
+    }
+  });
+  // The batch owns every descriptor made, also when one failed.
+  for (Entry& e : made) {
+    if (e.fd >= 0 || !e.temp.empty()) entries_.push_back(std::move(e));
+  }
+  for (const std::exception_ptr& f : failures) {
+    if (f) std::rethrow_exception(f);
+  }
 }
 
 void FileBatch::add(const std::filesystem::path& target, std::span<const uint8_t> bytes,
@@ -171,32 +214,29 @@ void FileBatch::finish(Entry& e) {
 // own on the way. Several threads give the names side by side: a file
 // system makes many entries at once faster than one after another.
 void FileBatch::link_new_files(std::vector<char>& linked) {
-  constexpr size_t kThreads = 4;
   linked.assign(entries_.size(), 0);
-  const auto link_every = [&](size_t first) {
-    for (size_t k = first; k < entries_.size(); k += kThreads) {
-      const Entry& e = entries_[k];
-      if (!e.temp.empty() || e.existed) continue;
-      const std::string self = "/proc/self/fd/" + std::to_string(e.fd);
-      const std::filesystem::path target = dirs_[e.dir].path / e.name;
-      linked[k] =
-          ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0;
+  // Linked through the descriptor itself where the process may (it takes
+  // no look-up of /proc), else through its name under /proc.
+  std::atomic<bool> by_descriptor{true};
+  const auto link = [&](size_t k) {
+    const Entry& e = entries_[k];
+    if (!e.temp.empty() || e.existed) return;
+    const std::filesystem::path target = dirs_[e.dir].path / e.name;
+    if (by_descriptor) {
+      if (::linkat(e.fd, "", AT_FDCWD, target.c_str(), AT_EMPTY_PATH) == 0) {
+        linked[k] = 1;
+        return;
+      }
+      if (errno == EEXIST) return;
+      by_descriptor = false;
     }
+    const std::string self = "/proc/self/fd/" + std::to_string(e.fd);
+    linked[k] = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0;
   };
-  // A few files are linked here; a thread that cannot be started leaves
-  // its share to this one.
-  std::vector<std::thread> threads;
-  std::vector<size_t> here{0};
-  for (size_t t = 1; t < kThreads; ++t) {
-    try {
-      if (entries_.size() < 64 * kThreads) throw std::system_error({}, "few files");
-      threads.emplace_back(link_every, t);
-    } catch (const std::system_error&) {
-      here.push_back(t);
-    }
-  }
-  for (const size_t t : here) link_every(t);
-  for (std::thread& t : threads) t.join();
+  // A few files are linked here alone.
+  constexpr size_t kThreads = 4;
+  WorkPool pool(entries_.size() < 64 * kThreads ? 0 : kThreads - 1);
+  pool.run(entries_.size(), link);
 }
 
 void FileBatch::commit() {

@@ -4,12 +4,15 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace mox {
+
+class WorkPool;
 
 // Many files written as one: each new file is made without a name, written
 // whole, and all of them reach the disk with one sync of their file system
@@ -44,6 +47,15 @@ class FileBatch {
           Old old = Old::Drop);
   void add(const std::filesystem::path& target, std::span<const uint8_t> bytes,
            ReadOnly read_only = ReadOnly::Refuse, Old old = Old::Drop);
+  // Many files at once: the targets looked at in order, then on the pool's
+  // threads each file's bytes made (bytes_of(k) for targets[k]) and its new
+  // file made and written, side by side: a file system makes many files
+  // faster so than one after another, and the work that makes the bytes
+  // runs beside it. Rethrows the first failure in the targets' order, a
+  // FileError naming its target or what bytes_of threw.
+  void add_many(WorkPool& pool, std::span<const std::filesystem::path> targets,
+                const std::function<std::vector<uint8_t>(size_t)>& bytes_of,
+                ReadOnly read_only = ReadOnly::Refuse, Old old = Old::Drop);
 
   // Syncs, renames every file into place and syncs the directories. Throws
   // FileError; a failure on the way takes back the files that the batch
@@ -69,8 +81,12 @@ class FileBatch {
     int fd = -1;
     std::string temp;  // the name in the directory while it has one
     bool existed = false;
+    mode_t mode = 0;  // the replaced file's permission bits
     Old old = Old::Drop;
   };
+  static size_t open_at_once();
+  Entry prepare(const std::filesystem::path& target, ReadOnly read_only, Old old);
+  int open_new(Entry& e) const;
   size_t directory(const std::filesystem::path& path, const std::filesystem::path& target);
   void sync_all();
   void link_new_files(std::vector<char>& linked);

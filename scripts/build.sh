@@ -4,6 +4,7 @@
 # preset of CMakePresets.json: release (optimised, debug information) or
 # asan (AddressSanitizer and UndefinedBehaviorSanitizer).
 # Usage: scripts/build.sh [release|asan] [TARGET...]
+# CMAKE_BUILD_PARALLEL_LEVEL bounds the jobs (default: one per core).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 kind=${1:-release}
@@ -16,7 +17,7 @@ source "$root/scripts/ninja-dir.sh"
 use_ninja "$root/build/$kind"
 (cd "$root" && cmake --preset "$kind" >/dev/null)
 if [ $# -gt 0 ]; then
-  cmake --build "$root/build/$kind" -j"$(nproc)" --target "$@"
+  cmake --build "$root/build/$kind" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target "$@"
 else
-  cmake --build "$root/build/$kind" -j"$(nproc)"
+  cmake --build "$root/build/$kind" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 fi

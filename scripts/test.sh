@@ -14,15 +14,14 @@ source scripts/ninja-dir.sh
 
 # Formatting, and a plain Release build with each compiler, warnings as errors.
 git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
-for compiler in g++ clang++; do
+for compiler in gcc clang; do
   use_ninja "build/release-$compiler"
-  cmake -S . -B "build/release-$compiler" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_CXX_COMPILER="$compiler" -DMOX_WERROR=ON >/dev/null
-  cmake --build "build/release-$compiler" -j"$(nproc)"
+  cmake --preset "release-$compiler" >/dev/null
+  cmake --build "build/release-$compiler" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 done
 
 # The Debian package: installed, each program run from there, removed.
-scripts/check-package.sh build/release-g++
+scripts/check-package.sh build/release-gcc
 
 scripts/build.sh release
 ctest --test-dir build/release --output-on-failure -j"$(nproc)"
@@ -40,7 +39,8 @@ ctest --test-dir build/web --output-on-failure -j"$(nproc)"
 reference=$(mktemp -d "${TMPDIR:-/tmp}/mox-web-reference.XXXXXX")
 python3 tests/web/desktop_reference.py build/release/moxedit build/release/palettes.dat \
   "$reference/desktop.mox" >"$reference/log.txt" || { cat "$reference/log.txt"; exit 1; }
-node tests/web/run_web_tests.js build/web/site --desktop-tile "$reference/desktop.mox"
+node tests/web/run_web_tests.js build/web/site --desktop-tile "$reference/desktop.mox" \
+  --desktop-moxtool build/release/moxtool
 rm -rf "$reference"
 
 if [ -x fuzz/run_fuzzers.sh ]; then

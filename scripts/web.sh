@@ -51,7 +51,9 @@ fi
 # finds Debian's JS modules only when told where they are.
 export NODE_PATH=/usr/share/nodejs
 
-cache=${MOX_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/mox-web}
+# The web preset finds the libraries through MOX_WEB_CACHE.
+export MOX_WEB_CACHE=${MOX_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/mox-web}
+cache=$MOX_WEB_CACHE
 mkdir -p "$cache"
 prefix=$cache/prefix
 # One build of the prefix at a time: another run waits for it and uses it.
@@ -67,11 +69,8 @@ prefix=$cache/prefix
 build=$root/build/web
 testing=OFF
 [ "$tests" = no ] || testing=ON
-PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig emcmake cmake -S "$root" -B "$build" -G Ninja \
-  -DCMAKE_BUILD_TYPE=Release -DMOX_WERROR=ON -DBUILD_TESTING=$testing \
-  -DCMAKE_FIND_ROOT_PATH="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
-  "-DCMAKE_CROSSCOMPILING_EMULATOR=$(command -v node);--no-experimental-fetch" >/dev/null
-cmake --build "$build" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
+cmake --preset web -DBUILD_TESTING=$testing >/dev/null
+cmake --build --preset web -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 
 if [ "$tests" = yes ]; then
   # puppeteer-core drives Debian's chromium; it never downloads a browser.

@@ -9,9 +9,11 @@
 
 #include "canvas/pointer.h"
 #include "canvas/tile_area.h"
+#include "colour/palette_library.h"
 #include "model/edition.h"
 #include "model/editor.h"
 #include "platform/file_error.h"
+#include "platform/host.h"
 #include "platform/replace_file.h"
 #include "platform/versions.h"
 
@@ -51,7 +53,9 @@ Recovery unsaved_work(Editor& e) {
   r.written_at = static_cast<int64_t>(std::time(nullptr));
   r.palette_number = e.PaletteNumber;
   r.palette = e.palette;
-  r.palette_unsaved = e.palette_not_stored;
+  // A change not yet stored is work too: a tab reloaded or a run killed
+  // before Esc would lose it.
+  r.palette_unsaved = e.palette_not_stored || palette_changed_since_stored(e);
   r.current_slot = e.CurrentSlot;
   if (e.recovery.working_dir.empty()) e.recovery.working_dir = absolute_working_dir(e);
   r.working_dir = e.recovery.working_dir;
@@ -72,8 +76,20 @@ void note_unsaved_work(Editor& e) {
   if (r.same_work(e.recovery.handed)) return;
   // Nothing was unsaved and nothing is: no file to write or remove.
   if (!r.holds_work() && !e.recovery.handed.holds_work()) return;
-  std::optional<std::vector<uint8_t>> file;
-  if (r.holds_work()) file = encode_recovery(r);
+  if (!r.holds_work()) {
+    // All is saved: the file goes at once, so that a start right after (a
+    // tab reloaded) offers nothing that was saved.
+    e.recovery.writer.cancel();
+    remove_file_everywhere(places(e));
+    try {
+      commit_to_storage(e.files.dir(), kRecoveryFolder);
+    } catch (const FileError&) {
+      // The storage keeps the old file: offered again, nothing is lost.
+    }
+    e.recovery.handed = std::move(r);
+    return;
+  }
+  std::vector<uint8_t> file = encode_recovery(r);
   e.recovery.handed = std::move(r);
   e.recovery.writer.hand_over(places(e), std::move(file),
                               std::chrono::milliseconds(e.recovery.delay_ms));

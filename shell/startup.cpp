@@ -54,12 +54,11 @@ bool start_graphics(Editor& e, const std::string& command_line) {
 // the exit status is then 1.
 int shut_down(Editor& e) {
   keep_unsaved_work(e);
-  const bool was_unsaved = e.palette_not_stored;
   try {
     save_palette(e);
-    // A palette whose store failed before is stored now: the work kept
-    // holds it no more.
-    if (was_unsaved) keep_unsaved_work(e);
+    // The palette's changes are stored now: the work kept holds them no
+    // more.
+    keep_unsaved_work(e);
   } catch (const FileError& error) {
     keep_unsaved_work(e, /*palette_unsaved=*/true);
     e.backend.set_text_mode();
@@ -79,14 +78,16 @@ int shut_down(Editor& e) {
 }
 
 // Neither the directory nor the state folder takes the unsaved work: the
-// prompt line says so, and only a second Esc leaves, with the reason on the
-// text screen. Any other key goes back to the work.
+// prompt line says so, and only a second Esc (or the close button, Ctrl+C)
+// leaves, with the reason on the text screen; SIGTERM and SIGHUP leave at
+// once. Any other key goes back to the work.
 bool leave_with_work_lost(Editor& e, const std::string& reason) {
   const std::string line = "Unsaved work cannot be kept: " + reason + " - Esc again leaves";
   {
     PointerHidden hidden(e);
     draw_prompt(e, line);
   }
+  e.backend.ask_again_before_ending();
   int k = key::kNone;
   while ((k = e.backend.read_key()) == key::kNone) {
   }

@@ -346,3 +346,55 @@ TEST(RecoveryQuestion, ARunThatEndsWithNothingUnsavedLeavesNoEmptyFolder) {
 
 }  // namespace
 }  // namespace mox::test
+
+namespace mox::test {
+namespace {
+
+TEST(RecoveryQuestion, AColourChangeNotYetStoredIsKeptAndYBringsItBack) {
+  Bytes changed;
+  {
+    StoreRun run;
+    Script s = Script{}.idle(1).press(key::kF2).idle(1);
+    const int noted = next_pass(s);
+    s.press(key::kEsc);
+    bool kept = false;
+    run.at(noted, [&] {
+      run.editor.recovery.writer.wait_until_written();
+      const auto found = list_recoveries(run.dir.path());
+      kept = found.size() == 1 && found[0].recovery.palette_unsaved &&
+             found[0].recovery.tiles.empty() &&
+             Bytes(found[0].recovery.palette.begin(), found[0].recovery.palette.end()) !=
+                 test_palette(1);
+      if (kept) changed.assign(found[0].recovery.palette.begin(), found[0].recovery.palette.end());
+    });
+    EXPECT_EQ(run.run(s), 0);
+    EXPECT_TRUE(kept);
+    // Esc stored it: nothing is left to recover.
+    EXPECT_TRUE(list_recoveries(run.dir.path()).empty());
+  }
+  StoreRun run;
+  Recovery left;
+  left.program = "moxedit";
+  left.written_at = kNow - 60;
+  left.palette_unsaved = true;
+  std::copy(changed.begin(), changed.end(), left.palette.begin());
+  leave_recovery(run.dir.path(), left, "A");
+  Script s;
+  const int asked = next_pass(s);
+  s.press('Y').idle(1).press(key::kEsc);
+  bool question = false;
+  run.at(asked, [&] {
+    question = shows_text(run.screen,
+                          "Recover unsaved colours of palette 1 from " +
+                              day_and_minute(left.written_at) + "? (Y/N) ->",
+                          100, 445);
+  });
+  EXPECT_EQ(run.run(s), 0);
+  EXPECT_TRUE(question);
+  // Esc stores the colours brought back.
+  const Bytes library = read_file(run.file("palettes.dat"));
+  EXPECT_EQ(Bytes(library.begin(), library.begin() + 768), changed);
+}
+
+}  // namespace
+}  // namespace mox::test

@@ -106,6 +106,7 @@
         remember(name);
         if (exists(name)) FS.unlink(path(name));
       },
+      empty: () => before.length === 0,
       undo() {
         for (const b of before.reverse()) {
           if (b.bytes) FS.writeFile(path(b.name), b.bytes);
@@ -237,10 +238,6 @@
     }
     return canvas;
   }
-  function downloadPNG(tile) {
-    tileCanvas(tile, readOr(LIBRARY, defaultLibrary)).toBlob((blob) => save(blob, tile.name + '.png'),
-      'image/png');
-  }
   async function zip() {
     // JSZip is large and needed only here: loaded on the first use.
     if (!window.JSZip) {
@@ -314,8 +311,13 @@
     const bar = document.createElement('div');
     bar.className = 'actions';
     if (!actions.catalogued) bar.append(button('Catalogue', () => addToCatalogue(tile)));
-    bar.append(button('.mox', () => download(tile.file)), button('PNG', () => downloadPNG(tile)),
-      button('Rename', () => rename(tile)), button('Delete', () => remove(tile)));
+    const tool = (what) => () => window.moxToolPanel.actions[what](tile);
+    bar.append(button('.mox', () => download(tile.file)));
+    if (actions.catalogued) {
+      bar.append(button('PNG', tool('png')), button('Seams', tool('seams')), button('GIF', tool('gif')),
+        button('Versions', tool('versions')));
+    }
+    bar.append(button('Rename', () => rename(tile)), button('Delete', () => remove(tile)));
     fig.append(tileCanvas(tile, library), caption, bar);
     return fig;
   }
@@ -329,6 +331,8 @@
       download(f.name);
     };
     li.append(a, ' ' + f.size + ' bytes');
+    const offers = window.moxToolPanel ? window.moxToolPanel.fileActions(f.name) : [];
+    for (const [label, action] of offers) li.append(' ', button(label, action));
     return li;
   }
   function fill(id, items) {
@@ -384,6 +388,9 @@
     $('files').hidden = !$('files').hidden;
     if (!$('files').hidden) await storage.read();
     refresh();
+    // moxtool is loaded while the panel is looked at, so that its first
+    // command does not wait for it.
+    if (!$('files').hidden && window.moxTool) window.moxTool.prepare().catch(() => {});
   });
   document.addEventListener('dragover', (event) => event.preventDefault());
   document.addEventListener('drop', (event) => {

@@ -481,6 +481,7 @@
         if (lost) return { answer: 'lost' };
         const j = journal();
         const result = make(j);
+        if (j.empty()) return { answer: MoxAnswers.commit.committed, result };
         const answer = await commit();
         if (answer !== MoxAnswers.commit.committed) {
           j.undo();
@@ -493,6 +494,7 @@
         if (err) return { answer: answerFor(err) };
         const j = journal();
         const result = make(j);
+        if (j.empty()) return { answer: MoxAnswers.commit.committed, result };
         const answer = answerFor(await syncfs(false));
         if (answer !== MoxAnswers.commit.committed) {
           j.undo();

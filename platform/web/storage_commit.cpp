@@ -28,7 +28,7 @@ std::string reason(int answer) {
 void commit_to_storage(const std::filesystem::path& dir, const std::string& name) {
   const int answer = mox_page_commit(dir.c_str());
   if (answer == kMoxCommitted) return;
-  throw FileError("cannot write " + name + ": " + reason(answer));
+  throw WriteError(name, reason(answer));
 }
 
 void commit_to_storage_soon(const std::filesystem::path& dir, std::chrono::milliseconds delay) {

@@ -30,6 +30,12 @@ def moxtool(*args):
     return r.stdout
 
 
+def moxtool_status(*args):
+    """The status, standard output and standard error of a run that may fail."""
+    r = subprocess.run([tool, "-C", wd, *args], capture_output=True, text=True)
+    return r.returncode, r.stdout, r.stderr
+
+
 def stretch(v):
     v &= 63
     return (v << 2) | (v >> 4)
@@ -322,6 +328,20 @@ for t_ms in (0, 150, 1250, 2550, 2750):
     check(wrong == 0, "animate: after %d ms Tiled shows phase %d (%d pixels differ)"
           % (t_ms, phase, wrong))
 
+# An edit painted with ImageMagick on a phase: unsheet names it and takes
+# nothing in, --force or not; --skip-phases takes the rest.
+wave_file = tile_indexes("WAVE")
+subprocess.run([convert, "animated.png", "-fill", "#ff0000", "-draw", "rectangle 325,5 335,15",
+                "animated.png"], check=True)
+status, out, err = moxtool_status("unsheet", "animated.png", "--tsx", "animated.tsx", "--force")
+check(status == 1 and "WAVE phase 7: 121 pixels edited; phases are made from WAVE: edit WAVE "
+      "and sheet again" in err, "unsheet refuses an edited phase: %d %r" % (status, err))
+status, out, err = moxtool_status("unsheet", "animated.png", "--tsx", "animated.tsx", "--force",
+                                  "--skip-phases")
+check(status == 0 and "WAVE phase 7: 121 pixels edited, left out" in out,
+      "unsheet --skip-phases says which edit it left out: %d %r" % (status, out))
+check(tile_indexes("WAVE") == wave_file, "unsheet --skip-phases: WAVE as it was")
+
 # Palette files: GIMP's palette as Pillow reads it, the swatch picture.
 moxtool("palette", "export", "3", "-o", "p.gpl")
 with open("p.gpl", "rb") as f:
@@ -370,6 +390,29 @@ for ty, row in enumerate(map_gids):
 check(moved == 0, "Tiled: the map shows the same tiles, TREE's place blank (%d pixels differ)"
       % moved)
 
+# TREE comes back: it takes its old id, and the map drawn before the
+# removal shows it again.
+import_drawn("TREE", lambda x, y: 60 + (x + 2 * y) % 30)
+moxtool("sheet", "FLOWER", "GRASS", "TREE", "WATER", "-o", "ids.png", "--tsx", "ids.tsx")
+back = render("ids-back.png")
+check(back.size == before.size and back.tobytes() == before.tobytes(),
+      "Tiled: TREE back at its old id, the map as it was drawn")
+
+# The sheet edited with ImageMagick: sheet does not paint over it until
+# unsheet has taken the edit in.
+subprocess.run([convert, "ids.png", "-fill", "#ff0000", "-draw", "rectangle 2,2 12,12",
+                "ids.png"], check=True)
+with open("ids.png", "rb") as f:
+    edited = f.read()
+status, out, err = moxtool_status("sheet", "FLOWER", "GRASS", "TREE", "WATER", "-o", "ids.png",
+                                  "--tsx", "ids.tsx")
+with open("ids.png", "rb") as f:
+    check(status == 1 and "edited since sheet wrote it" in err and f.read() == edited,
+          "sheet refuses to replace a sheet edited in ImageMagick: %d %r" % (status, err))
+out = moxtool("unsheet", "ids.png", "--tsx", "ids.tsx", "--force")
+check("GRASS: palette 3, 121 pixels changed index" in out, "unsheet takes the edit in: %r" % out)
+moxtool("sheet", "FLOWER", "GRASS", "TREE", "WATER", "-o", "ids.png", "--tsx", "ids.tsx")
+
 # A round trip through ImageMagick over a palette with two equal colours:
 # only the edited pixels change, and an untouched tile is not rewritten.
 with open("dup.hex", "w") as f:
@@ -395,6 +438,75 @@ check(tile_indexes("POND") == pond and os.stat(os.path.join(wd, "POND.mox")).st_
 rocks = tile_indexes("ROCKS")
 changed = [k for k in range(1600) if rocks[k] != (k % 40 + k // 40) % 90]
 check(changed == [3 * 40 + 5, 3 * 40 + 6], "unsheet after ImageMagick: the two red pixels only")
+
+# palette import of a picture's own colour table: GIFs and indexed PNGs made
+# by Pillow and ImageMagick with known tables give exactly those colours,
+# each the nearest six-bit one, the entries past the table left alone; swatch
+# pictures (indexed and truecolour) still give their pixels' colours.
+def six(c):
+    return tuple(min(range(64), key=lambda s: (abs(stretch(s) - v), s)) for v in c)
+
+
+def library(n):
+    with open(os.path.join(wd, "palettes.dat"), "rb") as f:
+        f.seek((n - 1) * 768)
+        raw = f.read(768)
+    return [tuple(raw[3 * i:3 * i + 3]) for i in range(256)]
+
+
+table = [(255, 255, 0), (12, 34, 56), (200, 100, 50), (0, 0, 0), (255, 255, 255), (1, 2, 3),
+         (250, 5, 128), (90, 180, 45)]
+
+
+def file_table(path):
+    """The colour table as Pillow reads it from the file."""
+    pal = Image.open(path).getpalette() or []
+    return [tuple(pal[3 * i:3 * i + 3]) for i in range(len(pal) // 3)]
+
+
+def check_table_import(path, n, options, want):
+    before = library(n)
+    out = moxtool("palette", "import", path, str(n), "--force", *options)
+    after = library(n)
+    check(after[:len(want)] == [six(c) for c in want] and after[len(want):] == before[len(want):],
+          "palette import %s %s: the table's colours, six-bit, the rest kept" % (path, options))
+    check(("%d colours from" % len(want)) in out,
+          "palette import %s says %d: %r" % (path, len(want), out))
+
+
+pil = Image.new("P", (8, 1))
+pil.putpalette(sum((list(c) for c in table), []))
+pil.putdata(list(range(8)))
+pil.save("pil.gif", optimize=False)
+pil.save("pil.png", optimize=False)
+check(file_table("pil.gif")[:8] == table, "Pillow's GIF holds the known table: %r"
+      % file_table("pil.gif"))
+check(file_table("pil.png") == table, "Pillow's indexed PNG holds the known table: %r"
+      % file_table("pil.png"))
+check_table_import("pil.gif", 61, [], file_table("pil.gif"))
+check_table_import("pil.png", 62, ["--table"], table)
+pixels = ["xc:#%02x%02x%02x" % c for c in table]
+subprocess.run([convert, "-size", "1x1", *pixels, "+append", "im.gif"], check=True)
+subprocess.run([convert, "-size", "1x1", *pixels, "+append", "PNG8:im.png"], check=True)
+for path in ("im.gif", "im.png"):
+    check(Image.open(path).mode == "P" and set(table) <= set(file_table(path)),
+          "ImageMagick's %s holds the known colours in its table: %r" % (path, file_table(path)))
+check_table_import("im.gif", 63, [], file_table("im.gif"))
+check_table_import("im.png", 64, ["--table"], file_table("im.png"))
+# Swatches: an indexed 16 by 16 picture whose table runs backwards gives its
+# pixels' colours in order without --table, and its table with it; a
+# truecolour one gives its pixels.
+ramp = [(i, 255 - i, (7 * i) % 256) for i in range(256)]
+sw = Image.new("P", (16, 16))
+sw.putpalette(sum((list(c) for c in reversed(ramp)), []))
+sw.putdata([255 - i for i in range(256)])
+sw.save("swatch-p.png")
+check_table_import("swatch-p.png", 65, [], ramp)
+check_table_import("swatch-p.png", 65, ["--table"], list(reversed(ramp)))
+rgb = Image.new("RGB", (16, 16))
+rgb.putdata(ramp)
+rgb.save("swatch-rgb.png")
+check_table_import("swatch-rgb.png", 66, [], ramp)
 
 if failures:
     sys.exit("%d checks failed" % len(failures))

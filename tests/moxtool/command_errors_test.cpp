@@ -24,12 +24,15 @@ class CommandErrors : public ToolTest {
     write_bytes(at("HALF.mox"), damaged_tile_file(pattern_pixels(), TileDecode::NotATile));
     write_bytes(at("LOOSE.mox"), tile_file_bytes(pattern_pixels()));  // not catalogued
     Bytes cat = read_bytes(at("moxidx.dat"));
-    for (const auto& r :
-         catalogue_bytes({{"SHORT", 1}, {"BIG", 1}, {"HALF", 1}, {"GONE", 1}, {"ODD", 300}})) {
+    for (const auto& r : catalogue_bytes(
+             {{"SHORT", 1}, {"BIG", 1}, {"HALF", 1}, {"GONE", 1}, {"ODD", 300}, {"LOOP", 1}})) {
       cat.push_back(r);
     }
     write_bytes(at("moxidx.dat"), cat);
     write_bytes(at("ODD.mox"), tile_file_bytes(pattern_pixels()));
+    // A loop of two links.
+    std::filesystem::create_symlink("LOOPB.mox", at("LOOP.mox"));
+    std::filesystem::create_symlink("LOOP.mox", at("LOOPB.mox"));
     write_bytes(here("wide.png"), {});
   }
 };
@@ -61,6 +64,12 @@ TEST_F(CommandErrors, GiveTheirStatusAndMessageAndWriteNothing) {
       {"name too long", {"export", "ABCDEFGHI"}, 2, "is not a tile name"},
       {"unknown tile", {"export", "NOPE"}, 1, "NOPE: no such tile"},
       {"tile file missing", {"export", "GONE"}, 1, "GONE.mox: missing"},
+      {"a loop of links", {"export", "LOOP"}, 1, "LOOP.mox: a loop of links\n"},
+      {"a loop of links taken in", {"add", "LOOPB"}, 1, "LOOPB.mox: a loop of links\n"},
+      {"a loop of links uncatalogued",
+       {"export", "LOOPB", "--palette", "1"},
+       1,
+       "LOOPB.mox: a loop of links\n"},
       {"too short", {"export", "SHORT"}, 1, "SHORT.mox: damaged: too short"},
       {"oversized length word", {"export", "BIG"}, 1, "BIG.mox: damaged: oversized length word"},
       {"not 39 by 39", {"export", "HALF"}, 1, "HALF.mox: damaged: header not 39 by 39"},
@@ -175,6 +184,17 @@ TEST_F(CommandErrors, EveryDamagedTileFileIsRefusedWithItsReason) {
     EXPECT_NE(r.err.find("SHORT.mox: " + describe(d.decodes_as)), std::string::npos) << r.err;
     EXPECT_FALSE(std::filesystem::exists(here("s.png")));
   }
+}
+
+// Where a tile's state is shown rather than refused, a loop of links is
+// called one too.
+TEST_F(CommandErrors, ALoopOfLinksIsCalledOneWhereItIsShown) {
+  const Ran listed = run({"list"});
+  EXPECT_NE(listed.out.find("LOOP        1  a loop of links\n"), std::string::npos) << listed.out;
+  const Ran sheet = run({"sheet", "BRICK", "LOOP", "-o", "s.png"});
+  EXPECT_EQ(sheet.status, 0) << sheet.err;
+  EXPECT_NE(sheet.out.find("LOOP.mox: a loop of links; its place is left blank"), std::string::npos)
+      << sheet.out;
 }
 
 TEST_F(CommandErrors, CommandsThatNeedTheCatalogueSaySoWithoutIt) {

@@ -4,11 +4,14 @@
 // are errors.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <sstream>
 #include <thread>
@@ -16,6 +19,7 @@
 #include "formats/png_read.h"
 #include "moxtool/tool.h"
 #include "tests/moxtool/tool_fixture.h"
+#include "tests/unprivileged.h"
 
 namespace mox::test {
 namespace {
@@ -115,6 +119,11 @@ TEST_F(Outputs, AStandardOutputThatCannotBeWrittenFailsTheCommand) {
     EXPECT_NE(r.err.find("No space left on device"), std::string::npos) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
   }
+  // A command whose status tells an outcome (1: the tiles differ) fails
+  // with 2, as its other failures do.
+  const Ran diff = run_with_stdout("/dev/full", {"diff", "FLAT", "BRICK"});
+  EXPECT_EQ(diff.status, 2) << diff.err;
+  EXPECT_NE(diff.err.find("No space left on device"), std::string::npos) << diff.err;
   EXPECT_EQ(run_with_stdout("/dev/null", {"list"}).status, 0);
 }
 
@@ -136,6 +145,20 @@ TEST_F(Outputs, ASeamPictureOnTheStandardOutputSendsTheTableToTheErrorStream) {
   EXPECT_TRUE(std::string(table.begin(), table.end()).starts_with("first     second"));
 }
 
+// A tileset on the standard output gets no line after it; a picture and a
+// tileset cannot both go there.
+TEST_F(Outputs, ASheetAndItsTilesetNeverShareTheStandardOutput) {
+  const std::filesystem::path captured = here("stdout.bin");
+  const Ran tsx = run_with_stdout(captured, {"sheet", "-o", "s.png", "--tsx", "-"});
+  EXPECT_EQ(tsx.status, 0) << tsx.err;
+  const Bytes text = read_bytes(captured);
+  EXPECT_TRUE(std::string(text.begin(), text.end()).ends_with("</tileset>\n"));
+  EXPECT_NE(tsx.err.find("wrote"), std::string::npos) << tsx.err;
+  const Ran both = run({"sheet", "-o", "-", "--tsx", "/dev/stdout"});
+  EXPECT_EQ(both.status, 2);
+  EXPECT_NE(both.err.find("cannot both be the standard output"), std::string::npos) << both.err;
+}
+
 // -q is taken before or after any command, whether it writes files or not.
 TEST_F(Outputs, QuietIsTakenBeforeOrAfterAnyCommand) {
   for (const auto& args : std::vector<std::vector<std::string>>{
@@ -153,6 +176,114 @@ TEST_F(Outputs, QuietIsTakenBeforeOrAfterAnyCommand) {
     EXPECT_EQ(r.err, "");
   }
   EXPECT_NE(run({"export", "BRICK", "-o", "b2.png"}).out.find("wrote"), std::string::npos);
+}
+
+// A small file system of its own, filled up, while the test runs: only
+// root may mount one; otherwise the test is skipped.
+class FullFileSystem {
+ public:
+  explicit FullFileSystem(const std::filesystem::path& at) : at_(at) {
+    std::filesystem::create_directory(at_);
+    if (::geteuid() != 0) {
+      why_not_ = "not root: no file system of its own";
+      return;
+    }
+    if (::mount("tmpfs", at_.c_str(), "tmpfs", 0, "size=64k") != 0) {
+      why_not_ = std::string("cannot mount a tmpfs: ") + std::strerror(errno);
+      return;
+    }
+    mounted_ = true;
+    const int fd = ::open((at_ / "filler").c_str(), O_WRONLY | O_CREAT, 0600);
+    const std::vector<char> block(4096, 'x');
+    while (::write(fd, block.data(), block.size()) > 0) {
+    }
+    ::close(fd);
+  }
+  ~FullFileSystem() {
+    if (mounted_) ::umount2(at_.c_str(), MNT_DETACH);
+  }
+  const std::string& why_not() const { return why_not_; }
+
+ private:
+  std::filesystem::path at_;
+  bool mounted_ = false;
+  std::string why_not_;
+};
+
+// PNG and GIF writes name the cause as tile writes do, into a stream and
+// into a file alike.
+TEST_F(Outputs, AFullDiskIsNamedAsTheCause) {
+  const FullFileSystem small(here("small"));
+  std::vector<std::string> targets = {"/dev/full"};
+  if (small.why_not().empty()) {
+    targets.push_back("small/out");
+  } else {
+    std::cerr << "only /dev/full: " << small.why_not() << "\n";
+  }
+  for (const std::string& target : targets) {
+    const std::vector<std::string> commands[] = {
+        {"export", "BRICK", "-o", target + ".png", "--scale", "16"},
+        {"animate", "BRICK", "-o", target + ".gif", "--scale", "16"},
+        {"sheet", "-o", target + ".png"},
+        {"seams", "BRICK", "--png", target + ".png", "--max", "1000"},
+        {"palette", "export", "3", "-o", target + ".png"},
+        {"palette", "export", "3", "-o", target + ".gpl"},
+    };
+    for (std::vector<std::string> args : commands) {
+      // /dev/full is no file of one kind or another: its name stays bare.
+      if (target == "/dev/full") {
+        for (std::string& a : args) {
+          if (a.starts_with("/dev/full")) a = "/dev/full";
+        }
+        if (args[0] == "palette") continue;  // its format comes from the extension
+      }
+      SCOPED_TRACE(args[0] + " to " + target);
+      const Ran r = run(args);
+      EXPECT_EQ(r.status, 1);
+      EXPECT_NE(r.err.find(": No space left on device\n"), std::string::npos) << r.err;
+      EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+  }
+  if (small.why_not().empty()) {
+    EXPECT_EQ(files_in(here("small")), (std::vector<std::string>{"filler"}));
+  }
+}
+
+// As an ordinary user in a directory the user may not write: each command
+// fails, and no line tells of a tile it did not write.
+TEST_F(Outputs, AReportLineOnlyForAFileTheCommandWrote) {
+  add_tile("SAND", pattern_pixels(2), 3);
+  ASSERT_EQ(run({"sheet", "BRICK", "SAND", "-o", "s.png", "--tsx", "s.tsx"}).status, 0);
+  write_bytes(at("BRICK.mox"), tile_file_bytes(pattern_pixels(5)));
+  write_bytes(at("SAND.mox"), tile_file_bytes(pattern_pixels(6)));
+  write_rgba_png(here("t.png"), 40, 40, [](int, int) { return Rgba8{0, 0, 0, 255}; });
+  // Readable to all, writable by root alone.
+  std::filesystem::permissions(dir.parent_path(), std::filesystem::perms(0755));
+  for (const auto& d : {dir, start}) {
+    std::filesystem::permissions(d, std::filesystem::perms(0755));
+    for (const auto& f : std::filesystem::directory_iterator(d)) {
+      std::filesystem::permissions(f.path(), std::filesystem::perms(0644));
+    }
+  }
+  const std::vector<std::string> commands[] = {
+      {"unsheet", "s.png", "--tsx", "s.tsx", "--force"},
+      {"import", "t.png", "SAND", "--force"},
+      {"terrain", "BRICK", "SAND", "-o", "T"},
+  };
+  const std::string outcome = run_unprivileged([&]() -> std::string {
+    std::string wrong;
+    for (const auto& args : commands) {
+      const Ran r = run(args);
+      if (r.status != 1 || !r.out.empty() || std::count(r.err.begin(), r.err.end(), '\n') != 1) {
+        wrong += args[0] + ": status " + std::to_string(r.status) + ", out '" + r.out + "', err '" +
+                 r.err + "'\n";
+      }
+    }
+    return wrong;
+  });
+  if (outcome.starts_with("skip:")) GTEST_SKIP() << outcome;
+  EXPECT_EQ(outcome, "");
+  EXPECT_EQ(read_bytes(at("SAND.mox")), tile_file_bytes(pattern_pixels(6)));
 }
 
 TEST_F(Outputs, ReadOnlyPicturesNeedForceAndLinksStay) {

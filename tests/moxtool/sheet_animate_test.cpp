@@ -119,6 +119,40 @@ TEST_F(SheetAnimateTest, PhasesKeepTheirIdsWhenTheSheetIsMadeAgain) {
   EXPECT_EQ(tile_files(), before);
 }
 
+TEST_F(SheetAnimateTest, AnEditedPhaseRefusesTheCutUnlessSkipped) {
+  ASSERT_EQ(run({"sheet", "ROCK", "WATER", "-o", "s.png", "--tsx", "s.tsx", "--animate",
+                 "--columns", "27"})
+                .status,
+            0);
+  // A 3 by 2 patch painted on phase 7 (cell 8), and a pixel on ROCK.
+  const PngReadResult png = read_png(read_bytes(here("s.png")));
+  ASSERT_TRUE(png.ok);
+  write_rgba_png(here("s.png"), png.picture.width, png.picture.height, [&](int x, int y) {
+    if ((x >= 8 * 40 + 5 && x < 8 * 40 + 8 && y < 2) || (x == 3 && y == 3)) {
+      return Rgba8{255, 0, 0, 255};
+    }
+    return png.picture.colour_at(x, y);
+  });
+  const Bytes rock = read_bytes(at("ROCK.mox"));
+  {
+    // --force does not take it either.
+    const Ran r = run({"unsheet", "s.png", "--tsx", "s.tsx", "--force"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("WATER phase 7: 6 pixels edited; phases are made from WATER: edit "
+                         "WATER and sheet again"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(read_bytes(at("ROCK.mox")), rock) << "nothing written";
+  }
+  const Ran skipped = run({"unsheet", "s.png", "--tsx", "s.tsx", "--force", "--skip-phases"});
+  ASSERT_EQ(skipped.status, 0) << skipped.err;
+  EXPECT_NE(skipped.out.find("ROCK: palette 2, 1 pixel changed index"), std::string::npos)
+      << skipped.out;
+  EXPECT_NE(skipped.out.find("WATER phase 7: 6 pixels edited, left out"), std::string::npos)
+      << skipped.out;
+  EXPECT_EQ(run({"unsheet", "s.png", "--names", "A", "--skip-phases"}).status, 2);
+}
+
 TEST_F(SheetAnimateTest, AnimateNeedsATilesetAndDelayNeedsAnimate) {
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"sheet", "WATER", "-o", "s.png", "--animate"},

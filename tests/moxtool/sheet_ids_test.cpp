@@ -2,6 +2,8 @@
 // and its tileset must leave every id on the tile it was.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "formats/png_read.h"
 #include "formats/tsx.h"
 #include "moxtool/sheet_places.h"
@@ -133,6 +135,130 @@ TEST_F(SheetIds, RegeneratedSheetKeepsEveryTileAtItsId) {
 
   ASSERT_EQ(run({"sheet", "-o", "t.png", "--tsx", "t.tsx", "--renumber"}).status, 0);
   EXPECT_EQ(names("t.tsx"), (std::vector<std::string>{"FLOWER", "GRASS", "WATER", "ZEBRA"}));
+}
+
+TEST_F(SheetIds, AGoneTileTakesItsOldIdWhenItComesBack) {
+  add_tile("GRASS", solid_pixels(10), 1);
+  add_tile("TREE", solid_pixels(20), 1);
+  add_tile("WATER", solid_pixels(30), 1);
+  ASSERT_EQ(run({"sheet", "-o", "t.png", "--tsx", "t.tsx"}).status, 0);
+  catalogue({{"GRASS", 1}, {"WATER", 1}});
+  std::filesystem::remove(at("TREE.mox"));
+  ASSERT_EQ(run({"sheet", "-o", "t.png", "--tsx", "t.tsx"}).status, 0);
+  const Tileset blank = tileset("t.tsx");
+  ASSERT_EQ(blank.gone.size(), 1u);
+  EXPECT_EQ(blank.gone[0].id, 1);
+  EXPECT_EQ(blank.gone[0].name, "TREE");
+
+  // Another new tile first, then TREE again: TREE is back at 1.
+  add_tile("ROCK", solid_pixels(40), 1);
+  catalogue({{"GRASS", 1}, {"ROCK", 1}, {"WATER", 1}});
+  ASSERT_EQ(run({"sheet", "-o", "t.png", "--tsx", "t.tsx"}).status, 0);
+  add_tile("TREE", solid_pixels(20), 1);
+  catalogue({{"GRASS", 1}, {"ROCK", 1}, {"TREE", 1}, {"WATER", 1}});
+  const Ran r = run({"sheet", "-o", "t.png", "--tsx", "t.tsx"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out.find("not in the sheet"), std::string::npos) << r.out;
+  EXPECT_EQ(names("t.tsx"), (std::vector<std::string>{"GRASS", "TREE", "WATER", "ROCK"}));
+  EXPECT_TRUE(tileset("t.tsx").gone.empty());
+  EXPECT_EQ(pixel_of_place("t.png", 1), 20);
+}
+
+TEST_F(SheetIds, AnUnreadableTileIsABlankPlaceNamedOnTheOutput) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::filesystem::path&)> spoil;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"missing", [](const std::filesystem::path& p) { std::filesystem::remove(p); },
+       "TREE.mox: missing; its place (id 1 in t.tsx) is left blank"},
+      {"too short",
+       [](const std::filesystem::path& p) {
+         Bytes b = read_bytes(p);
+         b.resize(900);
+         write_bytes(p, b);
+       },
+       "TREE.mox: damaged"},
+      {"not 39 by 39",
+       [](const std::filesystem::path& p) {
+         Bytes b = read_bytes(p);
+         b[7] = 19;
+         write_bytes(p, b);
+       },
+       "TREE.mox: damaged"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    add_tile("GRASS", solid_pixels(10), 1);
+    add_tile("TREE", solid_pixels(20), 1);
+    add_tile("WATER", solid_pixels(30), 1);
+    catalogue({{"GRASS", 1}, {"TREE", 1}, {"WATER", 1}});
+    ASSERT_EQ(run({"sheet", "-o", "t.png", "--tsx", "t.tsx", "--renumber"}).status, 0);
+    c.spoil(at("TREE.mox"));
+    const Ran r = run({"sheet", "-o", "t.png", "--tsx", "t.tsx"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find(c.said), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("(2 tiles, 3 by 1)"), std::string::npos) << r.out;
+    EXPECT_EQ(names("t.tsx"), (std::vector<std::string>{"GRASS", "", "WATER"}));
+    EXPECT_EQ(pixel_of_place("t.png", 1), 0);
+    // Mended, it is back in its place.
+    add_tile("TREE", solid_pixels(20), 1);
+    catalogue({{"GRASS", 1}, {"TREE", 1}, {"WATER", 1}});
+    ASSERT_EQ(run({"sheet", "-o", "t.png", "--tsx", "t.tsx"}).status, 0);
+    EXPECT_EQ(names("t.tsx"), (std::vector<std::string>{"GRASS", "TREE", "WATER"}));
+  }
+  // Without a tileset the sheet still says which place is blank.
+  std::filesystem::remove(at("TREE.mox"));
+  const Ran plain = run({"sheet", "-o", "p.png"});
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  EXPECT_NE(plain.out.find("TREE.mox: missing; its place is left blank"), std::string::npos)
+      << plain.out;
+}
+
+// An edit painted on the sheet, as an image editor saves it: one pixel
+// another colour, the picture written again.
+void paint_on(const std::filesystem::path& png, int x, int y) {
+  const PngReadResult r = read_png(read_bytes(png));
+  ASSERT_TRUE(r.ok);
+  write_rgba_png(png, r.picture.width, r.picture.height, [&](int px, int py) {
+    if (px == x && py == y) return Rgba8{255, 0, 0, 255};
+    return r.picture.colour_at(px, py);
+  });
+}
+
+TEST_F(SheetIds, AnEditedSheetIsNotReplacedUntilTakenIn) {
+  add_tile("GRASS", solid_pixels(10), 1);
+  add_tile("TREE", solid_pixels(20), 1);
+  ASSERT_EQ(run({"sheet", "-o", "t.png", "--tsx", "t.tsx"}).status, 0);
+  // Saved again unchanged, in another form (truecolour): not an edit.
+  paint_on(here("t.png"), -1, -1);
+  ASSERT_EQ(run({"sheet", "-o", "t.png", "--tsx", "t.tsx"}).status, 0);
+
+  paint_on(here("t.png"), 45, 3);
+  const Bytes edited = read_bytes(here("t.png"));
+  const Ran refused = run({"sheet", "-o", "t.png", "--tsx", "t.tsx"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("t.png: edited since sheet wrote it"), std::string::npos)
+      << refused.err;
+  EXPECT_EQ(read_bytes(here("t.png")), edited);
+
+  // unsheet takes the edit in; then sheet may replace the picture.
+  const Ran in = run({"unsheet", "t.png", "--tsx", "t.tsx", "--force"});
+  ASSERT_EQ(in.status, 0) << in.err;
+  EXPECT_NE(in.out.find("TREE: palette 1, 1 pixel changed index"), std::string::npos) << in.out;
+  EXPECT_EQ(run({"sheet", "-o", "t.png", "--tsx", "t.tsx"}).status, 0);
+
+  // --force replaces an edited picture, keeping it as a version.
+  paint_on(here("t.png"), 3, 3);
+  const Bytes again = read_bytes(here("t.png"));
+  ASSERT_EQ(run({"sheet", "-o", "t.png", "--tsx", "t.tsx", "--force"}).status, 0);
+  EXPECT_NE(read_bytes(here("t.png")), again);
+  bool kept = false;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(here(".mox-versions"))) {
+    if (e.is_regular_file() && read_bytes(e.path()) == again) kept = true;
+  }
+  EXPECT_TRUE(kept) << "the edited picture is kept in .mox-versions";
 }
 
 TEST_F(SheetIds, AnUnreadableEarlierTilesetIsNotOverwrittenUnasked) {

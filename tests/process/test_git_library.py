@@ -2,7 +2,7 @@
 """A tile library shared through git: two clones of one bare repository,
 set up with `moxtool git setup`, edited on both sides and merged by real
 git through moxtool's drivers. Then the drivers alone on hostile files.
-Usage: test_git_library.py MOXTOOL PALETTES.DAT"""
+Usage: test_git_library.py MOXTOOL PALETTES.DAT [MOXEDIT]"""
 
 import os
 import shutil
@@ -43,9 +43,23 @@ def records_of(path):
             for k in range(0, len(data) - len(data) % 10, 10)]
 
 
+MOXEDIT = None
+
+
 def editor_start(tiles):
-    """What an editor's start does to the catalogue: records whose tile is
-    there, sorted by the name field's bytes."""
+    """An editor's start in the directory: the real moxedit without a
+    display, which rebuilds and sorts the catalogue before it finds no
+    window to open; without moxedit, what that start does to the catalogue
+    (records whose tile is there, sorted by the name field's bytes)."""
+    if MOXEDIT:
+        env = {k: v for k, v in os.environ.items()
+               if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
+        env["SDL_AUDIODRIVER"] = "dummy"
+        r = subprocess.run([MOXEDIT], cwd=tiles, env=env, capture_output=True, text=True,
+                           timeout=60)
+        check("moxedit's start rebuilds the catalogue", "Sorting Index" in r.stdout,
+              r.stdout + r.stderr)
+        return
     path = os.path.join(tiles, "moxidx.dat")
     data = open(path, "rb").read()
     kept = [data[k:k + 10] for k in range(0, len(data) - len(data) % 10, 10)
@@ -157,6 +171,14 @@ def check_setup(lib):
     missing = lib.tool(fresh, "git", "setup", "--check")
     check("git setup --check says what is missing", missing.returncode == 1 and
           "diff.mox.textconv" in missing.stdout, missing.stdout + missing.stderr)
+    outside = os.path.join(lib.root, "outside")
+    os.makedirs(os.path.join(outside, "tiles"))
+    r = subprocess.run([lib.moxtool, "-C", os.path.join(outside, "tiles"), "git", "setup"],
+                       env=dict(lib.env, GIT_CEILING_DIRECTORIES=lib.root),
+                       capture_output=True, text=True)
+    check("git setup outside a work tree fails in moxtool's one line, git's own words kept back",
+          r.returncode == 1 and r.stderr.count("\n") == 1 and
+          "not in a git work tree" in r.stderr, r.stderr)
 
 
 def check_different_pixels(lib):
@@ -348,10 +370,13 @@ def check_hostile(lib):
 
 
 def main():
-    if len(sys.argv) != 3:
-        skip("usage: test_git_library.py MOXTOOL PALETTES.DAT")
+    global MOXEDIT
+    if len(sys.argv) not in (3, 4):
+        skip("usage: test_git_library.py MOXTOOL PALETTES.DAT [MOXEDIT]")
     need_tools("git")
     moxtool, palettes = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    if len(sys.argv) == 4:
+        MOXEDIT = os.path.abspath(sys.argv[3])
     root = tempfile.mkdtemp(prefix="mox-git-")
     try:
         lib = Library(root, moxtool, palettes)

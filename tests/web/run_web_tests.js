@@ -2,12 +2,14 @@
 // puppeteer-core, on the served site; checks read the canvas's pixels, the
 // page's text screen and the files of the working directory.
 //
-//   node run_web_tests.js SITE_DIRECTORY [--desktop-tile FILE] [SCENARIO...]
+//   node run_web_tests.js SITE_DIRECTORY [--desktop-tile FILE] [--desktop-moxtool PATH]
+//                         [SCENARIO...]
 //
 // Each scenarios_*.js exports functions scenario_NAME(t), run as NAME, each
 // in a fresh browser profile (a fresh IndexedDB). --desktop-tile names the
 // tile file the desktop editor saved for the strokes of the download
-// scenario (tests/web/desktop_reference.py). Prints PASS, FAIL or SKIP per
+// scenario (tests/web/desktop_reference.py); --desktop-moxtool the desktop
+// moxtool that moxtool in the page is compared with. Prints PASS, FAIL or SKIP per
 // check; exits 1 when a check failed.
 'use strict';
 const fs = require('fs');
@@ -16,11 +18,12 @@ const h = require('./harness.js');
 
 const args = process.argv.slice(2);
 const site = path.resolve(args.shift() || '');
-const options = { desktopTile: null };
+const options = { desktopTile: null, desktopMoxtool: null };
 const wanted = [];
 while (args.length) {
   const a = args.shift();
   if (a === '--desktop-tile') options.desktopTile = args.shift();
+  else if (a === '--desktop-moxtool') options.desktopMoxtool = path.resolve(args.shift());
   else wanted.push(a);
 }
 if (!fs.existsSync(path.join(site, 'moxedit.html'))) {

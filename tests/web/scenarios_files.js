@@ -192,8 +192,10 @@ exports.scenario_full_storage = async (t) => {
     window.moxTestStorageFull = true;
   });
   await save(page, 'full');
-  t.check('a save into full storage fails: the dialog asks again', await promptShown(page));
   t.check('the page says the storage is full', await full());
+  // The prompt line says why until a key; then the dialog asks again.
+  await h.key(page, ' ');
+  t.check('a save into full storage fails: the dialog asks again', await promptShown(page));
   await page.evaluate(() => {
     window.moxTestStorageFull = false;
   });
@@ -212,3 +214,5 @@ exports.scenario_full_storage = async (t) => {
 
 exports.save = save;
 exports.reloadAndStart = reloadAndStart;
+exports.downloadsTo = downloadsTo;
+exports.downloaded = downloaded;
