@@ -92,7 +92,7 @@ void run_git_command(Tool& tool, const Arguments& a) {
 const Command kGitCommand = {
     "git",
     "setup [--check]",
-    "git's drivers for the library: diff, log -p and merge by pixel",
+    "git's diff and merge drivers set up for the library",
     "Usage: moxtool git setup [--check]\n"
     "In a git work tree holding the tile directory (-C DIR or the current\n"
     "one): writes or completes the directory's .gitattributes (*.mox,\n"

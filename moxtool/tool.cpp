@@ -27,15 +27,15 @@ const Command* const kCommands[] = {
 };
 
 const char* const kUsageHead =
-    "Usage: moxtool [-C DIR] COMMAND [OPTIONS] ARGS\n"
+    "Usage: moxtool [-q] [-C DIR] COMMAND [OPTIONS] ARGS\n"
     "Moves tiles and palettes between the Mox editors' working directory and\n"
     "other programs: PNG pictures, Tiled tilesets, palette files, GIFs.\n"
     "\n";
 
 const OptionRule kGlobalOptions[] = {
     {"-C", "DIR",
-     "the working directory (default: the current one when it holds tiles, else $MOX_TILES "
-     "or $XDG_DATA_HOME/mox-tiles)"},
+     "the working directory (default: the current one when it\n"
+     "holds tiles, else $MOX_TILES or $XDG_DATA_HOME/mox-tiles)"},
     {"-q", nullptr, "no line about what a command wrote (also after COMMAND)"},
     {"--help", nullptr, "this text; COMMAND --help tells about a command"},
     {"--version", nullptr, "the program's version"},
