@@ -10,7 +10,8 @@ mergeInto(LibraryManager.library, {
   // longer holds the directory. The page stores it after every completed
   // write instead (mox_page_commit), so a sync has nothing to do.
   fd_sync: function (fd) {
-    return 0;
+    var noError = 0;
+    return noError;
   },
   // SDL's browser audio calls these two, which nothing else names: the
   // wait, there in every program, keeps them.
