@@ -2,7 +2,6 @@
 // or the reason, and nothing written.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -245,17 +244,6 @@ TEST_F(CommandErrors, AnUnknownCommandGetsTheNearestNameAndTheList) {
           << c.typed << " lists " << command;
     }
   }
-}
-
-// The commands as the usage lists them: each line under "Commands:" up to
-// the blank line, by its first word.
-std::vector<std::string> listed_commands(const std::string& usage) {
-  std::vector<std::string> names;
-  std::istringstream lines(usage.substr(usage.find("Commands:\n") + 10));
-  for (std::string line; std::getline(lines, line) && !line.empty();) {
-    names.push_back(line.substr(2, line.find(' ', 2) - 2));
-  }
-  return names;
 }
 
 TEST_F(CommandErrors, HelpAndVersionSucceedForEveryCommand) {
