@@ -172,6 +172,59 @@ double start_up_ms(const Setting& s) {
   return best;
 }
 
+// The peak resident memory since the last reset_peak(), in KB.
+long peak_kb() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  }
+  return 0;
+}
+void reset_peak() {
+  std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// A catalogue of zeros (a file truncated to size): the rebuild beside a
+// plain read of the same file in 64 KB pieces, and the memory it adds.
+struct DamagedFigures {
+  double rebuild_ms, read_ms;
+  long added_kb;
+};
+DamagedFigures damaged_rebuild(const Setting& s, uint64_t bytes) {
+  const fs::path catalogue = s.dir / "moxidx.dat";
+  {
+    std::ofstream(catalogue, std::ios::binary | std::ios::trunc).close();
+    fs::resize_file(catalogue, bytes);
+  }
+  // The best of three reads, so that both figures are of a file in the
+  // page cache.
+  double read_ms = 1e9;
+  Clock::time_point start;
+  for (int round = 0; round < 3; ++round) {
+    start = Clock::now();
+    std::FILE* f = std::fopen(catalogue.c_str(), "rb");
+    std::vector<char> piece(1 << 16);
+    while (f && std::fread(piece.data(), 1, piece.size(), f) == piece.size()) {
+    }
+    if (f) std::fclose(f);
+    read_ms = std::min(read_ms, ms_since(start));
+  }
+  BenchEditor b(s.dir);
+  reset_peak();
+  const long before = peak_kb();
+  start = Clock::now();
+  mox::rebuild_catalogue(b.editor);
+  const double rebuild_ms = ms_since(start);
+  if (b.backend.text_log().find("was damaged") == std::string::npos) {
+    std::printf("    (the rebuild did not report the damage: %s)\n",
+                b.backend.text_log().substr(0, 200).c_str());
+  }
+  std::error_code ec;
+  fs::remove_all(s.dir / ".mox-versions", ec);
+  return {rebuild_ms, read_ms, peak_kb() - before};
+}
+
 bool sorted_with_the_new_name_first(const Setting& s, const std::vector<uint8_t>& bytes) {
   return bytes.size() == s.catalogue.size() && bytes[0] == 'A' && bytes[1] == ' ';
 }
@@ -198,6 +251,27 @@ int main() {
       mox::bench::record_figure("catalogue rebuild + sort, 100,001 records", ms, "ms", "< 300",
                                 mox::bench::met(ms < 300 && sorted), sorted ? "-" : "NOT SORTED");
       ok = ok && ms < 300;
+    }
+  }
+  {
+    // Linear in the file and bounded in memory: the rebuild's time over
+    // the plain read's, and what it adds to the peak.
+    Setting s(0);
+    std::printf("catalogue of zeros (damaged): rebuild beside a plain read of the file\n");
+    for (const uint64_t mb : {100, 1000}) {
+      const DamagedFigures f = damaged_rebuild(s, mb << 20);
+      const double ratio = f.rebuild_ms / std::max(f.read_ms, 1.0);
+      std::printf("  %5d MB: %9.1f ms, read %8.1f ms (x%.1f), memory added %ld KB\n",
+                  static_cast<int>(mb), f.rebuild_ms, f.read_ms, ratio, f.added_kb);
+      if (mb == 1000) {
+        const bool bounded = f.added_kb < 16 * 1024;
+        std::printf("    target: memory added under 16 MB: %s\n", bounded ? "met" : "MISSED");
+        mox::bench::record_figure("damaged 1 GB catalogue rebuild, memory added",
+                                  static_cast<double>(f.added_kb) / 1024, "MB", "< 16",
+                                  mox::bench::met(bounded),
+                                  "x" + std::to_string(ratio).substr(0, 4) + " of a plain read");
+        ok = ok && bounded;
+      }
     }
   }
   {

@@ -5,6 +5,8 @@
 // the cycling figure also a page that only redraws a strip of its canvas 60
 // times a second, as cycling at the fastest delay makes the editor do: what
 // the browser itself takes for that (with --disable-gpu, all in software).
+// Also the files panel of 1,000 tiles, a tile's PNG through moxtool, and
+// the size of all the page's files.
 //
 //   node bench/web_bench.js SITE_DIRECTORY [SECONDS]
 'use strict';
@@ -114,6 +116,9 @@ async function measure(url, program) {
     record(program + ' cycling at the fastest delay, processor use', cycleCpu, '% of a core',
       '<= empty + 2', cycleCpu <= emptyCpu + 2, 'empty page ' + emptyCpu.toFixed(2) +
       ', a page redrawing a canvas strip 60 times a second ' + stripCpu.toFixed(1));
+    const ratio = cycleCpu / Math.max(stripCpu, 0.01);
+    record(program + ' cycling against a page redrawing the same strip', ratio, 'x', '<= 1.1',
+      ratio <= 1.1, 'the strip page ' + stripCpu.toFixed(1) + ' % of a core');
     await page.close();
 
     // The first frame: the click follows the load at once.
@@ -131,11 +136,95 @@ async function measure(url, program) {
   }
 }
 
+// The files panel: 1,000 catalogued tiles drawn after a click on Files,
+// beside the same panel with one tile; a tile's PNG from the click to its
+// download (moxtool loaded on that first use), beside a second one.
+async function filesPanel(url) {
+  const browser = await h.launch();
+  try {
+    const page = await browser.newPage();
+    await page.goto(url + 'moxedit.html');
+    await h.until(page, () => window.moxStorage && window.moxStorage.ready, undefined, 20000);
+    const fill = (count) => page.evaluate((count) => new Promise((resolve) => {
+      const F = window.moxFormats;
+      const records = [];
+      for (let i = 0; i < count; i++) {
+        const name = 'T' + String(i).padStart(4, '0');
+        const bytes = new Uint8Array(1611).fill(i % 200 + 20);
+        bytes.set([0xfd, 0, 0, 0, 0, 0x44, 0x06, 39, 0, 39, 0]);
+        FS.writeFile('/tiles/' + name + '.mox', bytes);
+        records.push({ name, palette: i % 100 + 1 });
+      }
+      FS.writeFile('/tiles/moxidx.dat', F.writeCatalogue(records));
+      FS.syncfs(false, resolve);
+    }), count);
+    const open = async (count) => {
+      await page.reload();
+      await h.until(page, () => window.moxStorage && window.moxStorage.ready, undefined, 20000);
+      const t0 = Date.now();
+      await page.click('#files-toggle');
+      await h.until(page, (n) => document.querySelectorAll('#gallery figure').length === n, count, 30000);
+      return Date.now() - t0;
+    };
+    await fill(1);
+    const one = await open(1);
+    await fill(1000);
+    const many = await open(1000);
+    record('files panel of 1,000 tiles drawn', many, 'ms', '<= 1000', many <= 1000,
+      'the panel of one tile ' + one + ' ms');
+
+    const saved = [];
+    await page.exposeFunction('moxBenchSaved', (ms) => saved.push(ms));
+    await page.evaluate(() => {
+      const click = HTMLAnchorElement.prototype.click;
+      HTMLAnchorElement.prototype.click = function () {
+        if (this.download) window.moxBenchSaved(performance.now() - window.moxBenchClick);
+        else click.call(this);
+      };
+    });
+    const png = async () => {
+      const n = saved.length;
+      await page.evaluate(() => {
+        window.moxBenchClick = performance.now();
+        document.querySelector('#gallery figure[data-name="T0001"] button[data-action="PNG"]').click();
+      });
+      await h.until(page, () => true);
+      for (let i = 0; i < 300 && saved.length === n; i++) await new Promise((r) => setTimeout(r, 20));
+      return saved[n];
+    };
+    const first = await png();
+    const again = await png();
+    if (first === undefined || again === undefined) {
+      throw new Error('no PNG came: ' + await page.$eval('#tool-output', (o) => o.textContent));
+    }
+    record('a tile\'s PNG from the click (first use of moxtool)', first, 'ms', '<= 100', first <= 100,
+      'a second PNG ' + again.toFixed(0) + ' ms');
+  } finally {
+    await browser.close();
+  }
+}
+
+// What an editor's page loads at its start, and what it loads on first use.
+function pageSizes() {
+  const gz = (f) => zlib.gzipSync(fs.readFileSync(path.join(site, f)), { level: 9 }).length;
+  const html = fs.readFileSync(path.join(site, 'moxedit.html'), 'utf8');
+  const scripts = [...html.matchAll(/<script src="([^"]+)"/g)].map((m) => m[1]);
+  const start = ['moxedit.html', 'mox.css', 'palettes.dat', 'moxedit.js', 'moxedit.wasm', ...scripts];
+  const later = ['moxtool.js', 'moxtool.wasm', 'jszip.js'];
+  const total = (list) => list.reduce((sum, f) => sum + gz(f), 0);
+  const atStart = total(start);
+  const all = atStart + total(later);
+  record('moxedit page\'s files, compressed (gzip -9), all', all / 1024, 'KB', '<= 600', all <= 600 * 1024,
+    'at the start ' + (atStart / 1024).toFixed(0) + ' KB; moxtool and JSZip on first use');
+}
+
 (async () => {
   fs.writeFileSync(path.join(site, 'empty.html'), '<!doctype html><title>empty</title>\n');
   fs.writeFileSync(path.join(site, 'strip.html'), STRIP_PAGE);
   const { server, url } = await h.serve(site);
   try {
+    pageSizes();
+    await filesPanel(url);
     for (const program of ['moxedit', 'moxsolo']) {
       const wasm = fs.readFileSync(path.join(site, program + '.wasm'));
       const packed = zlib.gzipSync(wasm, { level: 9 }).length;

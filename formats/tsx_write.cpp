@@ -1,3 +1,5 @@
+#include <map>
+
 #include "formats/tsx.h"
 #include "formats/xml_text.h"
 
@@ -48,8 +50,15 @@ std::string tsx_tail(const std::string& pixels_digest) {
 
 std::string write_tsx(const Tileset& t) {
   std::string out = tsx_head(t);
-  for (const TilesetTile& tile : t.tiles) out += tsx_tile(tile);
-  for (const TilesetGone& g : t.gone) out += tsx_tile({g.id, "", 0}, nullptr, {}, &g);
+  // A blank place's name goes on its tile's element, as read.
+  std::map<int, const TilesetGone*> gone;
+  for (const TilesetGone& g : t.gone) gone.emplace(g.id, &g);
+  for (const TilesetTile& tile : t.tiles) {
+    const auto g = gone.find(tile.id);
+    out += tsx_tile(tile, nullptr, {}, g == gone.end() ? nullptr : g->second);
+    if (g != gone.end()) gone.erase(g);
+  }
+  for (const auto& [id, g] : gone) out += tsx_tile({id, "", 0}, nullptr, {}, g);
   return out + tsx_tail(t.pixels_digest);
 }
 

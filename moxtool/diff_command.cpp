@@ -85,7 +85,7 @@ void run_diff(Tool& tool, const Arguments& a) {
 const Command kDiffCommand = {
     "diff",
     "OLD NEW",
-    "what differs between two tiles, palette libraries or catalogues",
+    "how two tiles, palettes or catalogues differ",
     "Usage: moxtool diff OLD NEW [--png FILE [--scale K] [--palette N]] [--as KIND]\n"
     "OLD and NEW are each a tile name (a tile of the working directory) or a\n"
     "path to a .mox file, a palettes.dat or a moxidx.dat. One line a\n"

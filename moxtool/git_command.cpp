@@ -71,8 +71,10 @@ int set_up(Tool& tool, bool check_only) {
       tool.out << ".git/config: " << s.key << " is not " << s.value << '\n';
       continue;
     }
-    if (run_git(tool.files.dir(), {"config", "--local", s.key, s.value}).status != 0) {
-      throw WorkError("git config --local " + s.key + ": failed");
+    const GitRun set = run_git(tool.files.dir(), {"config", "--local", s.key, s.value});
+    if (set.status != 0) {
+      const std::string said = set.err.substr(0, set.err.find('\n'));
+      throw WorkError("git config --local " + s.key + ": " + (said.empty() ? "failed" : said));
     }
     tool.out << ".git/config: " << s.key << " set\n";
   }
@@ -90,7 +92,7 @@ void run_git_command(Tool& tool, const Arguments& a) {
 const Command kGitCommand = {
     "git",
     "setup [--check]",
-    "git's drivers for the library: diff, log -p and merge by pixel",
+    "git's diff and merge drivers set up for the library",
     "Usage: moxtool git setup [--check]\n"
     "In a git work tree holding the tile directory (-C DIR or the current\n"
     "one): writes or completes the directory's .gitattributes (*.mox,\n"

@@ -10,6 +10,21 @@
 
 namespace mox::tool {
 
+namespace {
+
+void read_all(int fd, std::string& into) {
+  char buffer[4096];
+  ssize_t n;
+  while ((n = ::read(fd, buffer, sizeof buffer)) != 0) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) break;
+    into.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(fd);
+}
+
+}  // namespace
+
 GitRun run_git(const std::filesystem::path& dir, const std::vector<std::string>& args) {
   std::vector<std::string> words = {"git", "-C", dir.string()};
   words.insert(words.end(), args.begin(), args.end());
@@ -19,12 +34,19 @@ GitRun run_git(const std::filesystem::path& dir, const std::vector<std::string>&
 
   int pipe_fds[2];
   if (::pipe2(pipe_fds, O_CLOEXEC) != 0) return {};
+  int err_fds[2];
+  if (::pipe2(err_fds, O_CLOEXEC) != 0) {
+    ::close(pipe_fds[0]);
+    ::close(pipe_fds[1]);
+    return {};
+  }
   // fork and exec rather than posix_spawn: the browser's build of moxtool
   // has neither at run time, but links only these.
   const pid_t pid = ::fork();
   if (pid == 0) {
     const int none = ::open("/dev/null", O_RDONLY);
-    if (none < 0 || ::dup2(none, STDIN_FILENO) < 0 || ::dup2(pipe_fds[1], STDOUT_FILENO) < 0) {
+    if (none < 0 || ::dup2(none, STDIN_FILENO) < 0 || ::dup2(pipe_fds[1], STDOUT_FILENO) < 0 ||
+        ::dup2(err_fds[1], STDERR_FILENO) < 0) {
       ::_exit(127);
     }
     ::close(none);
@@ -32,19 +54,17 @@ GitRun run_git(const std::filesystem::path& dir, const std::vector<std::string>&
     ::_exit(127);
   }
   ::close(pipe_fds[1]);
+  ::close(err_fds[1]);
   GitRun run;
   if (pid < 0) {
     ::close(pipe_fds[0]);
+    ::close(err_fds[0]);
     return run;
   }
-  char buffer[4096];
-  ssize_t n;
-  while ((n = ::read(pipe_fds[0], buffer, sizeof buffer)) != 0) {
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) break;
-    run.out.append(buffer, static_cast<size_t>(n));
-  }
-  ::close(pipe_fds[0]);
+  // The standard output first, then the error: the commands run here say
+  // far less on their error than a pipe holds, so git never waits on it.
+  read_all(pipe_fds[0], run.out);
+  read_all(err_fds[0], run.err);
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }

@@ -161,7 +161,7 @@ void run_merge(Tool& tool, const Arguments& a) {
 const Command kMergeCommand = {
     "merge",
     "BASE OURS THEIRS",
-    "git's merge driver for tiles, the catalogue and the palette library",
+    "git's merge driver, tiles merged pixel by pixel",
     "Usage: moxtool merge BASE OURS THEIRS --path NAME [--as KIND] [--scale K]\n"
     "A merge driver for git (moxtool git setup names it): BASE, OURS and\n"
     "THEIRS are git's %O %A %B, NAME its %P. A tile merges pixel by pixel: a\n"

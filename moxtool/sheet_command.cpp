@@ -261,7 +261,8 @@ void report_sheet(const Tool& tool, const SheetRequest& r, const SheetPlan& plan
            << tileset << " is left blank (--renumber closes the gap)\n";
   }
   for (const UnreadTile& u : written.unread) {
-    report << printable(u.file) << ": " << describe(u.state) << "; its place";
+    report << printable(u.file) << ": " << tile_state(tool.files, {u.state, u.file, {}})
+           << "; its place";
     if (r.tsx) report << " (id " << u.id << " in " << tileset << ")";
     report << " is left blank\n";
   }

@@ -44,7 +44,7 @@ void run_show(Tool& tool, const Arguments& a) {
 const Command kShowCommand = {
     "show",
     "FILE --text",
-    "a tile, palette library or catalogue as lines of text, for git",
+    "a tile, palettes or catalogue as text, for git",
     "Usage: moxtool show FILE --text [--as KIND]\n"
     "FILE is a tile name or a path to a .mox file, a palettes.dat or a\n"
     "moxidx.dat. A tile is 40 lines of its 40 colour indexes, a palette\n"

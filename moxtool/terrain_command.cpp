@@ -200,7 +200,7 @@ void run_terrain(Tool& tool, const Arguments& a) {
 const Command kTerrainCommand = {
     "terrain",
     "FIRST SECOND",
-    "transition tiles between two terrains, for Tiled's terrain brush",
+    "transition tiles for Tiled's terrain brush",
     "Usage: moxtool terrain FIRST SECOND -o NAME [--set corner|blob]\n"
     "                       [--mask TILE | --seed N] [--border COLOUR] [--force]\n"
     "Makes the tiles that join two seamless terrain tiles in every combination:\n"

@@ -1,9 +1,7 @@
 #include "moxtool/tool.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -11,6 +9,7 @@
 #include "moxtool/commands.h"
 #include "moxtool/errors.h"
 #include "moxtool/output_file.h"
+#include "moxtool/watched_output.h"
 #include "moxtool/working_dir.h"
 
 namespace mox::tool {
@@ -28,15 +27,15 @@ const Command* const kCommands[] = {
 };
 
 const char* const kUsageHead =
-    "Usage: moxtool [-C DIR] COMMAND [OPTIONS] ARGS\n"
+    "Usage: moxtool [-q] [-C DIR] COMMAND [OPTIONS] ARGS\n"
     "Moves tiles and palettes between the Mox editors' working directory and\n"
     "other programs: PNG pictures, Tiled tilesets, palette files, GIFs.\n"
     "\n";
 
 const OptionRule kGlobalOptions[] = {
     {"-C", "DIR",
-     "the working directory (default: the current one when it holds tiles, else $MOX_TILES "
-     "or $XDG_DATA_HOME/mox-tiles)"},
+     "the working directory (default: the current one when it\n"
+     "holds tiles, else $MOX_TILES or $XDG_DATA_HOME/mox-tiles)"},
     {"-q", nullptr, "no line about what a command wrote (also after COMMAND)"},
     {"--help", nullptr, "this text; COMMAND --help tells about a command"},
     {"--version", nullptr, "the program's version"},
@@ -84,49 +83,6 @@ void tell_unknown_command(std::ostream& err, const std::string& name) {
   write_message(err, text);
   err << command_list();
 }
-
-// The standard output as the commands write it: every write passed on at
-// once, and the cause of the first that fails kept for the message.
-class WatchedOutput : public std::streambuf {
- public:
-  explicit WatchedOutput(std::streambuf& to) : to_(to) {}
-  bool failed() const { return failed_; }
-  int cause() const { return cause_; }
-
- protected:
-  int_type overflow(int_type c) override {
-    if (traits_type::eq_int_type(c, traits_type::eof())) return sync() == 0 ? 0 : c;
-    errno = 0;
-    if (traits_type::eq_int_type(to_.sputc(traits_type::to_char_type(c)), traits_type::eof())) {
-      return fail();
-    }
-    return c;
-  }
-  std::streamsize xsputn(const char* s, std::streamsize n) override {
-    errno = 0;
-    const std::streamsize put = to_.sputn(s, n);
-    if (put != n) fail();
-    return put;
-  }
-  int sync() override {
-    errno = 0;
-    if (to_.pubsync() != 0) {
-      fail();
-      return -1;
-    }
-    return 0;
-  }
-
- private:
-  int_type fail() {
-    if (!failed_) cause_ = errno;
-    failed_ = true;
-    return traits_type::eof();
-  }
-  std::streambuf& to_;
-  bool failed_ = false;
-  int cause_ = 0;
-};
 
 // What the words before the command ask for.
 struct Start {

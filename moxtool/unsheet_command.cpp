@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <map>
 #include <set>
-#include <tuple>
 
 #include "formats/catalogue.h"
 #include "formats/tile_file.h"
@@ -147,87 +146,15 @@ UnsheetPlan plan_unsheet(const UnsheetRequest& r, const SheetBands& picture,
   return plan;
 }
 
-struct TileLine {
-  std::string name;
-  std::string line;
-};
-
 // What the cut took in, the new files waiting in the batch.
 struct Intake {
   std::vector<std::pair<std::string, int>> records;
-  std::vector<TileLine> lines;  // for the tiles written
+  std::vector<std::string> lines;  // for the tiles written
   size_t written = 0;
   size_t unchanged = 0;
   long new_cycling = 0;
   std::vector<EditedPhase> edited_phases;
   std::string digest;  // of the picture, when the tileset records one
-};
-
-// The phase cells, each checked against its tile as it was before (its
-// file) or, for a new tile, as it is cut now.
-class PhaseChecks {
- public:
-  PhaseChecks(const Files& files, const TileFiles& existing) : files_(files), existing_(existing) {}
-  void tile_cut(const std::string& name, const Tile& tile) {
-    if (wanted_.contains(name)) cut_.emplace(name, tile);
-  }
-  void want(const PhaseCell& c) { wanted_.insert(c.of); }
-  void check(const PhaseCell& c, const Picture& band, int x0, const Colours& colours) {
-    const Tile* made_from = reference(c.of);
-    if (!made_from) {
-      // Its tile comes later in the picture: the cell waits for it.
-      Picture cell;
-      cell.width = kTileSize;
-      cell.height = kTileSize;
-      for (int y = 0; y < kTileSize; ++y) {
-        for (int x = 0; x < kTileSize; ++x) {
-          const Rgba8 shown = band.colour_at(x0 + x, y);
-          cell.pixels.insert(cell.pixels.end(), {shown.r, shown.g, shown.b, shown.a});
-        }
-      }
-      waiting_.push_back({c, std::move(cell), &colours});
-      return;
-    }
-    const int edited = edited_pixels(band, x0, *made_from, c.phase, colours);
-    if (edited > 0) edited_.push_back({c.of, c.phase, edited});
-  }
-  std::vector<EditedPhase> edited() {
-    for (const Waiting& w : waiting_) {
-      const Tile* made_from = reference(w.cell.of);
-      const int edited =
-          made_from ? edited_pixels(w.pixels, 0, *made_from, w.cell.phase, *w.colours) : 0;
-      if (edited > 0) edited_.push_back({w.cell.of, w.cell.phase, edited});
-    }
-    waiting_.clear();
-    std::sort(edited_.begin(), edited_.end(), [](const EditedPhase& a, const EditedPhase& b) {
-      return std::tie(a.of, a.phase) < std::tie(b.of, b.phase);
-    });
-    return edited_;
-  }
-
- private:
-  struct Waiting {
-    PhaseCell cell;
-    Picture pixels;
-    const Colours* colours;
-  };
-  const Tile* reference(const std::string& name) {
-    auto it = before_.find(name);
-    if (it == before_.end()) {
-      std::optional<Tile> t = existing_.exists(name) ? pixels_before(files_, name) : std::nullopt;
-      it = before_.emplace(name, std::move(t)).first;
-    }
-    if (it->second) return &*it->second;
-    const auto cut = cut_.find(name);
-    return cut == cut_.end() ? nullptr : &cut->second;
-  }
-  const Files& files_;
-  const TileFiles& existing_;
-  std::set<std::string> wanted_;
-  std::map<std::string, std::optional<Tile>> before_;
-  std::map<std::string, Tile> cut_;
-  std::vector<Waiting> waiting_;
-  std::vector<EditedPhase> edited_;
 };
 
 // The new tile files, handed to the batch a group at a time, whose files
@@ -281,7 +208,7 @@ Intake take_in(const Tool& tool, const UnsheetRequest& r, const UnsheetPlan& pla
   std::map<std::string, int> palette_of;
   for (const Piece& p : cut.pieces) palette_of.emplace(p.name, p.palette);
   PhaseChecks phases(tool.files, existing);
-  for (const PhaseCell& c : cut.phases) phases.want(c);
+  for (const PhaseCell& c : cut.phases) phases.want(c.of);
 
   Intake in;
   NewTiles files(batch);
@@ -298,7 +225,7 @@ Intake take_in(const Tool& tool, const UnsheetRequest& r, const UnsheetPlan& pla
     const int x0 = cut.layout.cell_x(cell);
     if (is_phase) {
       const PhaseCell& c = cut.phases[k - cut.pieces.size()];
-      phases.check(c, *band, x0, colours_of(palette_of.at(c.of)));
+      phases.check(c.of, c.phase, *band, x0, colours_of(palette_of.at(c.of)));
       continue;
     }
     const Piece& p = cut.pieces[k];
@@ -318,7 +245,7 @@ Intake take_in(const Tool& tool, const UnsheetRequest& r, const UnsheetPlan& pla
     files.add(tool.files.path(existing.file(p.name)), encode_tile(c.pixels));
     ++in.written;
     if (before || c.changed > 0 || c.transparent > 0 || c.new_cycling > 0) {
-      in.lines.push_back({p.name, intake_line(p.name, p.palette, c, before.has_value())});
+      in.lines.push_back(intake_line(p.name, p.palette, c, before.has_value()));
     }
   }
   files.flush();
@@ -367,7 +294,7 @@ void write_unsheet(const Tool& tool, const UnsheetPlan& plan, const Intake& in, 
 
 void report_unsheet(const Tool& tool, const UnsheetRequest& r, const UnsheetPlan& plan,
                     const Intake& in) {
-  for (const TileLine& l : in.lines) tool.out << l.line << '\n';
+  for (const std::string& line : in.lines) tool.out << line << '\n';
   const size_t pieces = plan.cut.pieces.size();
   tool.out << pieces << (pieces == 1 ? " tile" : " tiles") << " cut from " << tool.shown(r.file);
   if (in.unchanged > 0)

@@ -64,6 +64,11 @@ class Backend {
   // apart; where there is no window it is kept for when one opens.
   virtual void set_window_title(const std::string& title) { (void)title; }
 
+  // The end that the window's close button or Ctrl+C asked for is taken
+  // back, so that the editor may ask the user once more before it ends; an
+  // end that SIGTERM or SIGHUP asked for stays.
+  virtual void ask_again_before_ending() {}
+
   // The text screen: 80 columns, written line by line.
   virtual void text_clear() = 0;
   virtual void text_write_line(const std::string& text) = 0;

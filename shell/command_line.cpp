@@ -58,7 +58,8 @@ std::string usage_text(const std::string& program, const std::string& summary,
          "  .moxclip       the clipboard: the picture last copied with Ctrl+Ins\n"
          "\n"
          "Environment:\n"
-         "  MOX_SCALE=N      draw the 640x480 screen N times enlarged (default: as large as fits)\n"
+         "  MOX_SCALE=N      draw the 640x480 screen N times enlarged\n"
+         "                   (default: as large as fits)\n"
          "  MOX_FULLSCREEN=1 fill the whole display\n";
 }
 

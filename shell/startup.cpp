@@ -78,14 +78,16 @@ int shut_down(Editor& e) {
 }
 
 // Neither the directory nor the state folder takes the unsaved work: the
-// prompt line says so, and only a second Esc leaves, with the reason on the
-// text screen. Any other key goes back to the work.
+// prompt line says so, and only a second Esc (or the close button, Ctrl+C)
+// leaves, with the reason on the text screen; SIGTERM and SIGHUP leave at
+// once. Any other key goes back to the work.
 bool leave_with_work_lost(Editor& e, const std::string& reason) {
   const std::string line = "Unsaved work cannot be kept: " + reason + " - Esc again leaves";
   {
     PointerHidden hidden(e);
     draw_prompt(e, line);
   }
+  e.backend.ask_again_before_ending();
   int k = key::kNone;
   while ((k = e.backend.read_key()) == key::kNone) {
   }

@@ -2,17 +2,13 @@
 // the prompt line, what Y puts back and N leaves, the single-tile edition's
 // share of a nine-slot file, the user's state folder where the directory
 // cannot take the file, the way out when nothing can, and the start line
-// counted per run.
+// counted per run (a live run left out: recovery_live_run_test.cpp).
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -253,67 +249,6 @@ TEST(RecoveryQuestion, WhereNothingTakesTheWorkEscSaysSoAndOnlyASecondEscLeavesW
   EXPECT_TRUE(said_again);
   EXPECT_EQ(run.backend.text_row(0), "Unsaved work was not kept: Not a directory");
   EXPECT_EQ(run.backend.text_log().find("Thank You"), std::string::npos);
-}
-
-// A process that bears an editor's name until it is ended.
-class LiveEditor {
- public:
-  LiveEditor() {
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      std::ofstream("/proc/self/comm") << "moxedit";
-      ::pause();
-      ::_exit(0);
-    }
-    // Until the name is set the run does not count as live.
-    for (int k = 0; k < 200 && !named(); ++k) ::usleep(5000);
-  }
-  ~LiveEditor() {
-    ::kill(pid_, SIGKILL);
-    ::waitpid(pid_, nullptr, 0);
-  }
-  int pid() const { return pid_; }
-
- private:
-  bool named() const {
-    std::ifstream comm("/proc/" + std::to_string(pid_) + "/comm");
-    std::string name;
-    return std::getline(comm, name) && name == "moxedit";
-  }
-  int pid_;
-};
-
-std::string short_time(int64_t seconds) {
-  const std::string when = local_minute(seconds);
-  return when.substr(0, 10) == local_minute(kNow).substr(0, 10) ? when.substr(11) : when;
-}
-
-TEST(RecoveryQuestion, TheStartLineCountsEachRunThatEndedAndLeavesOutALiveOne) {
-  StoreRun run;
-  LiveEditor live;
-  leave_recovery(run.dir.path(), edit_work(kNow - 60, {tile_in(1, "", 1), tile_in(2, "", 2)}), "B");
-  leave_recovery(run.dir.path(), edit_work(kNow - 600, {tile_in(3, "", 3)}), "A");
-  leave_recovery(run.dir.path(), edit_work(kNow, {tile_in(4, "", 4)}), "C", live.pid());
-  // Two questions, none about the live run's file.
-  Script s = Script{}.press('N');
-  const int second = next_pass(s);
-  s.press('N');
-  const int none = next_pass(s);
-  s.idle(1).press(key::kEsc);
-  bool asked_second = false, asked_none = true;
-  run.at(second, [&] {
-    asked_second = shows_text(run.screen, "Recover 1 unsaved tile from", screen_map::kPrompt);
-  });
-  run.at(none, [&] { asked_none = shows_text(run.screen, "Recover", screen_map::kPrompt); });
-  EXPECT_EQ(run.run(s), 0);
-  EXPECT_NE(run.backend.text_log().find("3 unsaved tiles in 2 runs: 2 from " +
-                                        short_time(kNow - 60) + ", 1 from " +
-                                        short_time(kNow - 600) + " can be recovered: moxtool -C " +
-                                        run.dir.path().string() + " recover"),
-            std::string::npos)
-      << run.backend.text_log();
-  EXPECT_TRUE(asked_second);
-  EXPECT_FALSE(asked_none);
 }
 
 TEST(RecoveryQuestion, TheNewestTwentyRunsAreKeptAndTheStartSaysWhenOldOnesGo) {

@@ -106,6 +106,7 @@
         remember(name);
         if (exists(name)) FS.unlink(path(name));
       },
+      empty: () => before.length === 0,
       undo() {
         for (const b of before.reverse()) {
           if (b.bytes) FS.writeFile(path(b.name), b.bytes);
@@ -211,7 +212,8 @@
         if (newTiles.includes(p)) setRecord(j, p.tile, palette);
       }
     }, () => 'Added: ' + kept.map((p) => p.file + (newTiles.includes(p) ?
-      ' (palette ' + palette + ')' : '')).concat(report).join(', '));
+      ' (palette ' + palette + ')' : /\.png$/i.test(p.file) ? ' (Files: import or unsheet)' : ''))
+      .concat(report).join(', '));
   }
 
   // ---- Files out. ----
@@ -387,7 +389,17 @@
     $('files').hidden = !$('files').hidden;
     if (!$('files').hidden) await storage.read();
     refresh();
+    // moxtool is loaded while the panel is looked at, so that its first
+    // command does not wait for it.
+    if (!$('files').hidden && window.moxTool) window.moxTool.prepare().catch(() => {});
   });
+  // What is typed in the panel (the moxtool line, a name) stays there:
+  // the editor takes its keys from the window.
+  for (const type of ['keydown', 'keypress', 'keyup']) {
+    $('files').addEventListener(type, (event) => {
+      if (event.target.tagName === 'INPUT') event.stopPropagation();
+    });
+  }
   document.addEventListener('dragover', (event) => event.preventDefault());
   document.addEventListener('drop', (event) => {
     event.preventDefault();

@@ -77,7 +77,9 @@
   }
   const touch = window.matchMedia && window.matchMedia('(pointer: coarse)').matches;
   bar.hidden = !touch;
+  window.moxPage.fit();
   $('keys-toggle').addEventListener('click', () => {
     bar.hidden = !bar.hidden;
+    window.moxPage.fit();
   });
 })();

@@ -51,13 +51,15 @@
   // The page's bar lies over the top of the editor when giving it its own
   // height would cost a whole step of the scale (a 1080p screen's usual
   // window shows 2x so); it shows while the pointer is over it.
+  // The key bar, when shown, takes its own rows below the editor.
   function fit() {
     const bar = document.querySelector('header');
+    const keys = $('keybar');
+    const height = window.innerHeight - (keys.hidden ? 0 : keys.offsetHeight);
     const scale = (h) => Math.max(1, Math.floor(Math.min(window.innerWidth / 640, h / 480)));
-    document.body.classList.toggle('bar-over',
-      scale(window.innerHeight) > scale(window.innerHeight - bar.offsetHeight));
-    const k = scale(document.body.classList.contains('bar-over') ? window.innerHeight :
-      window.innerHeight - bar.offsetHeight);
+    document.body.classList.toggle('bar-over', scale(height) > scale(height - bar.offsetHeight));
+    const k = scale(document.body.classList.contains('bar-over') ? height :
+      height - bar.offsetHeight);
     for (const el of [canvas, textScreen, $('cover')]) {
       el.style.width = 640 * k + 'px';
       el.style.height = 480 * k + 'px';
@@ -72,6 +74,7 @@
     fit();
   }, { capture: true });
   fit();
+  page.fit = fit;
 
   // ---- Waiting: the program sleeps until input or its time bound. ----
   let wakeUp = null;
@@ -465,6 +468,7 @@
         if (lost) return { answer: 'lost' };
         const j = journal();
         const result = make(j);
+        if (j.empty()) return { answer: MoxAnswers.commit.committed, result };
         const answer = await commit();
         if (answer !== MoxAnswers.commit.committed) {
           j.undo();
@@ -477,6 +481,7 @@
         if (err) return { answer: answerFor(err) };
         const j = journal();
         const result = make(j);
+        if (j.empty()) return { answer: MoxAnswers.commit.committed, result };
         const answer = answerFor(await syncfs(false));
         if (answer !== MoxAnswers.commit.committed) {
           j.undo();

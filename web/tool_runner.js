@@ -26,8 +26,8 @@
       }).then(() => fetch('moxtool.wasm')).then((r) => {
         if (!r.ok) throw new Error('cannot load moxtool.wasm');
         return r.arrayBuffer();
-      }).then((b) => {
-        wasm = b;
+      }).then((b) => WebAssembly.compile(b)).then((m) => {
+        wasm = m;
       });
       loaded.catch(() => {
         loaded = null;
@@ -69,16 +69,27 @@
     await load();
     const out = [];
     const err = [];
+    // Compiled once; each command gets a fresh instance of it.
     const tool = await createMoxtool({
-      wasmBinary: wasm,
+      instantiateWasm(imports, receive) {
+        WebAssembly.instantiate(wasm, imports).then((instance) => receive(instance, wasm));
+        return {};
+      },
       noInitialRun: true,
       print: (t) => out.push(t),
       printErr: (t) => err.push(t),
     });
+    // The first start copies the default library in; a command before it
+    // does the same.
+    const library = FS.analyzePath(DIR + '/palettes.dat').exists ? null :
+      await fetch('palettes.dat').then((r) => (r.ok ? r.arrayBuffer() : null), () => null);
     let code = 0;
     let downloads = [];
     let changed = [];
     const outcome = await storage.change((j) => {
+      if (library && !FS.analyzePath(DIR + '/palettes.dat').exists) {
+        j.write('palettes.dat', new Uint8Array(library));
+      }
       const before = files(FS, DIR);
       tool.FS.mkdir(DIR);
       tool.FS.mkdir(OUT);
@@ -98,7 +109,7 @@
       changed = [...after.keys()].filter((n) => !before.has(n) || !same(before.get(n), after.get(n)));
       downloads = [...files(tool.FS, OUT)].map(([name, bytes]) => ({ name, bytes }));
     }, window.moxFiles.journal);
-    window.moxFiles.refresh();
+    if (changed.length) window.moxFiles.refresh();
     return { code, out: out.join('\n'), err: err.join('\n'), downloads, changed,
       kept: outcome.answer === MoxAnswers.commit.committed, answer: outcome.answer };
   }
@@ -113,5 +124,5 @@
     return out;
   }
 
-  window.moxTool = { run, words, OUT };
+  window.moxTool = { run, words, OUT, prepare: load };
 })();

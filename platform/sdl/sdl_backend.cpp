@@ -47,6 +47,17 @@ void forward_hangup(int) {
   std::raise(SIGTERM);
 }
 
+// SIGTERM (and a hang-up through it) ends the program without asking
+// again, where a closed window or Ctrl+C may be asked once more; SDL's own
+// handler, called on, turns it into the quit.
+volatile std::sig_atomic_t terminated = 0;
+struct sigaction terminate_before {};
+void note_termination(int signal) {
+  terminated = 1;
+  const auto before = terminate_before.sa_handler;
+  if (before != SIG_DFL && before != SIG_IGN && before != nullptr) before(signal);
+}
+
 class SdlBackend final : public Backend {
  public:
   SdlBackend()
@@ -78,6 +89,10 @@ class SdlBackend final : public Backend {
       hangup.sa_handler = forward_hangup;
       sigemptyset(&hangup.sa_mask);
       ::sigaction(SIGHUP, &hangup, &hangup_before_);
+      struct sigaction terminate {};
+      terminate.sa_handler = note_termination;
+      sigemptyset(&terminate.sa_mask);
+      ::sigaction(SIGTERM, &terminate, &terminate_before);
       hangup_installed_ = true;
       event_wait_.attach(window_.handle());
       if (!title_.empty()) SDL_SetWindowTitle(window_.handle(), title_.c_str());
@@ -89,7 +104,10 @@ class SdlBackend final : public Backend {
   int set_text_mode() override {
     if (!graphics_) return 1;
     graphics_ = false;
-    if (hangup_installed_) ::sigaction(SIGHUP, &hangup_before_, nullptr);
+    if (hangup_installed_) {
+      ::sigaction(SIGHUP, &hangup_before_, nullptr);
+      ::sigaction(SIGTERM, &terminate_before, nullptr);
+    }
     hangup_installed_ = false;
     write_pass_count();
     event_wait_.detach();
@@ -139,6 +157,10 @@ class SdlBackend final : public Backend {
   void set_window_title(const std::string& title) override {
     title_ = title;
     if (window_.is_open()) SDL_SetWindowTitle(window_.handle(), title_.c_str());
+  }
+
+  void ask_again_before_ending() override {
+    if (!terminated) quit_ = false;
   }
 
   void text_clear() override { text_.clear(); }

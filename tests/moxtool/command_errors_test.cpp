@@ -2,6 +2,9 @@
 // or the reason, and nothing written.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "tests/moxtool/tool_fixture.h"
 
 namespace mox::test {
@@ -186,6 +189,17 @@ TEST_F(CommandErrors, EveryDamagedTileFileIsRefusedWithItsReason) {
   }
 }
 
+// Where a tile's state is shown rather than refused, a loop of links is
+// called one too.
+TEST_F(CommandErrors, ALoopOfLinksIsCalledOneWhereItIsShown) {
+  const Ran listed = run({"list"});
+  EXPECT_NE(listed.out.find("LOOP        1  a loop of links\n"), std::string::npos) << listed.out;
+  const Ran sheet = run({"sheet", "BRICK", "LOOP", "-o", "s.png"});
+  EXPECT_EQ(sheet.status, 0) << sheet.err;
+  EXPECT_NE(sheet.out.find("LOOP.mox: a loop of links; its place is left blank"), std::string::npos)
+      << sheet.out;
+}
+
 TEST_F(CommandErrors, CommandsThatNeedTheCatalogueSaySoWithoutIt) {
   std::filesystem::remove(at("moxidx.dat"));
   for (const auto& args : std::vector<std::vector<std::string>>{{"sheet", "-o", "s.png"}}) {
@@ -232,21 +246,24 @@ TEST_F(CommandErrors, AnUnknownCommandGetsTheNearestNameAndTheList) {
   }
 }
 
-TEST_F(CommandErrors, HelpAndVersionSucceed) {
-  for (const auto& args : std::vector<std::vector<std::string>>{{"--help"},
-                                                                {"--version"},
-                                                                {"list", "--help"},
-                                                                {"add", "--help"},
-                                                                {"export", "--help"},
-                                                                {"sheet", "--help"},
-                                                                {"import", "--help"},
-                                                                {"unsheet", "--help"},
-                                                                {"palette", "--help"},
-                                                                {"animate", "--help"}}) {
+TEST_F(CommandErrors, HelpAndVersionSucceedForEveryCommand) {
+  const Ran usage = run({"--help"});
+  const std::vector<std::string> commands = listed_commands(usage.out);
+  ASSERT_GE(commands.size(), 16u) << usage.out;
+  std::vector<std::vector<std::string>> asks = {{"--help"}, {"--version"}};
+  for (const std::string& c : commands) asks.push_back({c, "--help"});
+  for (const auto& args : asks) {
     const Ran r = run(args);
     EXPECT_EQ(r.status, 0) << args[0];
     EXPECT_FALSE(r.out.empty()) << args[0];
     EXPECT_TRUE(r.err.empty()) << args[0];
+  }
+}
+
+TEST_F(CommandErrors, TheUsageFitsATerminalOf80Columns) {
+  std::istringstream lines(run({"--help"}).out);
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_LE(line.size(), 80u) << line;
   }
 }
 

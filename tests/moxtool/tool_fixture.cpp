@@ -11,6 +11,15 @@
 
 namespace mox::test {
 
+std::vector<std::string> listed_commands(const std::string& usage) {
+  std::vector<std::string> names;
+  std::istringstream lines(usage.substr(usage.find("Commands:\n") + 10));
+  for (std::string line; std::getline(lines, line) && !line.empty();) {
+    names.push_back(line.substr(2, line.find(' ', 2) - 2));
+  }
+  return names;
+}
+
 Bytes read_bytes(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
   return Bytes(std::istreambuf_iterator<char>(in), {});

@@ -35,6 +35,10 @@ Bytes catalogue_bytes(const std::vector<std::pair<std::string, int>>& records);
 void write_rgba_png(const std::filesystem::path& p, int w, int h,
                     const std::function<Rgba8(int, int)>& colour);
 
+// The commands a usage text lists: each line under "Commands:" up to the
+// blank line, by its first word.
+std::vector<std::string> listed_commands(const std::string& usage);
+
 struct Ran {
   int status = -1;
   std::string out;

@@ -50,6 +50,45 @@ TEST(Tsx, NamesAreEscapedInTheMarkup) {
 
 // As Tiled writes a tileset when it saves one again: its own version,
 // attributes in another order, a comment, other properties and elements.
+TEST(Tsx, BlankPlacesKeepTheirNamesAndTheDigestReadsBack) {
+  Tileset t = two_tiles();
+  t.tiles.push_back({1, "", 0});
+  t.gone = {{1, "TREE", 0}, {3, "WATER", 7}};
+  t.pixels_digest = "0123456789abcdef";
+  const TsxReadResult r = read_tsx(write_tsx(t));
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(r.tileset.tiles.size(), 4u) << "one element for each place";
+  ASSERT_EQ(r.tileset.gone.size(), 2u);
+  EXPECT_EQ(r.tileset.gone[0].id, 1);
+  EXPECT_EQ(r.tileset.gone[0].name, "TREE");
+  EXPECT_EQ(r.tileset.gone[0].phase, 0);
+  EXPECT_EQ(r.tileset.gone[1].id, 3);
+  EXPECT_EQ(r.tileset.gone[1].name, "WATER");
+  EXPECT_EQ(r.tileset.gone[1].phase, 7);
+  EXPECT_EQ(r.tileset.pixels_digest, "0123456789abcdef");
+}
+
+TEST(Tsx, TheDigestIsReplacedInPlaceWhereTiledPutIt) {
+  // As Tiled saves it again: the tileset's properties before the image,
+  // and elements of its own.
+  const std::string text =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<tileset version=\"1.10\" name=\"s\" tilewidth=\"40\" tileheight=\"40\" "
+      "tilecount=\"1\" columns=\"1\">\n"
+      " <properties>\n  <property name=\"pixels_digest\" value='00000000000000aa'/>\n"
+      " </properties>\n"
+      " <image source=\"s.png\" width=\"40\" height=\"40\"/>\n"
+      " <tile id=\"0\"><properties><property name=\"name\" value=\"A\"/></properties>"
+      "<objectgroup/></tile>\n"
+      "</tileset>\n";
+  const TsxReadResult r = read_tsx(text);
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(r.tileset.pixels_digest, "00000000000000aa");
+  std::string want = text;
+  want.replace(want.find("00000000000000aa"), 16, "ffffffffffffffff");
+  EXPECT_EQ(with_pixels_digest(text, r, "ffffffffffffffff"), want);
+}
+
 TEST(Tsx, TiledsOwnSavingIsRead) {
   const char* text =
       "<?xml version='1.0' encoding='UTF-8'?>\n"

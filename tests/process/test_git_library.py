@@ -171,6 +171,14 @@ def check_setup(lib):
     missing = lib.tool(fresh, "git", "setup", "--check")
     check("git setup --check says what is missing", missing.returncode == 1 and
           "diff.mox.textconv" in missing.stdout, missing.stdout + missing.stderr)
+    outside = os.path.join(lib.root, "outside")
+    os.makedirs(os.path.join(outside, "tiles"))
+    r = subprocess.run([lib.moxtool, "-C", os.path.join(outside, "tiles"), "git", "setup"],
+                       env=dict(lib.env, GIT_CEILING_DIRECTORIES=lib.root),
+                       capture_output=True, text=True)
+    check("git setup outside a work tree fails in moxtool's one line, git's own words kept back",
+          r.returncode == 1 and r.stderr.count("\n") == 1 and
+          "not in a git work tree" in r.stderr, r.stderr)
 
 
 def check_different_pixels(lib):

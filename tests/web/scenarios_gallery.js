@@ -77,6 +77,15 @@ exports.scenario_gallery_replace_rename_delete = async (t) => {
   await t.holds(page, 'an uploaded palettes.dat replaces the library once confirmed', () =>
     FS.readFile('/tiles/palettes.dat').length === 768 * 3);
   t.check('the old library is kept as a version', (await versionsOf(page, 'palettes.dat')).length === 1);
+
+  // Typing in the moxtool line does not reach the editor.
+  await page.click('#tool-line');
+  await page.keyboard.type('s');
+  await h.settle(page, 300);
+  const prompt = await h.region(page, 100, 445, 240, 14);
+  t.check('keys typed in the panel stay there (no save dialog opened)',
+    prompt.every((v, i) => i % 4 === 3 || v === 0) &&
+    (await page.$eval('#tool-line', (i) => i.value)) === 's');
 };
 
 exports.scenario_a_cut_off_save_is_catalogued_at_the_start = async (t) => {

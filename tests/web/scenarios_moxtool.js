@@ -175,7 +175,8 @@ im.save(${JSON.stringify(png)})
   await importButton.click();
   await t.holds(page, 'Import as a tile makes the picture a catalogued tile', () =>
     FS.analyzePath('/tiles/SNAP.mox').exists &&
-    window.moxFormats.readCatalogue(FS.readFile('/tiles/moxidx.dat')).some((r) => r.name === 'SNAP'));
+    window.moxFormats.readCatalogue(FS.readFile('/tiles/moxidx.dat')).some((r) => r.name === 'SNAP') &&
+    !!document.querySelector('#gallery figure[data-name="SNAP"]'));
   page.removeAllListeners('dialog');
   answering(page, '');
   await page.click('#gallery figure[data-name="ROCK"] button[data-action="Versions"]');

@@ -217,3 +217,99 @@ def scenario_save_over_another_tile_keeps_it(s):
     back = moxtool(s, "versions", "STONE", "--restore", "1")
     s.check("moxtool versions STONE --restore 1", None if back.returncode == 0 else back.stderr)
     s.expect_tile_file("the first picture is back", s.path("STONE.mox"), TILE_7)
+
+
+def read_only_workdir(s):
+    """A working directory that the user nobody may read but not write."""
+    if os.geteuid() != 0:
+        raise Skip("needs root to run the editor as another user (setpriv)")
+    s.new_workdir()
+    os.chmod(s.workdir, 0o755)
+    for name in os.listdir(s.workdir):
+        os.chmod(s.path(name), 0o644)
+    s.palette_on_display(1)
+
+
+def scenario_where_nothing_takes_the_work_only_a_second_end_leaves(s):
+    """Neither the directory nor the state folder can take the stroke: the
+    close button asks again, another key goes back to the work, Esc twice
+    leaves with status 1; SIGTERM leaves at once, also with status 1."""
+    for how in ("the close button", "SIGTERM"):
+        read_only_workdir(s)
+        # Inside the read-only directory: nobody cannot make it either.
+        s.launch_as_nobody(s.moxedit, s.path("state"))
+        s.pick_from_strip(COLOUR_A)
+        s.paint_cell(5, 7, COLOUR_A)
+        s.park_pointer()
+        if how == "SIGTERM":
+            s.process.send_signal(signal.SIGTERM)
+        else:
+            s.close_window()
+            time.sleep(1.5)
+            s.check("the close button: the editor asks instead of ending",
+                    None if s.running() else "ended with status %s" % s.process.poll())
+            s.key("x")
+            s.expect_tile("another key: back to the work", SLOT_7, TILE_7)
+            s.key("Escape")
+            time.sleep(0.5)
+            s.check("Esc: asked again", None if s.running() else "ended")
+            s.key("Escape")
+        ended = s.wait_for_end()
+        s.check(how + ": ends with status 1",
+                None if ended and s.status == 1 else "status %s" % s.status)
+        said = [line for line in text_lines(s.path("stdout.txt")) if "not kept" in line]
+        s.check(how + ": the reason on the text screen",
+                None if said and said[0].startswith("Unsaved work was not kept: ")
+                else "lines: %r" % text_lines(s.path("stdout.txt")))
+        s.finish(s.failures)
+
+
+def scenario_a_save_onto_a_full_file_system_fails_and_the_work_is_kept(s):
+    """A working directory on a full 400 KB file system: S fails (the tile
+    is not written, the dialog goes on), and Esc keeps the stroke in the
+    state folder."""
+    if os.geteuid() != 0:
+        raise Skip("needs root to mount a small file system")
+    s.new_workdir()
+    library = s.path("palettes.dat")
+    with open(library, "rb") as f:
+        palettes = f.read()
+    os.remove(library)
+    if subprocess.run(["mount", "-t", "tmpfs", "-o", "size=400k", "tmpfs", s.workdir],
+                      capture_output=True).returncode != 0:
+        raise Skip("cannot mount a tmpfs")
+    try:
+        with open(library, "wb") as f:
+            f.write(palettes)
+        filler = os.open(s.path("filler"), os.O_WRONLY | os.O_CREAT)
+        try:
+            while os.write(filler, bytes(4096)) > 0:
+                pass
+        except OSError:
+            pass
+        os.close(filler)
+        s.palette_on_display(1)
+        s.launch(s.moxedit, ())
+        s.pick_from_strip(COLOUR_A)
+        s.paint_cell(5, 7, COLOUR_A)
+        s.park_pointer()
+        s.key("s")
+        s.type("stone")
+        s.key("Return")
+        time.sleep(1)
+        s.check("the full disk: no STONE.mox",
+                None if not os.path.exists(s.path("STONE.mox")) else "written")
+        # The key that takes the reason away, then Esc ends the dialog and
+        # the editor.
+        s.key("space")
+        s.key("Escape")
+        s.key("Escape")
+        # The farewell cannot reach the full disk's stdout.txt: the status tells.
+        ended = s.wait_for_end()
+        s.check("Esc on a full disk: exit status 0",
+                None if ended and s.status == 0 else "status %s" % s.status)
+        kept = glob.glob(os.path.join(s.workdir + ".state", "mox", "recovery", "*"))
+        s.check("the stroke is kept in the state folder", None if len(kept) == 1 else
+                "kept: %r" % kept)
+    finally:
+        subprocess.run(["umount", "-l", s.workdir], capture_output=True)
