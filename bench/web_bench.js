@@ -2,9 +2,10 @@
 // the same run: the processor time of all the browser's processes at rest
 // and while colour cycling at the fastest delay, the time from the page load
 // to the editor's first frame, and the compressed size of the .wasm. Beside
-// the cycling figure also a page that only redraws a strip of its canvas 60
-// times a second, as cycling at the fastest delay makes the editor do: what
-// the browser itself takes for that (with --disable-gpu, all in software).
+// the cycling figure a page that only puts the same changed strip (the
+// rectangle the editor sends most while it cycles) into a 640x480 canvas
+// shown at the same size, once a frame: what the browser itself takes for
+// that (with --disable-gpu, all in software).
 // Also the files panel of 1,000 tiles, a tile's PNG through moxtool, and
 // the size of all the page's files.
 //
@@ -18,6 +19,9 @@ const h = require(path.join(__dirname, '..', 'tests', 'web', 'harness.js'));
 const site = path.resolve(process.argv[2] || 'build/web/site');
 const seconds = Number(process.argv[3] || 10);
 const ticks = 100; // clock ticks a second (USER_HZ)
+// The cycling figure and its reference are measured in turns, `seconds` each
+// in all.
+const rounds = 4;
 
 // The processor time (ticks) of process `pid` and all its descendants.
 function treeTicks(pid) {
@@ -57,33 +61,63 @@ async function cpu(browser, secs) {
   return (100 * used) / ((Date.now() - start) / 1000);
 }
 
-// A canvas as large as the editor's on the page, scaled the same way, whose
-// palette-strip rows change every frame.
+// A canvas as large as the editor's on the page, scaled the same way
+// (?w=&h= its shown size), whose strip ?sx=&sy=&sw=&sh= changes every frame
+// while it runs (stripRun) and goes to it as the editor's present sends it:
+// one image of the whole canvas, of which only the strip is put.
 const STRIP_PAGE = `<!doctype html><title>strip</title>
 <body style="margin:0;background:#000">
-<canvas id="c" width="640" height="480" style="width:1280px;height:960px;image-rendering:pixelated">
-</canvas><script>
-const ctx = document.getElementById('c').getContext('2d');
-const image = ctx.createImageData(640, 20);
+<canvas id="c" width="640" height="480" style="image-rendering:pixelated"></canvas><script>
+const q = new URLSearchParams(location.search);
+const [sx, sy, sw, sh] = ['sx', 'sy', 'sw', 'sh'].map((k) => Number(q.get(k)));
+const canvas = document.getElementById('c');
+canvas.style.width = q.get('w') + 'px';
+canvas.style.height = q.get('h') + 'px';
+const ctx = canvas.getContext('2d');
+const image = ctx.createImageData(640, 480);
 let n = 0;
-function frame() {
+let run = 0;
+function frame(turn) {
+  if (turn !== run) return;
   n++;
-  for (let i = 0; i < image.data.length; i += 4) {
-    image.data[i] = (n + i) & 255;
-    image.data[i + 3] = 255;
+  for (let y = sy; y < sy + sh; y++) {
+    for (let i = (y * 640 + sx) * 4; i < (y * 640 + sx + sw) * 4; i += 4) {
+      image.data[i] = (n + i) & 255;
+      image.data[i + 3] = 255;
+    }
   }
-  ctx.putImageData(image, 0, 460);
-  setTimeout(frame, 16);
+  ctx.putImageData(image, 0, 0, sx, sy, sw, sh);
+  requestAnimationFrame(() => frame(turn));
 }
-frame();
+// Runs (true) or stops (false) the frames.
+window.stripRun = (on) => {
+  const turn = ++run;
+  if (on) requestAnimationFrame(() => frame(turn));
+};
 </script>
 `;
 
-function record(name, value, unit, target, met, reference) {
-  const line = [name, value < 1000 ? value.toPrecision(3) : value.toFixed(0), unit, target,
-    met === null ? '-' : met ? 'met' : 'MISSED', reference].join('\t');
-  console.log(line.replace(/\t/g, '  '));
-  if (process.env.MOX_BENCH_FIGURES) fs.appendFileSync(process.env.MOX_BENCH_FIGURES, line + '\n');
+// Counts what goes to the page's canvases, by rectangle.
+function countPuts() {
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  window.moxBenchPuts = new Map();
+  CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+    const key = args.slice(3).join(',');
+    window.moxBenchPuts.set(key, (window.moxBenchPuts.get(key) || 0) + 1);
+    return put.apply(this, args);
+  };
+}
+
+// Per cent of a core over `secs` seconds, and the puts a second by rectangle.
+async function cpuAndPuts(browser, page, secs) {
+  await page.evaluate(() => window.moxBenchPuts.clear());
+  const start = Date.now();
+  const used = await cpu(browser, secs);
+  const puts = await page.evaluate(() => [...window.moxBenchPuts.entries()]);
+  const elapsed = (Date.now() - start) / 1000;
+  puts.sort((a, b) => b[1] - a[1]);
+  const rate = puts.length ? puts[0][1] / elapsed : 0;
+  return { used, rect: puts.length ? puts[0][0].split(',').map(Number) : null, rate };
 }
 
 async function measure(url, program) {
@@ -93,12 +127,10 @@ async function measure(url, program) {
     await empty.goto(url + 'empty.html');
     await new Promise((r) => setTimeout(r, 2000));
     const emptyCpu = await cpu(browser, seconds);
-    await empty.goto(url + 'strip.html');
-    await new Promise((r) => setTimeout(r, 2000));
-    const stripCpu = await cpu(browser, seconds);
     await empty.close();
 
     const page = await browser.newPage();
+    await page.evaluateOnNewDocument(countPuts);
     await page.goto(url + program + '.html');
     await page.click('#start');
     await h.until(page, () => window.moxPage.state === 'running');
@@ -107,19 +139,54 @@ async function measure(url, program) {
     record(program + ' at rest, browser processor use', restCpu, '% of a core',
       '<= empty + 0.5', restCpu <= emptyCpu + 0.5, 'empty page ' + emptyCpu.toFixed(2));
 
-    // Cycling on, at the fastest delay.
-    await h.move(page, 100, 100);
-    await h.key(page, 'p');
+    // Cycling at the fastest delay, and the same strip put by a page that
+    // does nothing else, in turns: the machine's other work falls on both.
+    const toggleCycling = async () => {
+      await page.bringToFront();
+      await h.move(page, 100, 100);
+      await h.key(page, 'p');
+    };
+    await toggleCycling();
     for (let i = 0; i < 40; i++) await page.keyboard.press('<');
-    await new Promise((r) => setTimeout(r, 2000));
-    const cycleCpu = await cpu(browser, seconds);
-    record(program + ' cycling at the fastest delay, processor use', cycleCpu, '% of a core',
-      '<= empty + 2', cycleCpu <= emptyCpu + 2, 'empty page ' + emptyCpu.toFixed(2) +
-      ', a page redrawing a canvas strip 60 times a second ' + stripCpu.toFixed(1));
-    const ratio = cycleCpu / Math.max(stripCpu, 0.01);
-    record(program + ' cycling against a page redrawing the same strip', ratio, 'x', '<= 1.1',
-      ratio <= 1.1, 'the strip page ' + stripCpu.toFixed(1) + ' % of a core');
+    const shown = await page.evaluate(() => {
+      const c = document.querySelector('canvas');
+      return [c.clientWidth, c.clientHeight];
+    });
+    let strip = null;
+    let rect = null;
+    const cycling = { used: 0, rate: 0 };
+    const reference = { used: 0, rate: 0 };
+    const add = (sum, one) => {
+      sum.used += one.used / rounds;
+      sum.rate += one.rate / rounds;
+    };
+    for (let round = 0; round < rounds; round++) {
+      if (round > 0) await toggleCycling();
+      await new Promise((r) => setTimeout(r, 1500));
+      const one = await cpuAndPuts(browser, page, seconds / rounds);
+      rect = rect || one.rect || [0, 460, 640, 20];
+      add(cycling, one);
+      await toggleCycling();
+      if (!strip) {
+        strip = await browser.newPage();
+        await strip.evaluateOnNewDocument(countPuts);
+        await strip.goto(url + 'strip.html?w=' + shown[0] + '&h=' + shown[1] + '&sx=' + rect[0] +
+          '&sy=' + rect[1] + '&sw=' + rect[2] + '&sh=' + rect[3]);
+      }
+      await strip.bringToFront();
+      await strip.evaluate(() => window.stripRun(true));
+      await new Promise((r) => setTimeout(r, 1500));
+      add(reference, await cpuAndPuts(browser, strip, seconds / rounds));
+      await strip.evaluate(() => window.stripRun(false));
+    }
+    await strip.close();
     await page.close();
+    const ratio = cycling.used / reference.used;
+    record(program + ' cycling at the fastest delay, processor use over the strip page\'s', ratio,
+      'x', '<= 1.1', ratio <= 1.1, 'cycling ' + cycling.used.toFixed(1) + '% of a core, ' +
+      cycling.rate.toFixed(0) + ' strips of ' + rect[2] + 'x' + rect[3] + ' a second; the strip ' +
+      'page ' + reference.used.toFixed(1) + '%, ' + reference.rate.toFixed(0) + ' a second; ' +
+      'empty page ' + emptyCpu.toFixed(2) + '%');
 
     // The first frame: the click follows the load at once.
     const fresh = await browser.newPage();

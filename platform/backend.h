@@ -66,8 +66,13 @@ class Backend {
 
   // The end that the window's close button or Ctrl+C asked for is taken
   // back, so that the editor may ask the user once more before it ends; an
-  // end that SIGTERM or SIGHUP asked for stays.
-  virtual void ask_again_before_ending() {}
+  // end that SIGTERM or SIGHUP asked for stays, and the answer is false.
+  virtual bool ask_again_before_ending() { return true; }
+
+  // A line for whoever started the program when nobody may be watching the
+  // window or the text screen (an end by a signal): standard error on the
+  // desktop.
+  virtual void error_write_line(const std::string& text) { (void)text; }
 
   // The text screen: 80 columns, written line by line.
   virtual void text_clear() = 0;

@@ -87,7 +87,7 @@ bool leave_with_work_lost(Editor& e, const std::string& reason) {
     PointerHidden hidden(e);
     draw_prompt(e, line);
   }
-  e.backend.ask_again_before_ending();
+  const bool ended_by_signal = !e.backend.ask_again_before_ending();
   int k = key::kNone;
   while ((k = e.backend.read_key()) == key::kNone) {
   }
@@ -98,7 +98,9 @@ bool leave_with_work_lost(Editor& e, const std::string& reason) {
   if (k != key::kEsc) return false;
   e.backend.set_text_mode();
   e.backend.text_clear();
-  e.backend.text_write_line("Unsaved work was not kept: " + reason);
+  const std::string said = "Unsaved work was not kept: " + reason;
+  e.backend.text_write_line(said);
+  if (ended_by_signal) e.backend.error_write_line(said);
   return true;
 }
 

@@ -79,6 +79,7 @@
   // ---- Waiting: the program sleeps until input or its time bound. ----
   let wakeUp = null;
   let timer = 0;
+  let frame = 0;
   // A wait without a bound means no tone is playing: the sound device
   // (SDL's script processor, fed silence while paused) sleeps with it.
   let audioAsleep = false;
@@ -94,6 +95,7 @@
     const w = wakeUp;
     wakeUp = null;
     clearTimeout(timer);
+    cancelAnimationFrame(frame);
     w(value);
   }
   // After the page's own handlers (SDL's among them) have run.
@@ -296,7 +298,21 @@
       moxPage: {
         wait(timeoutMs, w) {
           wakeUp = w;
-          if (timeoutMs >= 0) {
+          if (timeoutMs >= 0 && !document.hidden) {
+            // The editor's timed waits last a frame at most (its next
+            // frame, or the passes owed meanwhile): the browser's own frame
+            // ends them, so the passes and the present run in the frame that
+            // shows them, without a task of their own. The first frame at or
+            // after the bound, in the whole milliseconds the editor counts:
+            // earlier it would find no frame of its own due.
+            const due = Math.floor(performance.now()) + timeoutMs;
+            const tick = () => {
+              if (performance.now() >= due) wake(MoxAnswers.wait.timedOut);
+              else frame = requestAnimationFrame(tick);
+            };
+            frame = requestAnimationFrame(tick);
+          } else if (timeoutMs >= 0) {
+            // A hidden page has no frames (it wakes when shown again).
             timer = setTimeout(() => wake(MoxAnswers.wait.timedOut), timeoutMs);
           } else if (audio() && audio().state === 'running') {
             audioAsleep = true;

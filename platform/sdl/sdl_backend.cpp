@@ -159,8 +159,15 @@ class SdlBackend final : public Backend {
     if (window_.is_open()) SDL_SetWindowTitle(window_.handle(), title_.c_str());
   }
 
-  void ask_again_before_ending() override {
-    if (!terminated) quit_ = false;
+  bool ask_again_before_ending() override {
+    if (terminated) return false;
+    quit_ = false;
+    return true;
+  }
+
+  void error_write_line(const std::string& text) override {
+    std::fprintf(stderr, "%s\n", text.c_str());
+    std::fflush(stderr);
   }
 
   void text_clear() override { text_.clear(); }

@@ -233,7 +233,8 @@ def read_only_workdir(s):
 def scenario_where_nothing_takes_the_work_only_a_second_end_leaves(s):
     """Neither the directory nor the state folder can take the stroke: the
     close button asks again, another key goes back to the work, Esc twice
-    leaves with status 1; SIGTERM leaves at once, also with status 1."""
+    leaves with status 1; SIGTERM leaves at once, also with status 1 and
+    the reason on standard error."""
     for how in ("the close button", "SIGTERM"):
         read_only_workdir(s)
         # Inside the read-only directory: nobody cannot make it either.
@@ -261,6 +262,12 @@ def scenario_where_nothing_takes_the_work_only_a_second_end_leaves(s):
         s.check(how + ": the reason on the text screen",
                 None if said and said[0].startswith("Unsaved work was not kept: ")
                 else "lines: %r" % text_lines(s.path("stdout.txt")))
+        if how == "SIGTERM":
+            # Nobody may be watching the window or the terminal.
+            errors = [line for line in text_lines(s.path("stderr.txt")) if "not kept" in line]
+            s.check("SIGTERM: the reason on standard error",
+                    None if errors and errors[0].startswith("Unsaved work was not kept: ")
+                    else "lines: %r" % text_lines(s.path("stderr.txt")))
         s.finish(s.failures)
 
 
