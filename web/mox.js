@@ -197,7 +197,11 @@
   function commit() {
     const next = commits.then(async () => {
       if (lost) return MoxAnswers.commit.takenOver;
+      const storing = recoveryMarks();
+      recoveryStoring.push(storing);
       const answer = answerFor(await syncfs(false));
+      recoveryStoring.splice(recoveryStoring.indexOf(storing), 1);
+      if (answer === MoxAnswers.commit.committed) recoveryKept(storing);
       if (answer === MoxAnswers.commit.committed && storageTrouble) {
         storageTrouble = false;
         $('status').textContent = 'The browser\'s storage takes the changes again.';
@@ -214,6 +218,127 @@
     commits = next.then(() => {}, () => {});
     return next;
   }
+
+  // ---- The last moment across a reload. ----
+  // The recovery file is in the page's memory from the moment the editor
+  // writes it, but the storage takes it only at the next commit, and a
+  // commit begun as the page goes (pagehide) does not finish before a reload
+  // or a tab's close. So the page keeps what the storage lacks of the
+  // recovery folder in localStorage, which takes it at once, and the next
+  // start moves it into the storage under the lock. Each file there says
+  // what the storage held of it when this tab wrote it down: one that has
+  // changed since (another tab's work, a later run) is left as it is.
+  const RECOVERY = DIR + '/.mox-recovery';
+  const PENDING = 'mox-pending-recovery:';
+  const tabMark = Date.now().toString(36) + '-' + Math.random().toString(36).slice(2, 10);
+  let recoveryInStorage = null; // name -> mark, as the storage holds it
+  const recoveryStoring = []; // the same for each commit under way
+  function recoveryFiles() {
+    const files = new Map();
+    if (!FS.analyzePath(RECOVERY).exists) return files;
+    for (const name of FS.readdir(RECOVERY)) {
+      const path = RECOVERY + '/' + name;
+      if (name !== '.' && name !== '..' && FS.isFile(FS.stat(path).mode)) {
+        files.set(name, FS.readFile(path));
+      }
+    }
+    return files;
+  }
+  // Length and FNV-1a: tells two versions of one file apart.
+  function mark(bytes) {
+    let hash = 0x811c9dc5;
+    for (const b of bytes) hash = Math.imul(hash ^ b, 0x01000193);
+    return bytes.length + ':' + (hash >>> 0).toString(16);
+  }
+  function recoveryMarks() {
+    const marks = new Map();
+    for (const [name, bytes] of recoveryFiles()) marks.set(name, mark(bytes));
+    return marks;
+  }
+  function recoveryKept(marks) {
+    if (recoveryInStorage === null) return;
+    recoveryInStorage = marks;
+    // The storage has it all now: nothing is left over for the next start.
+    try {
+      localStorage.removeItem(PENDING + tabMark);
+    } catch (err) {
+      // No localStorage: nothing was put there either.
+    }
+  }
+  function toBase64(bytes) {
+    let text = '';
+    for (let i = 0; i < bytes.length; i += 0x8000) {
+      text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    }
+    return btoa(text);
+  }
+  function fromBase64(text) {
+    return Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
+  }
+  // Synchronous: the page may be gone as soon as this returns.
+  function keepLastMoment() {
+    if (lost || recoveryInStorage === null) return;
+    const now = recoveryFiles();
+    const before = [recoveryInStorage, ...recoveryStoring];
+    const changes = [];
+    const names = new Set([...now.keys(), ...recoveryInStorage.keys()]);
+    for (const name of names) {
+      const bytes = now.get(name);
+      const m = bytes ? mark(bytes) : null;
+      if (m === recoveryInStorage.get(name)) continue;
+      // What the storage may hold of it: as last kept, or as a commit under
+      // way leaves it.
+      const over = [...new Set(before.map((marks) => marks.get(name) || null))];
+      changes.push({ name, over, bytes: bytes ? toBase64(bytes) : null });
+    }
+    try {
+      if (changes.length) {
+        localStorage.setItem(PENDING + tabMark, JSON.stringify({ at: Date.now(), changes }));
+      } else {
+        localStorage.removeItem(PENDING + tabMark);
+      }
+    } catch (err) {
+      console.warn('mox: the last changes could not be kept for the next start:', err);
+    }
+  }
+  // Under the lock, with the storage just read: puts what a page that went
+  // left behind into the directory. Returns the keys to clear once stored.
+  function takeLastMoments() {
+    let keys = [];
+    try {
+      keys = Object.keys(localStorage).filter((k) => k.startsWith(PENDING));
+    } catch (err) {
+      return [];
+    }
+    const entries = [];
+    for (const key of keys) {
+      try {
+        entries.push(JSON.parse(localStorage.getItem(key)));
+      } catch (err) {
+        // Unreadable: dropped with the rest.
+      }
+    }
+    entries.sort((a, b) => a.at - b.at);
+    for (const entry of entries) {
+      for (const change of entry.changes || []) {
+        if (!/^[^/]+$/.test(change.name) || change.name === '.' || change.name === '..') continue;
+        const path = RECOVERY + '/' + change.name;
+        const there = FS.analyzePath(path).exists ? mark(FS.readFile(path)) : null;
+        if (!Array.isArray(change.over) || !change.over.includes(there)) continue;
+        if (change.bytes === null) {
+          if (there !== null) FS.unlink(path);
+        } else {
+          if (!FS.analyzePath(RECOVERY).exists) FS.mkdir(RECOVERY);
+          FS.writeFile(path, fromBase64(change.bytes));
+        }
+      }
+    }
+    return keys;
+  }
+  window.addEventListener('pagehide', keepLastMoment);
+  document.addEventListener('visibilitychange', () => {
+    if (document.visibilityState === 'hidden') keepLastMoment();
+  });
 
   // ---- One editing tab per directory. ----
   const channel = 'BroadcastChannel' in window ? new BroadcastChannel(LOCK) : null;
@@ -417,6 +542,13 @@
     // Read again under the lock: another tab may have written since.
     const err = await syncfs(true);
     if (err) note.textContent = 'The browser\'s storage could not be read: ' + err;
+    if (!err) {
+      recoveryInStorage = recoveryMarks();
+      const left = takeLastMoments();
+      if (left.length && (await commit()) === MoxAnswers.commit.committed) {
+        for (const key of left) localStorage.removeItem(key);
+      }
+    }
     if (!FS.analyzePath(DIR + '/palettes.dat').exists) {
       const reply = await fetch('palettes.dat');
       FS.writeFile(DIR + '/palettes.dat', new Uint8Array(await reply.arrayBuffer()));
@@ -448,10 +580,11 @@
       });
   }
 
-  // A tab closed while the editor runs: what it has written so far (the
-  // recovery file of the unsaved slots among it) goes to the storage.
+  // A tab closed while the editor runs: what it has written so far goes to
+  // the storage, when the browser lets the commit finish (a page kept for
+  // the back button does; the recovery folder is in localStorage besides).
   window.addEventListener('pagehide', () => {
-    if (page.state === 'running' && !lost) FS.syncfs(false, () => {});
+    if (page.state === 'running' && !lost) commit();
   });
 
   // ---- The directory for the files panel, before, during and after a run. ----
