@@ -41,8 +41,8 @@ const OptionRule kOptions[] = {
     {"--cycling", nullptr, "new pixels on cycling colours without a warning"},
     {"--force", nullptr, "replace existing tile files"},
     {"--skip-phases", nullptr,
-     "with --tsx: take the tiles in, leaving out edits painted on the\n"
-     "phases that sheet --animate made (each is named)"},
+     "with --tsx: take the tiles in, leaving out edits painted on\n"
+     "the phases that sheet --animate made (each is named)"},
 };
 
 // What the command line asks for, checked.
@@ -294,12 +294,13 @@ void write_unsheet(const Tool& tool, const UnsheetPlan& plan, const Intake& in, 
 
 void report_unsheet(const Tool& tool, const UnsheetRequest& r, const UnsheetPlan& plan,
                     const Intake& in) {
-  for (const std::string& line : in.lines) tool.out << line << '\n';
+  std::ostream& report = tool.report();
+  for (const std::string& line : in.lines) report << line << '\n';
   const size_t pieces = plan.cut.pieces.size();
-  tool.out << pieces << (pieces == 1 ? " tile" : " tiles") << " cut from " << tool.shown(r.file);
+  report << pieces << (pieces == 1 ? " tile" : " tiles") << " cut from " << tool.shown(r.file);
   if (in.unchanged > 0)
-    tool.out << ": " << in.written << " written, " << in.unchanged << " unchanged";
-  tool.out << '\n';
+    report << ": " << in.written << " written, " << in.unchanged << " unchanged";
+  report << '\n';
   for (const EditedPhase& e : in.edited_phases) {
     tool.out << edited_phase_text(e) << ", left out: phases are made from " << e.of << '\n';
   }
