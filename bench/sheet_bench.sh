@@ -53,7 +53,9 @@ with open(os.path.join(wd, "moxidx.dat"), "wb") as cat:
 PY
 columns=100
 
-seconds() { python3 -c 'import time; print(time.monotonic())'; }
+# Bash's own clock: a clock read by a program started for it would add that
+# program's start to every figure.
+seconds() { echo "$EPOCHREALTIME"; }
 
 # moxtool: the sheet, with its tileset.
 t0=$(seconds)

@@ -15,7 +15,10 @@
 #
 # The editor runs at MOX_PASS_RATE=100000, so that it keeps up with
 # xdotool as it keeps up with a hand; after each slot's strokes the bench
-# waits until it is idle. With MOX_BENCH_FIGURES set, the figures are added
+# waits until it is idle. At the default 1000 passes a second xdotool
+# outpaces it (a stroke takes it about four reads): tens of thousands of
+# mouse places wait in its queue, and a measure taken before they are
+# worked off grows slot after slot without any history growing. With MOX_BENCH_FIGURES set, the figures are added
 # to that file as well (see bench/figures.h).
 
 set -u
@@ -81,14 +84,14 @@ def cpu_ticks():
     return int(fields[11]) + int(fields[12])
 
 
-# The editor has taken all input once its processor time stands still.
+# The editor has taken all input once its processor time has stood still
+# for longer than its passes stay timed after the last event (a second).
 def wait_until_idle():
-    last = cpu_ticks()
-    while True:
-        time.sleep(0.3)
+    last, still = cpu_ticks(), 0
+    while still < 3:
+        time.sleep(0.5)
         now = cpu_ticks()
-        if now == last:
-            return
+        still = still + 1 if now == last else 0
         last = now
 
 

@@ -6,6 +6,7 @@
 #include "formats/png_write.h"
 #include "moxtool/errors.h"
 #include "moxtool/output_file.h"
+#include "tile/seams.h"
 
 namespace mox::tool {
 
@@ -54,6 +55,15 @@ bool on_frame(int sx, int sy, int scale) {
   return sx == 0 || sy == 0 || sx == scale - 1 || sy == scale - 1;
 }
 
+// Black on a light pixel, white on a dark one: the frame stands out by half
+// the lightness scale at least, where the opposite colour of a mid grey is
+// the same grey.
+Rgba8 frame_colour(const Rgba8& c) {
+  const Lab lab = lab_of_six_bit(static_cast<uint8_t>(c.r >> 2), static_cast<uint8_t>(c.g >> 2),
+                                 static_cast<uint8_t>(c.b >> 2));
+  return lab.L >= 50 ? Rgba8{0, 0, 0, 255} : Rgba8{255, 255, 255, 255};
+}
+
 }  // namespace
 
 void write_seam_picture(const std::filesystem::path& target, int columns, int rows,
@@ -73,11 +83,12 @@ void write_seam_picture(const std::filesystem::path& target, int columns, int ro
         for (int x = 0; x < canvas.width; ++x) {
           const Rgba8 c = canvas.colour[canvas.at(x, y)];
           const bool marked = canvas.mark[canvas.at(x, y)];
+          const Rgba8 f = marked ? frame_colour(c) : c;
           for (int sx = 0; sx < scale; ++sx, p += 4) {
-            const bool frame = marked && on_frame(sx, sy, scale);
-            p[0] = frame ? 255 - c.r : c.r;
-            p[1] = frame ? 255 - c.g : c.g;
-            p[2] = frame ? 255 - c.b : c.b;
+            const Rgba8& shown = marked && on_frame(sx, sy, scale) ? f : c;
+            p[0] = shown.r;
+            p[1] = shown.g;
+            p[2] = shown.b;
             p[3] = c.a;
           }
         }

@@ -30,7 +30,7 @@ void leave_recovery(const fs::path& dir, int64_t at, int tiles, const std::strin
   Recovery r;
   r.program = "moxedit";
   r.written_at = at;
-  for (int k = 1; k <= tiles; ++k) r.tiles.push_back({k, "", random_tile(k).indexes});
+  for (int k = 1; k <= tiles; ++k) r.tiles.push_back({k, "", random_tile(k)});
   fs::create_directories(dir / kRecoveryFolder);
   write_file(dir / kRecoveryFolder / ("moxedit-" + stamp + "-" + std::to_string(pid)),
              encode_recovery(r));

@@ -179,7 +179,9 @@
       abortCommit = resolve;
       timer = setTimeout(() => resolve(new Error('the browser\'s storage did not answer')),
         STORAGE_PATIENCE_MS);
-      FS.syncfs(populate, (err) => resolve(err || null));
+      // A request fails before its transaction's abort tells why (a full
+      // quota): the abort, when it comes, gives the answer.
+      FS.syncfs(populate, (err) => (err ? setTimeout(() => resolve(err), 200) : resolve(null)));
     }).finally(() => {
       clearTimeout(timer);
       abortCommit = null;

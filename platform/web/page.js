@@ -4,6 +4,15 @@
 // Their answers are named in web/codes.js (MoxAnswers), which the page
 // loads first.
 mergeInto(LibraryManager.library, {
+  // fsync. Emscripten's own stores the whole mounted directory in the
+  // browser's storage, at once and past the page: in the middle of a
+  // replacement that stored its temporary file, and from a tab that no
+  // longer holds the directory. The page stores it after every completed
+  // write instead (mox_page_commit), so a sync has nothing to do.
+  fd_sync: function (fd) {
+    var noError = 0;
+    return noError;
+  },
   // SDL's browser audio calls these two, which nothing else names: the
   // wait, there in every program, keeps them.
   mox_page_wait__deps: ['$autoResumeAudioContext', '$dynCall'],

@@ -1,8 +1,11 @@
 // moxtool seams run as a user runs it: the table, the exit status an asset
 // pipeline fails on, and the picture with the seam pixels that stand out.
 
+#include "tile/seams.h"
+
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 
 #include "formats/png_read.h"
@@ -14,6 +17,13 @@ namespace mox::test {
 namespace {
 
 constexpr int kGrey = 5;
+
+// CIELAB lightness of a picture's pixel of stretched six-bit components.
+float lightness(const Rgba8& c) {
+  return lab_of_six_bit(static_cast<uint8_t>(c.r >> 2), static_cast<uint8_t>(c.g >> 2),
+                        static_cast<uint8_t>(c.b >> 2))
+      .L;
+}
 
 class SeamsTest : public ToolTest {
  protected:
@@ -119,10 +129,10 @@ TEST_F(SeamsTest, ThePictureFramesTheBoundaryThatStandsOutWhereverItLies) {
     const uint8_t v = static_cast<uint8_t>(((index % 64) << 2) | ((index % 64) >> 4));
     return Rgba8{v, v, v, 255};
   };
+  // Black on the light side of the break, white on the dark.
   const auto framed = [&](int index) {
-    const Rgba8 c = shown(index);
-    return Rgba8{static_cast<uint8_t>(255 - c.r), static_cast<uint8_t>(255 - c.g),
-                 static_cast<uint8_t>(255 - c.b), 255};
+    const uint8_t v = lightness(shown(index)) >= 50 ? 0 : 255;
+    return Rgba8{v, v, v, 255};
   };
   // In every repeat columns 19 and 20 are framed, their middles kept; the
   // columns beside them and the seams between the repeats are not marked.
@@ -145,6 +155,21 @@ TEST_F(SeamsTest, ThePictureFramesTheBoundaryThatStandsOutWhereverItLies) {
   EXPECT_EQ(pair.picture.width, 3 * 40 * 8);
   EXPECT_EQ(pair.picture.height, 2 * 40 * 8);
   EXPECT_EQ(pair.picture.colour_at(0, 40 * 8).a, 0) << "below PART0|PART1: nothing";
+}
+
+TEST_F(SeamsTest, ThePicturesFramesShowOnAMidGrey) {
+  // A ramp from a mid grey (index 30) up to 49 that breaks back to it where
+  // it wraps: the opposite of a mid grey is nearly the same grey.
+  add_tile("GREYRAMP", drawn_tile([](int x, int) { return 30 + x / 2; }), kGrey);
+  EXPECT_EQ(run({"seams", "GREYRAMP", "--png", "grey.png", "--scale", "4"}).status, 1);
+  const PngReadResult png = read_png(read_bytes(here("grey.png")));
+  ASSERT_TRUE(png.ok) << png.error;
+  for (const int column : {39, 40}) {
+    const int x = column * 4, y = 40 * 4 + 10 * 4;
+    const Rgba8 frame = png.picture.colour_at(x, y), inside = png.picture.colour_at(x + 1, y + 1);
+    EXPECT_NE(frame, inside) << column;
+    EXPECT_GE(std::abs(lightness(frame) - lightness(inside)), 40) << column;
+  }
 }
 
 TEST_F(SeamsTest, WrongCommandLinesAreUsageErrors) {

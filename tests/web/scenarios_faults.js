@@ -147,6 +147,13 @@ exports.scenario_no_temporary_file_after_a_reload = async (t) => {
   await pick(page, 40);
   await paint(page, 5, 7);
   await park(page);
+  // The recovery file is written through a temporary file: none of those
+  // may reach the storage, whatever the editor's fsync does.
+  await h.settle(page, 4500);
+  const kept = await stored(page);
+  t.check('the recovery file reaches the storage, its temporary file never',
+    kept.some((n) => /^\.mox-recovery\/moxedit-/.test(n)) &&
+    !kept.some((n) => /(^|\/)\.[^/]+\.[A-Za-z0-9]{6}$/.test(n)), JSON.stringify(kept));
   // As a reload in the middle of a replacement leaves them.
   await page.evaluate(() => new Promise((resolve) => {
     FS.mkdirTree('/tiles/.mox-recovery');

@@ -192,7 +192,8 @@ exports.scenario_full_storage = async (t) => {
     window.moxTestStorageFull = true;
   });
   await save(page, 'full');
-  t.check('the page says the storage is full', await full());
+  t.check('the page says the storage is full', await full(),
+    await page.$eval('#status', (s) => s.textContent));
   // The prompt line says why until a key; then the dialog asks again.
   await h.key(page, ' ');
   t.check('a save into full storage fails: the dialog asks again', await promptShown(page));
