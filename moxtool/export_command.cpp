@@ -240,8 +240,8 @@ const Command kExportCommand = {
     "export",
     "NAME...",
     "tiles as indexed PNG pictures",
-    "Usage: moxtool export NAME... [-o PATH] [--palette N] [--scale K] [--repeat C[xR]]\n"
-    "                      [--force] [-q]\n"
+    "Usage: moxtool export NAME... [-o PATH] [--palette N] [--scale K]\n"
+    "                      [--repeat C[xR]] [--force] [-q]\n"
     "Writes each tile as an indexed PNG picture (8-bit, the full 256-colour\n"
     "palette) in the palette it is catalogued with. All pictures are written\n"
     "whole before any replaces an older one.\n",

@@ -40,7 +40,7 @@ const OptionRule kOptions[] = {
     {"--renumber", nullptr, "with --tsx: the tiles in order again, without gaps"},
     {"--animate", nullptr,
      "with --tsx: a tile with cycling colours (102 to 127) gets its 26\n"
-     "phases as tiles and an animation through them, at the editor's pace"},
+     "phases as tiles and an animation of them at the editor's pace"},
     {"--delay", "D", "with --animate: the editor's cycle delay, 0 to 750 (default 150)"},
     {"--force", nullptr,
      "replace a read-only picture or tileset too, and a picture\n"

@@ -41,8 +41,8 @@ const OptionRule kOptions[] = {
     {"--cycling", nullptr, "new pixels on cycling colours without a warning"},
     {"--force", nullptr, "replace existing tile files"},
     {"--skip-phases", nullptr,
-     "with --tsx: take the tiles in, leaving out edits painted on the\n"
-     "phases that sheet --animate made (each is named)"},
+     "with --tsx: take the tiles in, leaving out edits painted on\n"
+     "the phases that sheet --animate made (each is named)"},
 };
 
 // What the command line asks for, checked.

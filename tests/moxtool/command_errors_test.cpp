@@ -2,6 +2,7 @@
 // or the reason, and nothing written.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -260,10 +261,15 @@ TEST_F(CommandErrors, HelpAndVersionSucceedForEveryCommand) {
   }
 }
 
-TEST_F(CommandErrors, TheUsageFitsATerminalOf80Columns) {
-  std::istringstream lines(run({"--help"}).out);
-  for (std::string line; std::getline(lines, line);) {
-    EXPECT_LE(line.size(), 80u) << line;
+TEST_F(CommandErrors, EveryHelpFitsATerminalOf80Columns) {
+  const Ran usage = run({"--help"});
+  std::vector<std::vector<std::string>> asks = {{"--help"}};
+  for (const std::string& c : listed_commands(usage.out)) asks.push_back({c, "--help"});
+  for (const auto& args : asks) {
+    std::istringstream lines(run(args).out);
+    for (std::string line; std::getline(lines, line);) {
+      EXPECT_LE(line.size(), 80u) << args[0] << ": " << line;
+    }
   }
 }
 

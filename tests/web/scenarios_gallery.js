@@ -50,6 +50,16 @@ exports.scenario_gallery_replace_rename_delete = async (t) => {
   t.check('its catalogue record stays', (await catalogue(page)).filter((r) => r.name === 'ROCK')
     .map((r) => r.palette).join() === '5');
 
+  // Versions: the kept ones drawn by moxtool, and one put back.
+  page.removeAllListeners('dialog');
+  answering(page, '1');
+  await page.click('#gallery figure[data-name="ROCK"] button[data-action="Versions"]');
+  await t.holds(page, 'Versions, then 1: the kept version is back', () =>
+    FS.readFile('/tiles/ROCK.mox')[11] === 7 &&
+    /is back/.test(document.getElementById('tool-output').textContent), undefined, 15000);
+  t.check('and what it replaced is kept in turn', (await versionsOf(page, 'ROCK.mox')).some((v) =>
+    v[11] === 9));
+
   // Rename: the file and the record.
   page.removeAllListeners('dialog');
   answering(page, 'stone');
@@ -66,7 +76,7 @@ exports.scenario_gallery_replace_rename_delete = async (t) => {
     !document.querySelector('#gallery figure[data-name="STONE"]'));
   const deleted = await versionsOf(page, 'STONE.mox');
   t.check('and keeps it as a version', deleted.length === 1 && deleted[0].length === 1611 &&
-    deleted[0][11] === 9);
+    deleted[0][11] === 7);
   t.check('its record is gone', (await catalogue(page)).length === 0);
 
   // While the editor runs: a library from the desktop replaces the

@@ -50,3 +50,24 @@ exports.scenario_a_1080p_window_shows_2x = async (t) => {
   t.check('a 1920x975 window shows the editor at 2x, whole', box.width === 1280 && box.top >= 0 &&
     box.bottom <= 975, JSON.stringify(box));
 };
+
+exports.scenario_a_touch_screen_shows_the_key_bar = async (t) => {
+  const page = await t.browser.newPage();
+  const cdp = await page.createCDPSession();
+  await cdp.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 1 });
+  await page.goto(t.url + 'moxsolo.html');
+  await h.startEditor(page);
+  t.check('on a touch screen the key bar shows by itself', !(await page.$eval('#keybar', (b) => b.hidden)));
+  const box = await page.evaluate(() => {
+    const c = document.getElementById('canvas').getBoundingClientRect();
+    const k = document.getElementById('keybar').getBoundingClientRect();
+    return { canvasBottom: c.bottom, barTop: k.top, width: c.width };
+  });
+  t.check('below the editor, which keeps a whole scale', box.canvasBottom <= box.barTop + 0.5 &&
+    box.width % 640 === 0, JSON.stringify(box));
+  const [before] = await h.pixelAt(page, 30, 430);
+  await page.tap('#keybar button[data-key="F2"]');
+  await h.settle(page, 200);
+  const [after] = await h.pixelAt(page, 30, 430);
+  t.check('a tap on F2 raises the red of the current colour', after > before, `${before} -> ${after}`);
+};
