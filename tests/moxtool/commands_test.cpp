@@ -282,8 +282,13 @@ TEST_F(Commands, PaletteImportKeepsTheColoursPastTheFilesAndExtendsTheLibrary) {
 TEST_F(Commands, PaletteImportTakesAPicturesOwnColourTable) {
   const std::vector<Rgb8> table = {{255, 255, 0}, {10, 20, 30}, {0, 0, 0}, {250, 5, 128}};
   Bytes gif = {'G', 'I', 'F', '8', '9', 'a', 2, 0, 1, 0, 0x81, 0, 0};
-  for (const Rgb8& c : table) gif.insert(gif.end(), {c.r, c.g, c.b});
-  gif.insert(gif.end(), {0x2C, 0, 0, 0, 0, 2, 0, 1, 0, 0, 2, 2, 0x44, 0x01, 0, 0x3B});
+  for (const Rgb8& c : table) {
+    gif.push_back(c.r);
+    gif.push_back(c.g);
+    gif.push_back(c.b);
+  }
+  const Bytes picture = {0x2C, 0, 0, 0, 0, 2, 0, 1, 0, 0, 2, 2, 0x44, 0x01, 0, 0x3B};
+  gif.insert(gif.end(), picture.begin(), picture.end());
   write_bytes(here("meadow.gif"), gif);
   {
     std::FILE* f = std::fopen(here("indexed.png").c_str(), "wb");

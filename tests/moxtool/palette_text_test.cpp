@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -139,12 +141,13 @@ TEST(GifColourTable, TheGlobalTableElseTheFirstPicturesOwn) {
   const std::vector<uint8_t> two = {255, 0, 0, 0, 0, 255};  // red, blue
   const std::vector<uint8_t> four = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
   std::vector<uint8_t> global = two;
-  global.insert(global.end(), {0x2C, 0, 0, 0, 0, 2, 0, 2, 0, 0x81});  // a local table too
-  global.insert(global.end(), four.begin(), four.end());
+  const std::vector<uint8_t> picture = {0x2C, 0, 0, 0, 0, 2, 0, 2, 0, 0x81};  // a local table too
+  std::copy(picture.begin(), picture.end(), std::back_inserter(global));
+  std::copy(four.begin(), four.end(), std::back_inserter(global));
   std::vector<uint8_t> local = {0x21, 0xF9, 4, 1,   0,   0, 0, 0,  // a graphic control block
                                 0x21, 0xFE, 2, 'h', 'i', 0,        // a comment
                                 0x2C, 0,    0, 0,   0,   2, 0, 2, 0, 0x81};
-  local.insert(local.end(), four.begin(), four.end());
+  std::copy(four.begin(), four.end(), std::back_inserter(local));
   const GifColourTable from_global = read_gif_colour_table(gif(0x80, global));
   ASSERT_TRUE(from_global.ok) << from_global.error;
   EXPECT_EQ(from_global.colours, (std::vector<Rgb8>{{255, 0, 0}, {0, 0, 255}}));
