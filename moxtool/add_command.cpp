@@ -67,7 +67,7 @@ void run_add(Tool& tool, const Arguments& a) {
     records.emplace_back(name, given ? *given : before.of(name).value_or(kFirstPaletteNumber));
   }
   CatalogueUpdate(tool.files).set_all(records);
-  tool.out << added_line(records) << '\n';
+  tool.report() << added_line(records) << '\n';
 }
 
 }  // namespace

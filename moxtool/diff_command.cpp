@@ -23,7 +23,10 @@ const OptionRule kOptions[] = {
     {"--palette", "N",
      "draw the tiles in palette N (default: the one the\n"
      "catalogue gives the tile, else 1)"},
-    {"--as", "KIND", "what files whose names do not tell hold: tile,\npalettes or catalogue"},
+    {"--as", "KIND",
+     "what files whose names do not tell hold: tile,\n"
+     "palettes or catalogue (default: what the other's\n"
+     "name tells)"},
     {"--force", nullptr, "replace a read-only picture too"},
 };
 
@@ -64,8 +67,14 @@ std::vector<std::string> differences(const Tool& tool, const Arguments& a, const
 void run_diff(Tool& tool, const Arguments& a) {
   if (a.words.size() != 2) throw UsageError("diff needs two files: OLD NEW");
   const std::optional<LibraryKind> as = kind_option(a.value("--as"));
-  const LibraryOperand o = library_operand(tool, a.words[0], as);
-  const LibraryOperand n = library_operand(tool, a.words[1], as);
+  // A blob saved under a name of its own (git show HEAD~1:tiles/moxidx.dat
+  // > old.dat) is of the kind the other operand's name tells.
+  const auto kind_for = [&](const std::string& word, const std::string& other) {
+    if (as || kind_told(word)) return as;
+    return kind_told(other);
+  };
+  const LibraryOperand o = library_operand(tool, a.words[0], kind_for(a.words[0], a.words[1]));
+  const LibraryOperand n = library_operand(tool, a.words[1], kind_for(a.words[1], a.words[0]));
   if (o.kind != n.kind) {
     throw UsageError(o.shown + " is " + kind_name(o.kind) + ", " + n.shown + " " +
                      kind_name(n.kind) + ": they cannot be compared");

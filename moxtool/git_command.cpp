@@ -61,8 +61,8 @@ int set_up(Tool& tool, bool check_only) {
     } catch (const FileError& e) {
       throw WorkError(e.what());
     }
-    tool.out << f.name << ": " << lines.size() << (lines.size() == 1 ? " line" : " lines")
-             << " added\n";
+    tool.report() << f.name << ": " << lines.size() << (lines.size() == 1 ? " line" : " lines")
+                  << " added\n";
   }
   for (const GitSetting& s : driver_settings(own_program().string())) {
     if (configured(tool.files, s.key) == s.value) continue;
@@ -76,9 +76,9 @@ int set_up(Tool& tool, bool check_only) {
       const std::string said = set.err.substr(0, set.err.find('\n'));
       throw WorkError("git config --local " + s.key + ": " + (said.empty() ? "failed" : said));
     }
-    tool.out << ".git/config: " << s.key << " set\n";
+    tool.report() << ".git/config: " << s.key << " set\n";
   }
-  if (missing == 0) tool.out << "set up for git already\n";
+  if (missing == 0) tool.report() << "set up for git already\n";
   return check_only && missing > 0 ? 1 : 0;
 }
 

@@ -141,10 +141,11 @@ void write_import(const Tool& tool, const std::string& name, const ImportPlan& p
 
 void report_import(const Tool& tool, const ImportRequest& r, const ImportPlan& plan) {
   if (!plan.write_tile) {
-    tool.out << r.name << ": no pixel changed index; " << plan.tile_file << " is left as it was\n";
+    tool.report() << r.name << ": no pixel changed index; " << plan.tile_file
+                  << " is left as it was\n";
     return;
   }
-  tool.out << intake_line(r.name, plan.palette, plan.conversion, plan.had_before) << '\n';
+  tool.report() << intake_line(r.name, plan.palette, plan.conversion, plan.had_before) << '\n';
   warn_about_cycling(tool, plan.conversion.new_cycling, r.cycling);
 }
 

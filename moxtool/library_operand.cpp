@@ -6,10 +6,23 @@
 
 namespace mox::tool {
 
+namespace {
+
+// A tile name holds neither '/' nor '.'.
+bool is_tile_name(const std::string& word) {
+  return word.find_first_of("/.") == std::string::npos;
+}
+
+}  // namespace
+
+std::optional<LibraryKind> kind_told(const std::string& word) {
+  if (is_tile_name(word)) return LibraryKind::Tile;
+  return kind_of_file(std::filesystem::path(word).filename().string());
+}
+
 LibraryOperand library_operand(const Tool& tool, const std::string& word,
                                std::optional<LibraryKind> as) {
-  // A tile name holds neither '/' nor '.'.
-  if (word.find_first_of("/.") == std::string::npos) {
+  if (is_tile_name(word)) {
     const std::string name = checked_tile_name(word);
     const std::string file = find_tile_file(tool.files, name);
     if (as && *as != LibraryKind::Tile) {

@@ -24,6 +24,10 @@ struct LibraryOperand {
 LibraryOperand library_operand(const Tool& tool, const std::string& word,
                                std::optional<LibraryKind> as);
 
+// The kind a word tells by itself: a tile for a tile name, else what its
+// file name says, if anything.
+std::optional<LibraryKind> kind_told(const std::string& word);
+
 // --as KIND.
 std::optional<LibraryKind> kind_option(const std::optional<std::string>& value);
 

@@ -198,13 +198,14 @@ void palette_import(Tool& tool, const Arguments& a) {
   // The palette it replaces stays as a version (moxtool versions --palette).
   keep_palette_version(tool.files, n);
   write_palette(tool.files, n, palette);
-  tool.out << "palette " << n << ": " << colours.size()
-           << (colours.size() == 1 ? " colour" : " colours") << " from " << file.string()
-           << read.from;
+  std::ostream& report = tool.report();
+  report << "palette " << n << ": " << colours.size()
+         << (colours.size() == 1 ? " colour" : " colours") << " from " << file.string()
+         << read.from;
   if (colours.size() < kColoursPerPalette) {
-    tool.out << ", " << kColoursPerPalette - colours.size() << " as they were";
+    report << ", " << kColoursPerPalette - colours.size() << " as they were";
   }
-  tool.out << '\n';
+  report << '\n';
 }
 
 void run_palette(Tool& tool, const Arguments& a) {

@@ -112,8 +112,8 @@ void recover_tile(Tool& tool, const RecoveryFile& f, const Arguments& a) {
                           : PalettesBefore(tool.files).of(name).value_or(kFirstPaletteNumber);
   write_tile(tool.files, find_tile_file(tool.files, name), tile->pixels);
   add_to_catalogue(tool.files, name, palette);
-  tool.out << name << ": slot " << slot << " of " << local_minute(f.recovery.written_at)
-           << ", palette " << palette << '\n';
+  tool.report() << name << ": slot " << slot << " of " << local_minute(f.recovery.written_at)
+                << ", palette " << palette << '\n';
 }
 
 void recover_palette(Tool& tool, const RecoveryFile& f) {
@@ -124,7 +124,8 @@ void recover_palette(Tool& tool, const RecoveryFile& f) {
   }
   keep_palette_version(tool.files, n);
   write_palette(tool.files, n, f.recovery.palette);
-  tool.out << "palette " << n << ": the colours of " << local_minute(f.recovery.written_at) << '\n';
+  tool.report() << "palette " << n << ": the colours of " << local_minute(f.recovery.written_at)
+                << '\n';
 }
 
 void run_recover(Tool& tool, const Arguments& a) {
@@ -149,7 +150,7 @@ void run_recover(Tool& tool, const Arguments& a) {
     if (!std::filesystem::remove(f.file, ec) && ec) {
       throw WorkError(f.file.string() + ": cannot remove: " + ec.message());
     }
-    tool.out << "recovery file of " << local_minute(f.recovery.written_at) << " removed\n";
+    tool.report() << "recovery file of " << local_minute(f.recovery.written_at) << " removed\n";
   }
 }
 

@@ -183,9 +183,10 @@ void write_terrain(const Tool& tool, const TerrainPlan& plan) {
 }
 
 void report_terrain(const Tool& tool, const TerrainRequest& r, const TerrainPlan& plan) {
-  tool.out << plan.names.front() << " to " << plan.names.back() << ": the " << r.kind << " set of "
-           << r.first_name << " and " << r.second_name << " in palette " << plan.palette
-           << ", catalogued; " << plan.list_file << " tells sheet --tsx their terrains\n";
+  tool.report() << plan.names.front() << " to " << plan.names.back() << ": the " << r.kind
+                << " set of " << r.first_name << " and " << r.second_name << " in palette "
+                << plan.palette << ", catalogued; " << plan.list_file
+                << " tells sheet --tsx their terrains\n";
 }
 
 void run_terrain(Tool& tool, const Arguments& a) {

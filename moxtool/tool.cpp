@@ -36,7 +36,7 @@ const OptionRule kGlobalOptions[] = {
     {"-C", "DIR",
      "the working directory (default: the current one when it\n"
      "holds tiles, else $MOX_TILES or $XDG_DATA_HOME/mox-tiles)"},
-    {"-q", nullptr, "no line about what a command wrote (also after COMMAND)"},
+    {"-q", nullptr, "no line about what a command wrote or did (also after COMMAND)"},
     {"--help", nullptr, "this text; COMMAND --help tells about a command"},
     {"--version", nullptr, "the program's version"},
 };
@@ -179,6 +179,12 @@ std::string Tool::shown(const std::filesystem::path& p) const {
 void Tool::wrote(const std::string& what, bool to_standard_output) const {
   if (quiet) return;
   (to_standard_output ? err : out) << "wrote " << what << '\n';
+}
+
+std::ostream& Tool::report() const {
+  // A stream without a buffer takes every line and writes none.
+  static std::ostream nowhere(nullptr);
+  return quiet ? nowhere : out;
 }
 
 void Tool::warn(const std::string& message) const {

@@ -33,6 +33,10 @@ struct Tool {
   // The one line that tells what a command wrote: on the error stream when
   // the output itself went to the standard output, and none with -q.
   void wrote(const std::string& what, bool to_standard_output = false) const;
+  // Where a line goes that tells what a command did (tiles taken in, a
+  // version back, a setting made): `out`, or nowhere with -q. Warnings,
+  // conflicts and errors are said all the same.
+  std::ostream& report() const;
   // A warning: the work goes on.
   void warn(const std::string& message) const;
   // Where a command's text goes when its picture goes to `picture_target`:

@@ -294,12 +294,13 @@ void write_unsheet(const Tool& tool, const UnsheetPlan& plan, const Intake& in, 
 
 void report_unsheet(const Tool& tool, const UnsheetRequest& r, const UnsheetPlan& plan,
                     const Intake& in) {
-  for (const std::string& line : in.lines) tool.out << line << '\n';
+  std::ostream& report = tool.report();
+  for (const std::string& line : in.lines) report << line << '\n';
   const size_t pieces = plan.cut.pieces.size();
-  tool.out << pieces << (pieces == 1 ? " tile" : " tiles") << " cut from " << tool.shown(r.file);
+  report << pieces << (pieces == 1 ? " tile" : " tiles") << " cut from " << tool.shown(r.file);
   if (in.unchanged > 0)
-    tool.out << ": " << in.written << " written, " << in.unchanged << " unchanged";
-  tool.out << '\n';
+    report << ": " << in.written << " written, " << in.unchanged << " unchanged";
+  report << '\n';
   for (const EditedPhase& e : in.edited_phases) {
     tool.out << edited_phase_text(e) << ", left out: phases are made from " << e.of << '\n';
   }

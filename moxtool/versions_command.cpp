@@ -116,7 +116,7 @@ void tile_versions(Tool& tool, const Arguments& a) {
     add_to_catalogue(tool.files, name,
                      PalettesBefore(tool.files).of(name).value_or(kFirstPaletteNumber));
   }
-  tool.out << file << ": the version replaced at " << when << " is back\n";
+  tool.report() << file << ": the version replaced at " << when << " is back\n";
 }
 
 void palette_versions(Tool& tool, const Arguments& a) {
@@ -134,7 +134,8 @@ void palette_versions(Tool& tool, const Arguments& a) {
   std::copy(bytes.begin(), bytes.end(), palette.begin());
   keep_palette_version(tool.files, n);
   write_palette(tool.files, n, palette);
-  tool.out << what << ": the colours replaced at " << local_time(v.replaced_at) << " are back\n";
+  tool.report() << what << ": the colours replaced at " << local_time(v.replaced_at)
+                << " are back\n";
 }
 
 void run_versions(Tool& tool, const Arguments& a) {

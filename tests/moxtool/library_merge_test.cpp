@@ -235,6 +235,37 @@ TEST_F(MergeDriverTest, FilesItCannotTakeAreStatusTwoAndOursStays) {
   EXPECT_EQ(shown.out.rfind("# not a tile:", 0), 0u) << shown.out;
 }
 
+using DiffTest = ToolTest;
+
+// A file whose name does not tell is of the kind the other's name tells;
+// --as is for when neither does.
+TEST_F(DiffTest, AFileWhoseNameDoesNotTellTakesTheOthersKind) {
+  write_bytes(here("moxidx.dat"), catalogue_bytes({{"A", 1}, {"B", 2}}));
+  write_bytes(here("old.dat"), catalogue_bytes({{"A", 1}}));
+  write_bytes(here("other.dat"), catalogue_bytes({{"A", 1}}));
+  add_tile("GRASS", solid_pixels(4), 3);
+  write_bytes(here("grass.old"), tile_file_bytes(tile_with({{0, 9}}, 4)));
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    const char* said;  // a part of the output, or of the message for 2
+  } cases[] = {
+      {{"diff", "old.dat", "moxidx.dat"}, 1, "catalogue: + B palette 2"},
+      {{"diff", "moxidx.dat", "old.dat"}, 1, "catalogue: - B palette 2"},
+      {{"diff", "grass.old", "GRASS"}, 1, "GRASS: 1 pixel changed"},
+      {{"diff", "old.dat", "other.dat"}, 2, "--as"},
+      {{"diff", "old.dat", "other.dat", "--as", "catalogue"}, 0, ""},
+      {{"diff", "old.dat", "GRASS"}, 2, "old.dat: damaged"},  // read as the tile it is not
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[1] + " " + c.args[2]);
+    const Ran r = run(c.args);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_NE((c.status == 2 ? r.err : r.out + r.err).find(c.said), std::string::npos)
+        << r.out << r.err;
+  }
+}
+
 using GitSetupTest = ToolTest;
 
 TEST_F(GitSetupTest, OutsideAGitWorkTreeItWritesNothing) {
