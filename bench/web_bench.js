@@ -120,6 +120,13 @@ async function cpuAndPuts(browser, page, secs) {
   return { used, rect: puts.length ? puts[0][0].split(',').map(Number) : null, rate };
 }
 
+function record(name, value, unit, target, met, reference) {
+  const line = [name, value < 1000 ? value.toPrecision(3) : value.toFixed(0), unit, target,
+    met === null ? '-' : met ? 'met' : 'MISSED', reference].join('\t');
+  console.log(line.replace(/\t/g, '  '));
+  if (process.env.MOX_BENCH_FIGURES) fs.appendFileSync(process.env.MOX_BENCH_FIGURES, line + '\n');
+}
+
 async function measure(url, program) {
   const browser = await h.launch();
   try {

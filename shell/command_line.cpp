@@ -51,11 +51,15 @@ std::string usage_text(const std::string& program, const std::string& summary,
          "  --version      show the version and exit\n"
          "\n" +
          (keys.empty() ? "" : keys + "\n") +
-         "Files, all in the working directory:\n"
+         "Files, in the working directory:\n"
          "  palettes.dat   the palette library (required)\n"
          "  NAME.mox       tile files\n"
          "  moxidx.dat     the tile catalogue, rebuilt at every start\n"
          "  .moxclip       the clipboard: the picture last copied with Ctrl+Ins\n"
+         "  .mox-versions/ what was replaced, kept (moxtool versions)\n"
+         "  .mox-recovery/ the unsaved work of runs that ended or were killed, or,\n"
+         "                 where the directory cannot take it,\n"
+         "                 $XDG_STATE_HOME/mox/recovery/ (moxtool recover)\n"
          "\n"
          "Environment:\n"
          "  MOX_SCALE=N      draw the 640x480 screen N times enlarged\n"

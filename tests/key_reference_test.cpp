@@ -218,5 +218,36 @@ TEST(KeyReference, HelpReadmeAndScreenListTheSameKeys) {
   }
 }
 
+// Each file the editors' --help names is in README's table of files and in
+// both manual pages' FILES, and so is the folder unsaved work goes to when
+// the directory cannot take it.
+TEST(EditorHelp, NamesTheFilesReadmeAndTheManualPagesList) {
+  const std::string help = usage_text("moxedit", "", "");
+  std::vector<std::string> files;
+  std::istringstream lines(help.substr(help.find("Files, ")));
+  std::string line;
+  std::getline(lines, line);
+  while (std::getline(lines, line) && !line.empty()) {
+    if (line.rfind("   ", 0) != 0) files.push_back(line.substr(2, line.find(' ', 2) - 2));
+  }
+  EXPECT_GE(files.size(), 6u) << help;
+  const std::string doc = readme();
+  const std::string pages[] = {source_file("man/moxedit.1"), source_file("man/moxsolo.1")};
+  for (const std::string& f : files) {
+    EXPECT_NE(doc.find("| `" + f + "` |"), std::string::npos) << "README lacks " << f;
+    for (const std::string& page : pages) {
+      EXPECT_NE(page.find(".It Pa " + f + "\n"), std::string::npos) << "a manual page lacks " << f;
+    }
+  }
+  const std::string state = "$XDG_STATE_HOME/mox/recovery/";
+  EXPECT_NE(help.find(state), std::string::npos);
+  EXPECT_NE(doc.find("`" + state + "`"), std::string::npos);
+  for (const std::string& page : pages) {
+    const size_t files_section = page.find(".Sh FILES");
+    ASSERT_NE(files_section, std::string::npos);
+    EXPECT_NE(page.find(".Pa " + state, files_section), std::string::npos);
+  }
+}
+
 }  // namespace
 }  // namespace mox::test
