@@ -212,13 +212,17 @@ void bound_versions(const fs::path& dir, const VersionLimits& limits) {
   }
 }
 
-std::string local_minute(int64_t seconds) {
+std::string local_time_text(int64_t seconds, const char* format) {
   const std::time_t t = static_cast<std::time_t>(seconds);
   std::tm local{};
   ::localtime_r(&t, &local);
   char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
+  std::strftime(text, sizeof text, format, &local);
   return text;
+}
+
+std::string local_minute(int64_t seconds) {
+  return local_time_text(seconds, "%Y-%m-%d %H:%M");
 }
 
 }  // namespace mox

@@ -68,6 +68,8 @@ std::vector<KeptVersion> list_versions(const std::filesystem::path& dir, const s
 // Drops the oldest versions, in all folders, until the total bound holds.
 void bound_versions(const std::filesystem::path& dir, const VersionLimits& limits = {});
 
+// The time in local time, by strftime's `format`.
+std::string local_time_text(int64_t seconds, const char* format);
 // "2026-12-25 14:02" in local time, for messages.
 std::string local_minute(int64_t seconds);
 

@@ -1,7 +1,6 @@
 #include "shell/recovery_question.h"
 
 #include <algorithm>
-#include <ctime>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -18,6 +17,7 @@
 #include "platform/file_error.h"
 #include "platform/keys.h"
 #include "platform/replace_file.h"
+#include "platform/versions.h"
 #include "shell/recovery.h"
 #include "shell/undo.h"
 
@@ -27,12 +27,7 @@ namespace {
 
 // "25.12 14:02", local time.
 std::string day_and_minute(int64_t seconds) {
-  const std::time_t t = static_cast<std::time_t>(seconds);
-  std::tm local{};
-  ::localtime_r(&t, &local);
-  char text[32];
-  std::strftime(text, sizeof text, "%d.%m %H:%M", &local);
-  return text;
+  return local_time_text(seconds, "%d.%m %H:%M");
 }
 
 std::string question(const Recovery& r, size_t tiles) {
