@@ -5,7 +5,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -41,15 +40,6 @@ class Environment {
 
 class WorkingDirTest : public ToolTest {
  protected:
-  // moxtool without -C, started in `from`.
-  Ran run_in(const fs::path& from, std::vector<std::string> args) {
-    std::ostringstream out, err;
-    Ran r;
-    r.status = tool::run_moxtool(args, from, out, err);
-    r.out = out.str();
-    r.err = err.str();
-    return r;
-  }
   fs::path elsewhere() {
     const fs::path p = start / "elsewhere";
     fs::create_directories(p);
