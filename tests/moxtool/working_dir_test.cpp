@@ -97,7 +97,8 @@ TEST_F(WorkingDirTest, RecoverListsTheWorkKeptInTheStateFolderToo) {
   r.working_dir = fs::weakly_canonical(dir).string();
   const fs::path folder = recovery_state_folder();
   fs::create_directories(folder);
-  write_bytes(folder / state_file_name(dir, "moxedit-20270101T000000Z-0"), encode_recovery(r));
+  write_bytes(folder / state_file_name(full_directory_name(dir), "moxedit-20270101T000000Z-0"),
+              encode_recovery(r));
   // Another directory's work is not this one's.
   Recovery other = r;
   other.working_dir = "/somewhere/else";
