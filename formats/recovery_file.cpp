@@ -178,13 +178,6 @@ std::string directory_mark(const std::filesystem::path& dir) {
   return text;
 }
 
-std::filesystem::path absolute_dir(const std::filesystem::path& dir) {
-  std::error_code ec;
-  std::filesystem::path p =
-      std::filesystem::weakly_canonical(std::filesystem::absolute(dir, ec), ec);
-  return ec ? dir : p;
-}
-
 std::string program_of(const std::string& file_name) {
   const size_t dash = file_name.find('-');
   return dash == std::string::npos ? "" : file_name.substr(0, dash);
@@ -225,8 +218,15 @@ std::filesystem::path recovery_state_folder() {
   return {};
 }
 
-std::string state_file_name(const std::filesystem::path& dir, const std::string& file_name) {
-  return directory_mark(absolute_dir(dir)) + "-" + file_name;
+std::filesystem::path full_directory_name(const std::filesystem::path& dir) {
+  std::error_code ec;
+  std::filesystem::path p =
+      std::filesystem::weakly_canonical(std::filesystem::absolute(dir, ec), ec);
+  return ec ? dir : p;
+}
+
+std::string state_file_name(const std::filesystem::path& full_dir, const std::string& file_name) {
+  return directory_mark(full_dir) + "-" + file_name;
 }
 
 int recovery_file_pid(const std::string& file_name) {
@@ -245,7 +245,7 @@ std::vector<RecoveryFile> list_recoveries(const std::filesystem::path& dir) {
   std::vector<RecoveryFile> found;
   add_recoveries(dir / kRecoveryFolder, "", "", found);
   if (const std::filesystem::path state = recovery_state_folder(); !state.empty()) {
-    const std::filesystem::path full = absolute_dir(dir);
+    const std::filesystem::path full = full_directory_name(dir);
     add_recoveries(state, directory_mark(full), full.string(), found);
   }
   std::sort(found.begin(), found.end(), [](const RecoveryFile& a, const RecoveryFile& b) {

@@ -65,9 +65,13 @@ std::string recovery_file_name(const std::string& program);
 // ".mox-recovery" cannot take it: $XDG_STATE_HOME/mox/recovery, by default
 // ~/.local/state/mox/recovery; empty when neither variable is set.
 std::filesystem::path recovery_state_folder();
-// The name there of a run's file: the working directory's mark, then the
-// name the file has in the directory's own folder.
-std::string state_file_name(const std::filesystem::path& dir, const std::string& file_name);
+// The working directory's full name, links resolved: what a file in the
+// state folder records, and what its name is marked by.
+std::filesystem::path full_directory_name(const std::filesystem::path& dir);
+// The name there of a run's file: the mark of the directory's full name
+// (full_directory_name), then the name the file has in the directory's
+// own folder.
+std::string state_file_name(const std::filesystem::path& full_dir, const std::string& file_name);
 
 // The program and process number in a recovery file's name; 0 for a name
 // of no such form.

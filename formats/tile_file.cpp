@@ -46,6 +46,18 @@ TileDecode decode_tile(std::span<const uint8_t> bytes, TileImage& block) {
   return TileDecode::Ok;
 }
 
+TileDecode decode_whole_tile(std::span<const uint8_t> bytes, Tile& pixels) {
+  TileImage block{};
+  TileDecode state = decode_tile(bytes, block);
+  // The editors take a shorter length word's data over an older tile; on
+  // its own such a file holds only part of a tile.
+  if (state == TileDecode::Ok && static_cast<size_t>(word_at(bytes, kLengthAt)) < kTileBlockBytes) {
+    state = TileDecode::TooShort;
+  }
+  if (state == TileDecode::Ok) pixels = block_tile(block);
+  return state;
+}
+
 std::string tile_file_name(const std::string& name) {
   // Trailing blanks are no part of the file name: the catalogue pads names
   // with blanks and its upkeep looks for the file without them, so a tile
@@ -73,16 +85,9 @@ TileRead read_tile(const Files& files, const std::string& name) {
     return r;
   }
   if (!files.opens_for_reading(r.file)) return r;
-  TileImage block{};
-  const std::vector<uint8_t> bytes = files.read_start(r.file, kBlockFileHeaderBytes + block.size());
-  r.state = decode_tile(bytes, block);
-  // The editors take a shorter length word's data over an older tile; on
-  // its own such a file holds only part of a tile.
-  if (r.state == TileDecode::Ok &&
-      static_cast<size_t>(word_at(bytes, kLengthAt)) < kTileBlockBytes) {
-    r.state = TileDecode::TooShort;
-  }
-  if (r.state == TileDecode::Ok) r.pixels = block_tile(block);
+  const std::vector<uint8_t> bytes =
+      files.read_start(r.file, kBlockFileHeaderBytes + std::tuple_size_v<TileImage>);
+  r.state = decode_whole_tile(bytes, r.pixels);
   return r;
 }
 

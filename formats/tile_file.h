@@ -43,6 +43,11 @@ TileFileBytes encode_tile(const Tile& tile);
 // are ignored. On TooShort and Oversized `block` is left alone.
 TileDecode decode_tile(std::span<const uint8_t> bytes, TileImage& block);
 
+// A tile file's bytes read on their own: decode_tile into a fresh block,
+// and TooShort when the length word is shorter than a whole tile's, as such
+// a file holds only part of a tile. `pixels` is set only on Ok.
+TileDecode decode_whole_tile(std::span<const uint8_t> bytes, Tile& pixels);
+
 // The characters a tile name may hold: capital letters, digits, and the
 // codes 32 to 45 (space to '-'). Neither '.' nor '/' is among them, so a
 // name never reaches another directory or carries a second extension.

@@ -72,15 +72,10 @@ std::vector<uint8_t> read_library_file(const std::filesystem::path& path, Librar
 }
 
 Tile tile_of(std::span<const uint8_t> bytes, const std::string& shown) {
-  TileImage block{};
-  const TileDecode d = decode_tile(bytes, block);
+  Tile tile;
+  const TileDecode d = decode_whole_tile(bytes, tile);
   if (d != TileDecode::Ok) throw WorkError(shown + ": " + describe(d));
-  // A shorter length word leaves part of the picture to an older tile in
-  // the editors; on its own such a file holds only part of one.
-  if (static_cast<size_t>(bytes[5] | (bytes[6] << 8)) < kTileBlockBytes) {
-    throw WorkError(shown + ": " + describe(TileDecode::TooShort));
-  }
-  return block_tile(block);
+  return tile;
 }
 
 std::vector<Palette> palettes_of(std::span<const uint8_t> bytes) {

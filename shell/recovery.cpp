@@ -29,20 +29,22 @@ const std::string& file_name(Editor& e) {
   return e.recovery.file;
 }
 
+// Resolved once: every hand-over needs it, and the directory stays.
+const std::string& working_dir(Editor& e) {
+  if (e.recovery.working_dir.empty()) {
+    e.recovery.working_dir = full_directory_name(e.files.dir()).string();
+  }
+  return e.recovery.working_dir;
+}
+
 // The directory's own folder first; the user's state folder where that
 // cannot take the file (a read-only directory, a full disk).
 std::vector<FilePlace> places(Editor& e) {
   std::vector<FilePlace> p{{e.files.dir() / kRecoveryFolder, file_name(e)}};
   if (const std::filesystem::path state = recovery_state_folder(); !state.empty()) {
-    p.push_back({state, state_file_name(e.files.dir(), file_name(e))});
+    p.push_back({state, state_file_name(working_dir(e), file_name(e))});
   }
   return p;
-}
-
-std::string absolute_working_dir(const Editor& e) {
-  std::error_code ec;
-  const std::filesystem::path p = std::filesystem::weakly_canonical(e.files.dir(), ec);
-  return (ec ? e.files.dir() : p).string();
 }
 
 }  // namespace
@@ -57,8 +59,7 @@ Recovery unsaved_work(Editor& e) {
   // before Esc would lose it.
   r.palette_unsaved = e.palette_not_stored || palette_changed_since_stored(e);
   r.current_slot = e.CurrentSlot;
-  if (e.recovery.working_dir.empty()) e.recovery.working_dir = absolute_working_dir(e);
-  r.working_dir = e.recovery.working_dir;
+  r.working_dir = working_dir(e);
   r.tiles.reserve(9);
   for (int k : e.edition.slot_numbers(e)) {
     const std::string& name = e.edition.slot_name(e, k);

@@ -7,6 +7,7 @@
 #include "canvas/palette_strip.h"
 #include "canvas/pointer.h"
 #include "canvas/text.h"
+#include "canvas/window_title.h"
 #include "colour/current_colour.h"
 #include "colour/palette_library.h"
 #include "formats/palette_library.h"
@@ -131,6 +132,9 @@ int run_editor(Editor& e, const std::string& command_line) {
     tell_what_can_be_recovered(e);
     // Without a screen nobody can work: no farewell, nothing stored.
     if (!start_graphics(e, command_line)) return 1;
+    // The window is named before the first question, which a desktop's
+    // window list shows as any other.
+    update_window_title(e);
     offer_recovered_work(e);
     for (;;) {
       run_main_loop(e);

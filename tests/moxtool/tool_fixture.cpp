@@ -73,9 +73,13 @@ ToolTest::~ToolTest() {
 
 Ran ToolTest::run(std::vector<std::string> args) {
   args.insert(args.begin(), {"-C", dir.string()});
+  return run_in(start, args);
+}
+
+Ran ToolTest::run_in(const std::filesystem::path& from, const std::vector<std::string>& args) {
   std::ostringstream out, err;
   Ran r;
-  r.status = tool::run_moxtool(args, start, out, err);
+  r.status = tool::run_moxtool(args, from, out, err);
   r.out = out.str();
   r.err = err.str();
   return r;

@@ -57,6 +57,8 @@ class ToolTest : public ::testing::Test {
 
   // Runs moxtool -C DIR ARGS... with relative paths taken from `start`.
   Ran run(std::vector<std::string> args);
+  // Runs moxtool ARGS... as if started in `from`, without -C.
+  static Ran run_in(const std::filesystem::path& from, const std::vector<std::string>& args);
 
   void add_tile(const std::string& name, const Tile& tile, int palette);
   void catalogue(const std::vector<std::pair<std::string, int>>& records);

@@ -5,7 +5,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -41,15 +40,6 @@ class Environment {
 
 class WorkingDirTest : public ToolTest {
  protected:
-  // moxtool without -C, started in `from`.
-  Ran run_in(const fs::path& from, std::vector<std::string> args) {
-    std::ostringstream out, err;
-    Ran r;
-    r.status = tool::run_moxtool(args, from, out, err);
-    r.out = out.str();
-    r.err = err.str();
-    return r;
-  }
   fs::path elsewhere() {
     const fs::path p = start / "elsewhere";
     fs::create_directories(p);
@@ -107,7 +97,8 @@ TEST_F(WorkingDirTest, RecoverListsTheWorkKeptInTheStateFolderToo) {
   r.working_dir = fs::weakly_canonical(dir).string();
   const fs::path folder = recovery_state_folder();
   fs::create_directories(folder);
-  write_bytes(folder / state_file_name(dir, "moxedit-20270101T000000Z-0"), encode_recovery(r));
+  write_bytes(folder / state_file_name(full_directory_name(dir), "moxedit-20270101T000000Z-0"),
+              encode_recovery(r));
   // Another directory's work is not this one's.
   Recovery other = r;
   other.working_dir = "/somewhere/else";
