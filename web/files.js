@@ -239,8 +239,8 @@
     }
     return canvas;
   }
-  async function zip() {
-    // JSZip is large and needed only here: loaded on the first use.
+  // JSZip is large and needed only for zips: loaded on the first use.
+  async function zipOf(entries) {
     if (!window.JSZip) {
       await new Promise((resolve, reject) => {
         const script = document.createElement('script');
@@ -250,10 +250,14 @@
         document.body.appendChild(script);
       });
     }
-    await storage.read();
     const z = new JSZip();
-    for (const f of walk().filter(complete)) z.file(f.name, read(f.name));
-    save(await z.generateAsync({ type: 'blob', compression: 'DEFLATE' }), 'mox-tiles.zip');
+    for (const e of entries) z.file(e.name, e.bytes);
+    return z.generateAsync({ type: 'blob', compression: 'DEFLATE' });
+  }
+  async function zip() {
+    await storage.read();
+    const entries = walk().filter(complete).map((f) => ({ name: f.name, bytes: read(f.name) }));
+    save(await zipOf(entries), 'mox-tiles.zip');
   }
 
   // ---- A tile's actions. ----
@@ -376,6 +380,8 @@
     journal,
     list: () => walk().filter(complete),
     bytes: read,
+    save,
+    zipOf,
   });
 
   $('upload-button').addEventListener('click', () => $('upload').click());

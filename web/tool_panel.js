@@ -9,29 +9,7 @@
   const tool = window.moxTool;
   const OUT = tool.OUT;
 
-  function save(blob, name) {
-    const a = document.createElement('a');
-    a.href = URL.createObjectURL(blob);
-    a.download = name;
-    document.body.appendChild(a);
-    a.click();
-    a.remove();
-    setTimeout(() => URL.revokeObjectURL(a.href), 60000);
-  }
-  async function zipOf(entries) {
-    if (!window.JSZip) {
-      await new Promise((resolve, reject) => {
-        const script = document.createElement('script');
-        script.src = 'jszip.js';
-        script.onload = resolve;
-        script.onerror = () => reject(new Error('cannot load jszip.js'));
-        document.body.appendChild(script);
-      });
-    }
-    const z = new JSZip();
-    for (const e of entries) z.file(e.name, e.bytes);
-    return z.generateAsync({ type: 'blob', compression: 'DEFLATE' });
-  }
+  const { save, zipOf } = window.moxFiles;
   // One file as itself, several as one zip named `zipName`.
   async function offer(entries, zipName) {
     if (entries.length === 1) save(new Blob([entries[0].bytes]), entries[0].name.split('/').pop());

@@ -11,7 +11,7 @@
   const storage = window.moxStorage;
   const DIR = storage.DIR;
   const OUT = '/out';
-  const TEMPORARY = /^\..+\.[A-Za-z0-9]{6}$/;
+  const { isTemporary } = window.moxFormats;
 
   let loaded = null;
   let wasm = null;
@@ -45,7 +45,7 @@
         const full = d + '/' + entry;
         const stat = fs.stat(full);
         if (fs.isDir(stat.mode)) walk(full);
-        else if (fs.isFile(stat.mode) && !TEMPORARY.test(entry)) out.set(full.slice(dir.length + 1), fs.readFile(full));
+        else if (fs.isFile(stat.mode) && !isTemporary(entry)) out.set(full.slice(dir.length + 1), fs.readFile(full));
       }
     };
     if (fs.analyzePath(dir).exists) walk(dir);
@@ -102,11 +102,9 @@
         if (code === 70) err.push(String(e));
       }
       const after = files(tool.FS, DIR);
-      for (const [name, bytes] of after) {
-        if (!before.has(name) || !same(before.get(name), bytes)) j.write(name, bytes);
-      }
-      for (const name of before.keys()) if (!after.has(name)) j.remove(name);
       changed = [...after.keys()].filter((n) => !before.has(n) || !same(before.get(n), after.get(n)));
+      for (const name of changed) j.write(name, after.get(name));
+      for (const name of before.keys()) if (!after.has(name)) j.remove(name);
       downloads = [...files(tool.FS, OUT)].map(([name, bytes]) => ({ name, bytes }));
     }, window.moxFiles.journal);
     if (changed.length) window.moxFiles.refresh();

@@ -38,6 +38,16 @@ function answering(page, answer) {
   return asked;
 }
 
+// Loads the tile of that name through the editor's l, n.
+async function loadByName(page, name) {
+  await page.focus('#canvas');
+  await h.key(page, 'l');
+  await h.key(page, 'n');
+  await h.type(page, name);
+  await h.key(page, 'Enter');
+  await park(page);
+}
+
 function catalogue(page) {
   return page.evaluate(() => {
     const b = FS.analyzePath('/tiles/moxidx.dat').exists ? FS.readFile('/tiles/moxidx.dat') : [];
@@ -124,12 +134,7 @@ exports.scenario_three_files_at_once = async (t) => {
   const records = await catalogue(page);
   t.check('each is catalogued in palette 3', ['ONE', 'TWO', 'THREE'].every((n) =>
     records.some((r) => r.name === n && r.palette === 3)), JSON.stringify(records));
-  await page.focus('#canvas');
-  await h.key(page, 'l');
-  await h.key(page, 'n');
-  await h.type(page, 'three');
-  await h.key(page, 'Enter');
-  await park(page);
+  await loadByName(page, 'three');
   await t.pixel(page, 'an uploaded tile loads by its name', 53, 73, t.colour(1, 42));
   await h.key(page, '8');
   await h.key(page, 'l');
@@ -191,12 +196,7 @@ exports.scenario_files_before_the_start_and_after_the_end = async (t) => {
   await t.holds(page, 'the gallery before the start shows it', () =>
     !!document.querySelector('#gallery figure[data-name="EARLY"]'));
   await h.startEditor(page);
-  await page.focus('#canvas');
-  await h.key(page, 'l');
-  await h.key(page, 'n');
-  await h.type(page, 'early');
-  await h.key(page, 'Enter');
-  await park(page);
+  await loadByName(page, 'early');
   await t.pixel(page, 'the editor loads it', 53, 73, t.colour(1, 40));
   await h.key(page, 'Escape');
   await t.holds(page, 'the editor ends', () => window.moxPage.state === 'ended');

@@ -42,6 +42,18 @@ async function paintOne(page) {
   await h.settle(page, 100);
 }
 
+// Saves the current tile as KEPT and reloads at once; resolves to the
+// text screen the new start shows.
+async function saveAsKeptThenReload(page) {
+  await h.key(page, 's');
+  await h.type(page, 'kept');
+  await h.key(page, 'Enter');
+  await h.settle(page, 100);
+  await page.reload();
+  await h.startEditor(page, { keepRecovery: false });
+  return h.textScreen(page);
+}
+
 async function offered(t, page, what) {
   await h.startEditor(page, { keepRecovery: false });
   const text = await h.textScreen(page);
@@ -75,13 +87,7 @@ exports.scenario_save_then_reload_at_once = async (t) => {
   await h.settle(page, 3500);
   await h.click(page, ...h.cellPoint(6, 7));
   await h.move(page, ...h.PARK);
-  await h.key(page, 's');
-  await h.type(page, 'kept');
-  await h.key(page, 'Enter');
-  await h.settle(page, 100);
-  await page.reload();
-  await h.startEditor(page, { keepRecovery: false });
-  const text = await h.textScreen(page);
+  const text = await saveAsKeptThenReload(page);
   t.check('a tile saved just before a reload is not offered', !text.includes('can be recovered'),
     JSON.stringify(text));
   t.check('and it is kept', (await h.fileBytes(page, 'KEPT.mox')).length === 1611);
@@ -94,13 +100,7 @@ exports.scenario_save_one_of_two_then_reload_at_once = async (t) => {
   await h.click(page, ...h.cellPoint(6, 7));
   await h.move(page, ...h.PARK);
   await h.settle(page, 3500);
-  await h.key(page, 's');
-  await h.type(page, 'kept');
-  await h.key(page, 'Enter');
-  await h.settle(page, 100);
-  await page.reload();
-  await h.startEditor(page, { keepRecovery: false });
-  const text = await h.textScreen(page);
+  const text = await saveAsKeptThenReload(page);
   t.check('after a save just before a reload only the tile left unsaved is offered',
     RECOVER.test(text), JSON.stringify(text));
 };
