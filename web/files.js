@@ -43,8 +43,18 @@
   }
   // The file of a tile name in any case of its ".mox", as the editors find it.
   function tileFile(name) {
-    const wanted = (name + '.mox').toLowerCase();
-    return FS.readdir(DIR).find((f) => f.toLowerCase() === wanted) || null;
+    return tileFileFinder()(name);
+  }
+
+  // The tile file of any name from one look at the directory: the first
+  // entry whose name matches ignoring case.
+  function tileFileFinder() {
+    const byName = new Map();
+    for (const f of FS.readdir(DIR)) {
+      const key = f.toLowerCase();
+      if (!byName.has(key)) byName.set(key, f);
+    }
+    return (name) => byName.get((name + '.mox').toLowerCase()) || null;
   }
 
   // What the directory holds, for the panel.
@@ -62,8 +72,9 @@
     const top = walk().filter((f) => !f.name.includes('/') && !f.name.startsWith('.'));
     const tiles = [];
     const seen = new Set();
+    const fileOf = tileFileFinder();
     for (const r of records) {
-      const file = tileFile(r.name);
+      const file = fileOf(r.name);
       if (!file || seen.has(r.name)) continue;
       seen.add(r.name);
       tiles.push({ name: r.name, file, palette: r.palette });
