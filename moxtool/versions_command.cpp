@@ -1,5 +1,4 @@
 #include <cstdio>
-#include <ctime>
 
 #include "formats/palette_library.h"
 #include "formats/tile_file.h"
@@ -29,12 +28,7 @@ const OptionRule kOptions[] = {
 
 // "2026-12-25 14:02:03", local time.
 std::string local_time(int64_t seconds) {
-  const std::time_t t = static_cast<std::time_t>(seconds);
-  std::tm local{};
-  ::localtime_r(&t, &local);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
-  return text;
+  return local_time_text(seconds, "%Y-%m-%d %H:%M:%S");
 }
 
 void list(Tool& tool, const std::vector<KeptVersion>& kept, const std::string& what) {
